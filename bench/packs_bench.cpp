@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/packs/pack.hpp"
+#include "core/packs/pack_error.hpp"
 #include "tests/support/pack_fixture.hpp"
 #include "tests/support/temp_dir.hpp"
 
@@ -78,6 +79,22 @@ void BM_PackLoad_RichPackHeadersOnly(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(pelto::Pack::load(folder, false));
 }
 BENCHMARK(BM_PackLoad_RichPackHeadersOnly)->Unit(benchmark::kMillisecond);
+
+// A header claiming 100000 x 100000 pixels is refused from the header alone.
+void BM_PackLoad_RefusesHugeClaimedImage(benchmark::State& state) {
+    pelto::testing::TempDir dir;
+    PackFixture fixture(dir / "huge");
+    fixture.write();
+    pelto::testing::writeClaimedPng(fixture.file("tabby/idle.png"), 100000, 100000);
+    for (auto _ : state) {
+        try {
+            pelto::Pack::load(fixture.folder, false);
+            state.SkipWithError("the pack loaded");
+        } catch (const pelto::PackError&) {
+        }
+    }
+}
+BENCHMARK(BM_PackLoad_RefusesHugeClaimedImage)->Unit(benchmark::kMicrosecond);
 
 void BM_PackAnimations_RichVariantAllClips(benchmark::State& state) {
     const auto& pack = richPack();
