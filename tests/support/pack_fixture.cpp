@@ -3,6 +3,7 @@
 #include <fstream>
 #include <utility>
 
+#include "core/packs/pack.hpp"
 #include "core/packs/rgb.hpp"
 #include "core/packs/safe_path.hpp"
 
@@ -13,17 +14,10 @@ using nlohmann::json;
 
 namespace {
 
-std::string replaced(std::string text, const std::string& variantID) {
-    const std::string token = "{variant}";
-    for (auto at = text.find(token); at != std::string::npos; at = text.find(token, at + variantID.size())) {
-        text.replace(at, token.size(), variantID);
-    }
-    return text;
-}
-
 std::array<std::uint8_t, 4> furColor(const json& manifest, const std::string& variantID) {
-    for (const auto& variant : manifest.value("variants", json::array())) {
-        if (variant.value("id", "") != variantID) continue;
+    const json variants = manifest.value("variants", json::array());
+    for (const auto& variant : variants) {
+        if (!variant.is_object() || variant.value("id", "") != variantID) continue;
         const auto colors = variant.value("furColors", json::array());
         if (!colors.empty() && colors[0].is_string()) {
             if (const auto rgb = RGB::fromHex(colors[0].get<std::string>())) return {rgb->r, rgb->g, rgb->b, 255};
@@ -90,7 +84,7 @@ void PackFixture::writeClip(const json& clip, const std::string& variantID) cons
     const int frames = clip.value("frames", json()).is_number_integer() ? clip["frames"].get<int>() : 0;
     if (width <= 0 || height <= 0 || frames <= 0 || frames > 1000) return;
     if (clip.contains("file") && clip["file"].is_string()) {
-        const auto path = joinInside(folder, replaced(clip["file"].get<std::string>(), variantID));
+        const auto path = joinInside(folder, replacingVariant(clip["file"].get<std::string>(), variantID));
         if (!path) return;
         RgbaImage strip(width * frames, height);
         for (int i = 0; i < frames; ++i) {
@@ -101,23 +95,31 @@ void PackFixture::writeClip(const json& clip, const std::string& variantID) cons
         }
         writePng(*path, strip);
     } else if (clip.contains("sequence") && clip["sequence"].is_string()) {
-        const auto path = joinInside(folder, replaced(clip["sequence"].get<std::string>(), variantID));
+        const auto path = joinInside(folder, replacingVariant(clip["sequence"].get<std::string>(), variantID));
         if (!path) return;
         for (int i = 0; i < frames; ++i) {
-            writePng(*path / ("f" + std::to_string(i + 1) + ".png"), paint(variantID, i, width, height));
+            // Appended piecewise: g++ 12 at -O3 misreads "f" + std::string as overlapping.
+            std::string name = "f";
+            name += std::to_string(i + 1);
+            name += ".png";
+            writePng(*path / name, paint(variantID, i, width, height));
         }
     }
 }
 
 void PackFixture::writeImages() const {
-    for (const auto& variant : manifest.value("variants", json::array())) {
+    const json variants = manifest.value("variants", json::array());
+    const json states = manifest.value("states", json::object());
+    const json transitions = manifest.value("transitions", json::array());
+    for (const auto& variant : variants) {
         if (!variant.is_object() || !variant.value("id", json()).is_string()) continue;
         const std::string id = variant["id"].get<std::string>();
-        for (const auto& [key, state] : manifest.value("states", json::object()).items()) {
+        for (const auto& [key, state] : states.items()) {
             writeClip(state, id);
-            for (const auto& alternate : state.value("alternates", json::array())) writeClip(alternate, id);
+            const json alternates = state.is_object() ? state.value("alternates", json::array()) : json::array();
+            for (const auto& alternate : alternates) writeClip(alternate, id);
         }
-        for (const auto& transition : manifest.value("transitions", json::array())) writeClip(transition, id);
+        for (const auto& transition : transitions) writeClip(transition, id);
         writeClip(manifest.value("turn", json()), id);
     }
     const json effect = manifest.value("reactEffect", json());
@@ -134,6 +136,15 @@ void PackFixture::writeImages() const {
     if (sounds.is_object() && sounds.value("react", json()).is_string()) {
         if (const auto path = joinInside(folder, sounds["react"].get<std::string>())) writeText(*path, "RIFF");
     }
+}
+
+std::optional<PackError> thrownPackError(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const PackError& error) {
+        return error;
+    }
+    return std::nullopt;
 }
 
 }  // namespace pelto::testing
