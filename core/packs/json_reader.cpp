@@ -41,12 +41,14 @@ double number(const Value& value, const std::string& where) {
 }
 
 std::int64_t integer(const Value& value, const std::string& where) {
-    if (value.is_number_integer()) return value.get<std::int64_t>();
+    // Unsigned first: the JSON library also calls unsigned values integers, and
+    // reading one above the signed range as int64 would wrap it negative.
     if (value.is_number_unsigned()) {
         const auto unsignedValue = value.get<std::uint64_t>();
         if (unsignedValue > static_cast<std::uint64_t>(INT64_MAX)) fail(where, "integer out of range");
         return static_cast<std::int64_t>(unsignedValue);
     }
+    if (value.is_number_integer()) return value.get<std::int64_t>();
     if (value.is_number_float()) {
         const double real = value.get<double>();
         // 2^63 is exactly representable; anything at or above it does not fit.

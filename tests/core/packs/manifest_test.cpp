@@ -85,6 +85,7 @@ TEST(ManifestDecoding, ShapeErrorsAreDecodingErrors) {
         {"number as text", [](json& m) { m["name"] = 5; }},
         {"boolean as integer", [](json& m) { m["version"] = true; }},
         {"fractional integer", [](json& m) { m["states"]["idle"]["frames"] = 2.5; }},
+        {"integer beyond 64-bit signed", [](json& m) { m["states"]["idle"]["frames"] = 9223372036854775808ULL; }},
         {"unknown species", [](json& m) { m["species"] = "Cat"; }},
         {"unknown filter", [](json& m) { m["render"]["filter"] = "cubic"; }},
         {"unknown recolor mode", [](json& m) { m["recolor"] = {{"mode", "hue"}}; }},
