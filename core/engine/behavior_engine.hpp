@@ -1,9 +1,11 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <optional>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "core/base/closed_range.hpp"
@@ -306,6 +308,8 @@ public:
     void posingStep(double until, double now, const World& world, const Input& input, bool cursorNear);
     void goToBed(const World& world);
     void chooseAction(const World& world, double now);
+    // The weight of each action on offer, in the order of the draw (knock before spook).
+    std::array<std::pair<Action, double>, 14> actionWeights(const World& world, double now) const;
     std::optional<Retreat> retreatChoice(const World& world) const;
     void startRetreat(const Retreat& retreat, const World& world, double now);
     // Where to stand to tap at a window; `groundOnly` refuses a start on a window edge.
