@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <stdexcept>
 
 namespace pelto {
 namespace {
@@ -153,6 +155,113 @@ TEST(BehaviorConfig, DisablingRandomActionsZeroesTheFourteenWeightsAlone) {
     expected.huntWeight = expected.knockWeight = expected.spookWeight = expected.napWeight = 0;
     expected.toyWeight = expected.wallWeight = 0;
     EXPECT_EQ(config, expected);
+}
+
+Manifest::Personality personality(std::optional<double> speed, std::optional<double> activity) {
+    Manifest::Personality p;
+    p.speed = speed;
+    p.activity = activity;
+    return p;
+}
+
+TEST(BehaviorConfig, TuningWithNoPersonalityAtUnitFactorsKeepsTheDefaults) {
+    BehaviorConfig config;
+    config.setHabits(std::nullopt);
+    config.setPace(std::nullopt, 1, 1);
+    EXPECT_EQ(config, BehaviorConfig());
+
+    // The same for a personality without any values.
+    config.setHabits(Manifest::Personality());
+    config.setPace(Manifest::Personality(), 1, 1);
+    EXPECT_EQ(config, BehaviorConfig());
+}
+
+TEST(BehaviorConfig, PaceMultipliesTheUsersFactorsByThePacks) {
+    BehaviorConfig config;
+    config.setPace(personality(1.5, std::nullopt), 2.0, 0.5);
+    BehaviorConfig expected;
+    expected.walkSpeed = 180;
+    expected.runSpeed = 450;
+    expected.stalkSpeed = 75;
+    expected.climbSpeed = 360;
+    expected.actionInterval = {10, 30};
+    expected.sitDuration = {40, 120};
+    EXPECT_EQ(config, expected);
+
+    // Activity touches only the rests and the sits.
+    config = BehaviorConfig();
+    config.setPace(personality(std::nullopt, 0.5), 1, 4);
+    EXPECT_EQ(config.actionInterval, (ClosedRange<double>{2.5, 7.5}));
+    EXPECT_EQ(config.sitDuration, (ClosedRange<double>{10, 30}));
+    EXPECT_EQ(config.groomDuration, (ClosedRange<double>{6, 14}));
+    EXPECT_EQ(config.napDuration, (ClosedRange<double>{40, 90}));
+}
+
+TEST(BehaviorConfig, PaceReplacesInsteadOfCompounding) {
+    BehaviorConfig config;
+    config.setPace(std::nullopt, 2.0, 1);
+    config.setPace(std::nullopt, 2.0, 1);
+    EXPECT_EQ(config.walkSpeed, 120);
+    config.setPace(std::nullopt, 0.5, 1);
+    EXPECT_EQ(config.walkSpeed, 30);
+}
+
+TEST(BehaviorConfig, PaceRefusesFactorsThatAreNotFinitePositiveNumbers) {
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* name;
+        std::optional<Manifest::Personality> personality;
+        double speed;
+        double activity;
+    };
+    const std::vector<Case> cases = {
+        {"zero speed", std::nullopt, 0, 1},
+        {"negative activity", std::nullopt, 1, -1},
+        {"NaN speed", std::nullopt, nan, 1},
+        {"infinite activity", std::nullopt, 1, inf},
+        {"zero pack speed", personality(0, std::nullopt), 1, 1},
+        {"NaN pack activity", personality(std::nullopt, nan), 1, 1},
+        {"two negatives", personality(-2, std::nullopt), -1, 1},
+        {"a product too large", personality(1e300, std::nullopt), 1e10, 1},
+        {"a product too small", personality(std::nullopt, 1e-300), 1, 1e-300},
+    };
+    for (const Case& c : cases) {
+        BehaviorConfig config;
+        config.setPace(std::nullopt, 1.5, 1.5);
+        const BehaviorConfig before = config;
+        EXPECT_THROW(config.setPace(c.personality, c.speed, c.activity), std::invalid_argument) << c.name;
+        EXPECT_EQ(config, before) << c.name;
+    }
+}
+
+TEST(BehaviorConfig, HabitsTakeThePacksValuesAndDefaultTheRest) {
+    Manifest::Personality habits;
+    habits.sleepAfter = 120;
+    habits.weights = {{"walk", 0}, {"rummage", 5}};
+    habits.chaseChance = 0;
+
+    BehaviorConfig config;
+    config.huntWeight = 9;  // not a pack's to set
+    config.setHabits(habits);
+
+    BehaviorConfig expected;
+    expected.huntWeight = 9;
+    expected.sleepAfter = 120;
+    expected.walkWeight = 0;
+    expected.rummageWeight = 5;
+    expected.chaseChance = 0;
+    EXPECT_EQ(config, expected);
+
+    // Without weights, and then without a personality, the twelve return to their defaults.
+    habits.weights.reset();
+    config.setHabits(habits);
+    EXPECT_EQ(config.walkWeight, 4);
+    EXPECT_EQ(config.rummageWeight, 1.5);
+    config.setHabits(std::nullopt);
+    BehaviorConfig restored;
+    restored.huntWeight = 9;
+    EXPECT_EQ(config, restored);
 }
 
 }  // namespace
