@@ -374,6 +374,40 @@ public:
     // engine_duet_interface.cpp: acting a cue at once, and one beat of acting.
     void startActing(const Cue& cue, double now);
     void actStep(double until, double now, const Input& input);
+
+    // ---- Helpers of food, commands, toys and rummaging ---------------------------------------
+
+    // One entry of a toy's list of played poses.
+    struct ToyEntry {
+        PetState state = PetState::sit;
+        double duration = 0;
+        bool repeats = false;
+        bool hearts = false;
+        bool music = false;
+    };
+    // What every bone of one fling shares: the surface it lands on, the rummage
+    // point it leaves from and the x behind the pet.
+    struct BoneFling {
+        Surface surface;
+        Point from;
+        double behind = 0;
+    };
+
+    // engine_commands.cpp: a command's own guard, before the common ones.
+    bool accepts(Command command, const World& world) const;
+    // engine_errands.cpp: the walk to the first ledge within reach, as the climb does.
+    bool headForFirstLedge(double now, const World& world);
+    // engine_hunt.cpp: a toy mouse still lying on the pet's surface.
+    bool hasLiveMouse(const World& world) const;
+    // engine_toys.cpp
+    std::vector<ToyEntry> toySteps(Plaything toy);
+    void enjoyStep(Plaything toy, int step, double now, const World& world);
+    void fishingStep(int step, double now, const World& world);
+    void butterflyStep(double now, double dt, const ClosedRange<double>& range);
+    void endButterfly(double now);
+    // engine_rummaging.cpp: flings the bones; returns the longest flight time.
+    double fling(Point from, double now, const World& world);
+    Flight boneFlight(std::size_t index, const BoneFling& fling, double now);
 };
 
 }  // namespace pelto
