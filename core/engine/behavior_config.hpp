@@ -1,7 +1,10 @@
 #pragma once
 
+#include <optional>
+
 #include "core/base/closed_range.hpp"
 #include "core/base/geometry.hpp"
+#include "core/packs/manifest.hpp"
 
 namespace pelto {
 
@@ -116,6 +119,17 @@ struct BehaviorConfig {
     double landingPause = 0.6;                            // s
     double composureDuration = 3;                         // s
     double rideSpeed = 900;                               // pt/s
+
+    // Sets the gaits from the user's speed times the pack's, and the rests and
+    // sits from the user's activity times the pack's, always from the same
+    // bases, so calling it again replaces the pace instead of compounding it.
+    // Throws std::invalid_argument, changing nothing, when a factor is not a
+    // finite positive number: a zero or NaN factor would stall or poison every
+    // movement of the pet.
+    void setPace(const std::optional<Manifest::Personality>& personality, double speed, double activity);
+    // Sets the sleep delay, the eight weights a pack may tune and the chase,
+    // stalk and belly chances from the pack, each falling back to its default.
+    void setHabits(const std::optional<Manifest::Personality>& personality);
 
     // Zeroes all fourteen action weights, so a resting pet only rests again;
     // chances, durations and flags stay, so it still answers the user.
