@@ -2,9 +2,11 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "core/base/enum_names.hpp"
+#include "core/packs/manifest.hpp"
 
 namespace pelto {
 
@@ -20,6 +22,14 @@ struct Sociability {
     // Raises sitting together and gifts, and the chance to join reactive scenes.
     double clingy = 0.5;
     Temper whenPounced = Temper::chase;
+
+    Sociability() = default;
+    Sociability(double initiative, double playful, double clingy, Temper whenPounced)
+        : initiative(initiative), playful(playful), clingy(clingy), whenPounced(whenPounced) {}
+    // From a pack's social traits: an absent value keeps its default, and an
+    // unknown temper reads as chase. Values are taken as they stand; the manifest
+    // check keeps them within 0...1.
+    explicit Sociability(const std::optional<Manifest::Personality::Social>& social);
 
     friend bool operator==(const Sociability&, const Sociability&) = default;
 };

@@ -49,3 +49,30 @@ TEST(DuetConfig, DefaultsAreTheTunedTable) {
 
 }  // namespace
 }  // namespace pelto
+
+namespace pelto {
+namespace {
+
+TEST(Sociability, TakesThePacksSocialTraitsFillingGapsWithDefaults) {
+    EXPECT_EQ(Sociability(std::nullopt), Sociability());
+
+    Manifest::Personality::Social social;
+    social.clingy = 0.9;
+    EXPECT_EQ(Sociability(social), (Sociability{0.5, 0.5, 0.9, Sociability::Temper::chase}));
+
+    social = {};
+    social.initiative = 0;
+    social.playful = 1;
+    for (const auto& [text, temper] : std::initializer_list<std::pair<const char*, Sociability::Temper>>{
+             {"shrug", Sociability::Temper::shrug},
+             {"roll", Sociability::Temper::roll},
+             {"chase", Sociability::Temper::chase},
+             {"Roll", Sociability::Temper::chase},
+             {"bite", Sociability::Temper::chase}}) {
+        social.whenPounced = text;
+        EXPECT_EQ(Sociability(social), (Sociability{0, 1, 0.5, temper})) << text;
+    }
+}
+
+}  // namespace
+}  // namespace pelto
