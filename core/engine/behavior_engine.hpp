@@ -72,17 +72,17 @@ public:
     // What is drawn after each beat.
     struct Pose {
         PetState state = PetState::idle;
-        Point position;
+        Point position{};
         bool facingRight = true;
         // A clip that plays once starts again from its loop start instead of holding
         // its last frame; a change of this flag restarts the clip.
         bool repeats = false;
-        std::optional<Prop> prop;
-        std::vector<Prop> extraProps;
+        std::optional<Prop> prop{};
+        std::vector<Prop> extraProps{};
         bool hearts = false;
         bool asksForBreak = false;
         bool music = false;
-        std::optional<Point> bin;
+        std::optional<Point> bin{};
         bool suggestsEmptyTrash = false;
         // Every change restarts the clip and voices the pack's react sound; never lowered.
         std::int64_t replay = 0;
@@ -94,10 +94,10 @@ public:
 
     // What the stage gives every beat.
     struct Input {
-        Point cursor;
+        Point cursor{};
         // Seconds since the user's last input event of any kind.
         double userIdle = 0;
-        std::optional<Companion> companion;
+        std::optional<Companion> companion{};
 
         friend bool operator==(const Input&, const Input&) = default;
     };
@@ -113,7 +113,7 @@ public:
     // from which it can.
     struct ClimbTarget {
         ClosedRange<double> start;
-        Surface surface;
+        Surface surface{};
     };
 
     // A place to tap at a window: where to stand, the x of the wall, and whether
@@ -130,14 +130,14 @@ public:
     };
 
     struct Perch {
-        Surface edge;
+        Surface edge{};
         double seen = 0;
     };
 
     struct Flutter {
         int phase = 0;
         double since = 0;
-        Point from;
+        Point from{};
     };
 
     static constexpr double infinity = std::numeric_limits<double>::infinity();
@@ -156,7 +156,7 @@ public:
     double bodyHalfWidth;
     PetState pettingState = PetState::sit;
     // The height the climb clip covers; absent when the pack cannot climb.
-    std::optional<double> climbHeight;
+    std::optional<double> climbHeight{};
     // This pet makes room for the other one.
     bool givesWay = false;
     // The optional two-pet poses its pack paints.
@@ -170,16 +170,16 @@ public:
     // Internal.
     Activity activity;
     // A walk to start as soon as the current jump, climb or fall has landed.
-    std::optional<Journey> afterLanding;
-    std::vector<Flight> propFlights;
+    std::optional<Journey> afterLanding{};
+    std::vector<Flight> propFlights{};
     double rummagedAt = -infinity;
     double tipsUntil = 0;
     double lovedUntil = 0;
-    std::optional<Petting> petting;
+    std::optional<Petting> petting{};
     double nudgesUntil = 0;
     double watchesUntil = 0;
     bool cursorWasNear = false;
-    std::optional<Point> lastCursor;
+    std::optional<Point> lastCursor{};
     // How far the cursor has recently moved beside the pet, draining over time.
     double cursorTravel = 0;
     double cursorStillSince = 0;
@@ -187,17 +187,17 @@ public:
     // The user's idle seconds when a scene let the pet fall asleep for real.
     double dozedAt = infinity;
     // The other pet as given in the last beat's input (`friend` in C++ is taken).
-    std::optional<Companion> friendPet;
+    std::optional<Companion> friendPet{};
     double toyUntil = 0;
     double prey = 0;
     bool preyWasBelow = false;
     double ambushedAt = -infinity;
     // Absent: the pointer is outside the zone; infinity: fired, waits for it to leave.
-    std::optional<double> reachSince;
-    std::optional<double> pawSince;
+    std::optional<double> reachSince{};
+    std::optional<double> pawSince{};
     // Falling because the ledge vanished: the landing shows it regaining composure.
     bool tumbled = false;
-    std::optional<Perch> perch;
+    std::optional<Perch> perch{};
     double ridesUntil = 0;
     bool knocksAfterClimb = false;
     Prop::Kind cursorToy = Prop::Kind::laser;
@@ -206,9 +206,9 @@ public:
     double leapFrom = 0;
     // Height the last pursuit hop added to the drawn y; the next beat takes it off first.
     double lifted = 0;
-    std::optional<double> cueSpeed;
+    std::optional<double> cueSpeed{};
     bool actHearts = false;
-    std::optional<double> laserSide;
+    std::optional<double> laserSide{};
     Rng generator;
 
     // ---- The beat (engine_beat.cpp) --------------------------------------------------

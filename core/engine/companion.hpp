@@ -9,10 +9,10 @@ namespace pelto {
 // What one pet knows of the other: the snapshot the stage hands each engine in
 // its beat input, taken from the other engine's `asCompanion()`.
 struct Companion {
-    Point position;
+    Point position{};
     double bodyHalfWidth = 0;
     // Where it lies, or is about to lie, to sleep or settle.
-    std::optional<double> bedX;
+    std::optional<double> bedX{};
     // Neither moving nor dragged.
     bool isStill = true;
     // In a pose that should not be disturbed.

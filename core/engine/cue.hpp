@@ -20,12 +20,12 @@ struct Cue {
     // Infinity makes the cue open-ended.
     double duration = std::numeric_limits<double>::infinity();
     // An x to go to before acting; absent means act where the pet stands.
-    std::optional<double> target;
+    std::optional<double> target{};
     Stride stride = Stride::walk;
     // Points per second for the way to the target, in place of the gait's speed.
-    std::optional<double> speed;
+    std::optional<double> speed{};
     // An x to face while acting.
-    std::optional<double> facing;
+    std::optional<double> facing{};
     bool hearts = false;
     // The pet's sound plays when acting starts.
     bool voiced = false;

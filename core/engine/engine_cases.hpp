@@ -191,9 +191,9 @@ struct Journey {
 // with that index. It follows a straight line from `from` to `to`, raised by a
 // parabolic hump of height `arc` at the middle.
 struct Flight {
-    std::optional<std::size_t> bone;
-    Point from;
-    Point to;
+    std::optional<std::size_t> bone{};
+    Point from{};
+    Point to{};
     double start = 0;
     double duration = 0;
     double arc = 0;
@@ -231,8 +231,8 @@ struct Walking { Journey journey; friend bool operator==(const Walking&, const W
 struct Chasing { double until = 0; friend bool operator==(const Chasing&, const Chasing&) = default; };
 struct Crouching { double until = 0; friend bool operator==(const Crouching&, const Crouching&) = default; };
 struct Jumping {
-    Point from;
-    Point to;
+    Point from{};
+    Point to{};
     double start = 0;
     Landing landing = landing::Floor{};
     friend bool operator==(const Jumping&, const Jumping&) = default;
@@ -240,7 +240,7 @@ struct Jumping {
 // Clinging to a window's side, climbing to the edge at height `top`.
 struct Climbing { double top = 0; friend bool operator==(const Climbing&, const Climbing&) = default; };
 struct Falling {
-    Velocity velocity;
+    Velocity velocity{};
     // Thrown or dropped by the user: such a pet can catch any window edge.
     bool byUser = false;
     friend bool operator==(const Falling&, const Falling&) = default;
@@ -254,7 +254,7 @@ struct LyingDown {
 struct Sleeping { bool requested = false; friend bool operator==(const Sleeping&, const Sleeping&) = default; };
 struct Stretching {
     double until = 0;
-    std::optional<Greeting> greet;
+    std::optional<Greeting> greet{};
     friend bool operator==(const Stretching&, const Stretching&) = default;
 };
 struct Reacting { double until = 0; friend bool operator==(const Reacting&, const Reacting&) = default; };
@@ -279,7 +279,7 @@ struct Acting { double until = 0; friend bool operator==(const Acting&, const Ac
 struct Pursuing {
     Plaything toy = Plaything::butterfly;
     double since = 0;
-    Point origin;
+    Point origin{};
     friend bool operator==(const Pursuing&, const Pursuing&) = default;
 };
 struct Dragged { friend bool operator==(const Dragged&, const Dragged&) = default; };
