@@ -12,10 +12,6 @@ const Arrival* arrivalAhead(const Activity& activity) {
     return nullptr;
 }
 
-bool leadsToBed(const Arrival& arrival) {
-    return std::holds_alternative<arrival::Settle>(arrival) || std::holds_alternative<arrival::LieDown>(arrival);
-}
-
 }  // namespace
 
 Companion BehaviorEngine::asCompanion() const {
