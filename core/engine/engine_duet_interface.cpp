@@ -93,8 +93,8 @@ void BehaviorEngine::follow(const Cue& cue, double now, const World& world) {
                     break;
                 case Cue::Stride::leap:
                     afterLanding = Journey{goal, Gait::walk, act};
-                    startJump({goal, pose.position.y}, isOnPlatform ? Landing{landing::Edge{}} : Landing{landing::Floor{}},
-                              now);
+                    startJump({goal, pose.position.y},
+                              isOnPlatform ? Landing{landing::Edge{}} : Landing{landing::Floor{}}, now);
                     break;
             }
             return;

@@ -141,6 +141,26 @@ TEST(DuetTriggers, GaspsAtAPickedUpPetWithoutTheFloorChecks) {
     EXPECT_FALSE(h.pets[1].pose.position.y == h.pets[0].pose.position.y);
 }
 
+TEST(DuetTriggers, PetsOnSeparateLedgesOnlyGasp) {
+    // The left floor and the Dock top of the desk: no shared ledge.
+    ScriptedScenes scenes;
+    DuetOptions options = quietTimetable(scenes);
+    options.starts = {Point{200, 0}, Point{700, 70}};
+    options.traits[0].clingy = 1;
+    options.traits[1].clingy = 1;
+    DuetHarness h(deskWorld(), options);
+    h.duet.introduce(1);
+    h.pets[1].lovedUntil = h.now + 4;
+    h.run(3);
+    h.pets[1].walk(Journey{1100, Gait::walk, arrival::Rest{}});
+    h.run(1);
+    EXPECT_TRUE(scenes.requests.empty());
+
+    h.pets[1].beginDrag();
+    h.step();
+    ASSERT_EQ(h.started, std::vector<DuetScene>{DuetScene::gasp});
+}
+
 TEST(DuetTriggers, ComfortsAPetPutDownOnlyWithinEightSeconds) {
     for (const bool busyAfterwards : {false, true}) {
         ScriptedScenes scenes;

@@ -69,7 +69,8 @@ Outcome playOut(DuetHarness& h, DuetScene scene) {
 TEST(DuetScenesPlayed, EverySceneRunsToItsEndAndHandsBothPetsBackFree) {
     for (const DuetScene scene : allCases<DuetScene>()) {
         DuetHarness h(floorWorld(1400), stageOptions());
-        for (BehaviorEngine& pet : h.pets) pet.duetPoses = {PetState::lick, PetState::lean, PetState::kiss, PetState::cuddle};
+        for (BehaviorEngine& pet : h.pets)
+            pet.duetPoses = {PetState::lick, PetState::lean, PetState::kiss, PetState::cuddle};
         const Outcome outcome = playOut(h, scene);
         ASSERT_TRUE(outcome.started) << toString(scene);
         EXPECT_TRUE(outcome.ended) << toString(scene);

@@ -16,7 +16,8 @@ World shuffledDesk(Rng& rng) {
     for (int i = 0; i < count; ++i) {
         const double x = rng.inRange(ClosedRange<double>{0, 1000});
         const double y = rng.inRange(ClosedRange<double>{120, 500});
-        windows.push_back(Rect{x, y, rng.inRange(ClosedRange<double>{200, 600}), rng.inRange(ClosedRange<double>{80, 300})});
+        windows.push_back(
+            Rect{x, y, rng.inRange(ClosedRange<double>{200, 600}), rng.inRange(ClosedRange<double>{80, 300})});
     }
     return deskWorld(windows);
 }
@@ -56,9 +57,13 @@ SoakReport soak(std::uint64_t seed, double hours) {
     const double end = h.now + hours * 3600;
 
     while (h.now < end) {
+        // The stage beats fast while something moves and slower otherwise.
+        const double beat = events.chance(0.5) ? kBeat : events.inRange(ClosedRange<double>{0.1, 1.0});
         // The user: mostly present, sometimes away for minutes, typing in spells.
-        if (h.now >= awayUntil && events.chance(0.0004)) awayUntil = h.now + events.inRange(ClosedRange<double>{60, 900});
-        h.input.userIdle = h.now < awayUntil ? h.input.userIdle + 0.1 : events.inRange(ClosedRange<double>{0, 20});
+        if (h.now >= awayUntil && events.chance(0.0004)) {
+            awayUntil = h.now + events.inRange(ClosedRange<double>{60, 900});
+        }
+        h.input.userIdle = h.now < awayUntil ? h.input.userIdle + beat : events.inRange(ClosedRange<double>{0, 20});
         h.input.keyIdle = events.chance(0.3) ? events.inRange(ClosedRange<double>{0, 10}) : h.input.userIdle + 30;
 
         if (dragging) {
@@ -99,7 +104,6 @@ SoakReport soak(std::uint64_t seed, double hours) {
         }
         if (events.chance(0.002)) h.world = shuffledDesk(events);
 
-        const double beat = events.chance(0.5) ? kBeat : events.inRange(ClosedRange<double>{0.1, 1.0});
         h.now += beat - kBeat;  // step() adds the rest
         h.step();
 
