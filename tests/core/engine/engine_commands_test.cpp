@@ -131,6 +131,45 @@ TEST(Commands, GiftIsCarriedToThePointerAndDroppedThere) {
     EXPECT_EQ(*e.pose.prop, (Prop{Prop::Kind::mouse, {1040, 0}}));
 }
 
+TEST(Commands, TapWindowGoesToTheNearestWallEvenFromALedge) {
+    // A window standing on the left floor of the desk: its left side is at 250,
+    // and the pet taps from 1.1 half widths outside it.
+    const World world = testing::deskWorld({Rect{250, 0, 300, 300}});
+    EngineHarness floor(world, giftBringer(100));
+    ASSERT_TRUE(floor.engine.perform(Command::tapWindow, 0, floor.now, floor.world));
+    EXPECT_EQ(floor.engine.activity, Activity(activity::Walking{Journey{206, Gait::walk, arrival::Tap{250, false}}}));
+    const auto chain = runToRest(floor, 20);
+    EXPECT_TRUE(chain.rested);
+    EXPECT_TRUE(inOrder(chain.states, {PetState::walk, PetState::paw}) ||
+                inOrder(chain.states, {PetState::walk, PetState::rub}));
+
+    EngineHarness ledge(world, giftBringer(400, 300));
+    ledge.engine.isOnPlatform = true;
+    ASSERT_TRUE(ledge.engine.perform(Command::tapWindow, 0, ledge.now, ledge.world));
+    EXPECT_EQ(ledge.kind(), ActivityKind::jumping);  // down first
+    ASSERT_TRUE(ledge.engine.afterLanding);
+    EXPECT_EQ(ledge.engine.afterLanding->then, Arrival(arrival::Tap{250, false}));
+}
+
+TEST(Climb, HeadsForTheFirstLedgeInReachFromTheFloorOnly) {
+    EngineHarness h(floorWorld(1000, kLedge), giftBringer(600));
+    ASSERT_TRUE(h.engine.climb(h.now, h.world));
+    EXPECT_EQ(h.engine.activity,
+              Activity(activity::Walking{Journey{400, Gait::walk, arrival::Mount{{400, 100}}}}));
+    ASSERT_TRUE(h.runUntil([](const BehaviorEngine& b) { return b.isOnPlatform; }, 10));
+
+    EngineHarness bare(floorWorld(1000), giftBringer());
+    EngineHarness up(floorWorld(1000, kLedge), giftBringer(200, 100));
+    up.engine.isOnPlatform = true;
+    EngineHarness held(floorWorld(1000, kLedge), giftBringer());
+    held.engine.beginDrag();
+    for (EngineHarness* refused : {&bare, &up, &held}) {
+        const BehaviorEngine before = refused->engine;
+        EXPECT_FALSE(refused->engine.climb(refused->now, refused->world));
+        EXPECT_TRUE(sameState(before, refused->engine));
+    }
+}
+
 TEST(Zoom, LapsDashBackAndForthStartingTowardTheFartherEnd) {
     HarnessOptions options = giftBringer();
     options.config.zoomLaps = {3, 3};
