@@ -102,7 +102,8 @@ Script nap(Scene& s) {
     if (std::max(s.lead.traits.playful, s.lead.traits.clingy) >= 0.6) {
         const double q = s.spotAt(s.config.pawGap);
         if (s.lead.durations.yawn > 0) {
-            beats.push_back(beat(step(PetState::yawn, s.lead.durations.yawn).faces(mx), step(sleep, kForever).faces(p)));
+            beats.push_back(
+                beat(step(PetState::yawn, s.lead.durations.yawn).faces(mx), step(sleep, kForever).faces(p)));
         }
         beats.push_back(beat(step(swat, 2.6).to(q).faces(mx), step(sleep, kForever).faces(p)));
         if (s.mate.durations.yawn > 0) {

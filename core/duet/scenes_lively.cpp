@@ -41,7 +41,8 @@ std::optional<Script> chase(Scene& s) {
     Script beats;
     if (apart) beats.push_back(beat(step(idle, 0.2).to(a).faces(mx), step(idle, kForever).faces(a)));
     if (s.lead.config.wiggleDuration > 0) {
-        beats.push_back(beat(step(wiggle, s.lead.config.wiggleDuration + 0.3).faces(mx), step(idle, kForever).faces(a)));
+        beats.push_back(
+            beat(step(wiggle, s.lead.config.wiggleDuration + 0.3).faces(mx), step(idle, kForever).faces(a)));
     }
     const double ahead = s.clamp(end);
     const double behind = s.clamp(end - tail * dir);
@@ -96,7 +97,8 @@ std::optional<Script> pounce(Scene& s) {
     beats.push_back(beat(step(wiggle, s.lead.config.wiggleDuration + 0.4).to(crouch, Cue::Stride::stalk).faces(mx),
                          step(keeps, kForever)));
     beats.push_back(beat(step(idle, 0.3).to(p, Cue::Stride::leap).faces(mx), std::nullopt));
-    beats.push_back(beat(step(idle, kForever).faces(mx), Step(s.mateSurprise(step(react, s.mate.durations.react))).faces(p)));
+    const Cue surprise = s.mateSurprise(step(react, s.mate.durations.react));
+    beats.push_back(beat(step(idle, kForever).faces(mx), Step(surprise).faces(p)));
     switch (s.mate.traits.whenPounced) {
         case Sociability::Temper::shrug:
             beats.push_back(beat(step(idle, 0.2).to(retreat, kRun).faces(mx), step(sit, 1).faces(p)));

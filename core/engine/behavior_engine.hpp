@@ -47,7 +47,9 @@ inline double overStep(double rate, double dt) { return dt > 0 ? rate * dt : 0.0
 //   engine_ledges.cpp       surfaces, climb targets, riding window edges
 //   engine_handling.cpp     clicks, strokes, drags and the pointer reactions
 //   engine_food.cpp         food, fetch, laser and yarn
-//   engine_commands.cpp     commands and errands, zoom, nap, spook, the hunt
+//   engine_commands.cpp     the menu commands
+//   engine_errands.cpp      stroll, zoom, nap, spook, climbing and the stage's errands
+//   engine_hunt.cpp         the hunt of the toy mouse
 //   engine_toys.cpp         the eight toys
 //   engine_rummaging.cpp    rummaging in the Trash
 //   engine_duet_interface.cpp  the two-pet interface and acting a cue
@@ -357,8 +359,9 @@ public:
     // engine_food.cpp
     void laserStep(double until, double now, double dt, const World& world, const Input& input);
     void juggleStep(const activity::Juggling& juggling, double now);
-    // engine_commands.cpp: a random goal for a stroll, the zoom run, the nap, the
-    // spook and the hunt (which draws its rounds), and one step of the hunt.
+    // engine_errands.cpp and engine_hunt.cpp: a random goal for a stroll, the zoom
+    // run, the nap, the spook and the hunt (which draws its rounds), and one step
+    // of the hunt.
     double strollTarget(const World& world);
     void zoomRun(int laps, double now, const World& world);
     void nap(double now);

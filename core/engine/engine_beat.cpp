@@ -13,10 +13,6 @@ namespace {
 // pet across the screen, and one that goes back moves nothing.
 constexpr double kLongestStep = 0.25;
 
-bool leadsToBed(const Arrival& arrival) {
-    return std::holds_alternative<arrival::Settle>(arrival) || std::holds_alternative<arrival::LieDown>(arrival);
-}
-
 }  // namespace
 
 void BehaviorEngine::advance(double now, const World& world, const Input& input) {

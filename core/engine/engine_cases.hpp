@@ -170,6 +170,10 @@ inline ArrivalKind kindOf(const Arrival& arrival) { return static_cast<ArrivalKi
 inline bool isAct(const Arrival& arrival) { return std::holds_alternative<arrival::Act>(arrival); }
 // Any rummage step: the pet counts as busy at the Trash.
 inline bool isRummage(const Arrival& arrival) { return std::holds_alternative<arrival::Rummage>(arrival); }
+// Settling down or lying down: the way to sleep, given up when the user is back.
+inline bool leadsToBed(const Arrival& arrival) {
+    return std::holds_alternative<arrival::Settle>(arrival) || std::holds_alternative<arrival::LieDown>(arrival);
+}
 // Arrivals that may happen on a window top where the pet landed; any other
 // makes a pet that lands on a ledge jump down first.
 bool worksOnLedge(const Arrival& arrival);

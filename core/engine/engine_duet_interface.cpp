@@ -12,10 +12,6 @@ const Arrival* arrivalAhead(const Activity& activity) {
     return nullptr;
 }
 
-bool leadsToBed(const Arrival& arrival) {
-    return std::holds_alternative<arrival::Settle>(arrival) || std::holds_alternative<arrival::LieDown>(arrival);
-}
-
 }  // namespace
 
 Companion BehaviorEngine::asCompanion() const {
@@ -97,8 +93,8 @@ void BehaviorEngine::follow(const Cue& cue, double now, const World& world) {
                     break;
                 case Cue::Stride::leap:
                     afterLanding = Journey{goal, Gait::walk, act};
-                    startJump({goal, pose.position.y}, isOnPlatform ? Landing{landing::Edge{}} : Landing{landing::Floor{}},
-                              now);
+                    startJump({goal, pose.position.y},
+                              isOnPlatform ? Landing{landing::Edge{}} : Landing{landing::Floor{}}, now);
                     break;
             }
             return;
