@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "core/packs/pack_download_error.hpp"
+#include "core/packs/safe_path.hpp"
 
 namespace pelto {
 namespace {
@@ -36,22 +37,14 @@ std::int64_t integer(const json& object, const char* key) {
     return value.get<std::int64_t>();
 }
 
-// Control characters include NUL, which would cut the path short in the file
-// system's C interface and let two different index entries name one file.
-bool hasControlCharacter(std::string_view s) {
-    for (unsigned char c : s)
-        if (c < 0x20 || c == 0x7F) return true;
-    return false;
-}
-
+// Each piece must be a harmless path component; that refuses NUL too, which
+// would cut the path short in the file system's C interface and let two
+// different index entries name one file.
 bool isCleanRelativePath(std::string_view path) {
-    if (path.empty() || path.front() == '/') return false;
-    if (hasControlCharacter(path) || path.find('\\') != std::string_view::npos) return false;
     std::size_t start = 0;
     while (true) {
-        std::size_t end = path.find('/', start);
-        std::string_view piece = path.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-        if (piece.empty() || piece == "." || piece == "..") return false;
+        const std::size_t end = path.find('/', start);
+        if (!isSafePathComponent(path.substr(start, end == std::string_view::npos ? end : end - start))) return false;
         if (end == std::string_view::npos) return true;
         start = end + 1;
     }
@@ -107,9 +100,7 @@ bool isSafePackId(std::string_view id) {
     // Leaves room for the "-" and the UUID that name the staging folder within
     // the file system's 255-byte name limit.
     constexpr std::size_t kMaxIdBytes = 200;
-    if (id.empty() || id.size() > kMaxIdBytes || id == "." || id == "..") return false;
-    return !hasControlCharacter(id) && id.find('/') == std::string_view::npos &&
-           id.find('\\') == std::string_view::npos;
+    return id.size() <= kMaxIdBytes && isSafePathComponent(id);
 }
 
 }  // namespace pelto

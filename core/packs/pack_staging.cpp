@@ -1,6 +1,11 @@
 #include "core/packs/pack_staging.hpp"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 #include <uuid/uuid.h>
+
+#include <cerrno>
 
 #include <system_error>
 
@@ -32,6 +37,19 @@ StagingFolder::~StagingFolder() {
 fs::path StagingFolder::asidePath() const { return fs::path(path_).concat(".previous"); }
 
 std::string StagingFolder::partTemplate() const { return fs::path(path_).concat(".part-XXXXXX").string(); }
+
+FolderLock::FolderLock(const fs::path& folder) {
+    fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd_ < 0) throw fs::filesystem_error("cannot open", folder, std::error_code(errno, std::generic_category()));
+    while (::flock(fd_, LOCK_EX) != 0) {
+        if (errno == EINTR) continue;
+        const int error = errno;
+        ::close(fd_);
+        throw fs::filesystem_error("cannot lock", folder, std::error_code(error, std::generic_category()));
+    }
+}
+
+FolderLock::~FolderLock() { ::close(fd_); }
 
 void replaceFolder(const fs::path& staged, const fs::path& destination, const fs::path& aside,
                    const std::function<void()>& accept) {

@@ -34,6 +34,20 @@ private:
     std::filesystem::path path_;
 };
 
+// Holds an exclusive lock on a folder while it lives, so installs (in any
+// process) take turns at replacing installed copies.
+class FolderLock {
+public:
+    // Throws the file system's error when the folder cannot be opened or locked.
+    explicit FolderLock(const std::filesystem::path& folder);
+    ~FolderLock();
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+private:
+    int fd_ = -1;
+};
+
 // Puts `staged` in place of `destination` so that a failure at any step leaves
 // what was there before exactly as it was: the old copy is renamed to `aside`,
 // the new one renamed in and `accept` run on it; only when accept returns is the
