@@ -118,6 +118,8 @@ void writeClaimedPng(const fs::path& file, std::uint32_t width, std::uint32_t he
     appendBigEndian(header, height);
     header.insert(header.end(), {8, 6, 0, 0, 0});  // 8-bit RGBA, no interlace
     appendChunk(bytes, "IHDR", header);
+    // Readers stop at the first data chunk's header, so its content is moot.
+    appendChunk(bytes, "IDAT", {0x78, 0x9C, 0x03, 0x00});
     appendChunk(bytes, "IEND", {});
     writeBytes(file, bytes);
 }

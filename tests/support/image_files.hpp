@@ -27,8 +27,8 @@ struct RgbaImage {
 void writePng(const std::filesystem::path& file, const RgbaImage& image);
 // Writes a baseline RGB JPEG (alpha is dropped); creates missing parent folders.
 void writeJpeg(const std::filesystem::path& file, const RgbaImage& image, int quality = 100);
-// Writes a PNG that is only a signature, a header claiming the given size and an
-// end chunk: enough to probe, nothing to decode.
+// Writes a PNG that is only a signature, a header claiming the given size, a few
+// bytes of data and an end chunk: enough to probe, nothing to decode.
 void writeClaimedPng(const std::filesystem::path& file, std::uint32_t width, std::uint32_t height);
 // Writes bytes as they are; creates missing parent folders.
 void writeBytes(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes);

@@ -22,8 +22,9 @@ std::string replaced(std::string text, const std::string& variantID) {
 }
 
 std::array<std::uint8_t, 4> furColor(const json& manifest, const std::string& variantID) {
-    for (const auto& variant : manifest.value("variants", json::array())) {
-        if (variant.value("id", "") != variantID) continue;
+    const json variants = manifest.value("variants", json::array());
+    for (const auto& variant : variants) {
+        if (!variant.is_object() || variant.value("id", "") != variantID) continue;
         const auto colors = variant.value("furColors", json::array());
         if (!colors.empty() && colors[0].is_string()) {
             if (const auto rgb = RGB::fromHex(colors[0].get<std::string>())) return {rgb->r, rgb->g, rgb->b, 255};
@@ -110,14 +111,18 @@ void PackFixture::writeClip(const json& clip, const std::string& variantID) cons
 }
 
 void PackFixture::writeImages() const {
-    for (const auto& variant : manifest.value("variants", json::array())) {
+    const json variants = manifest.value("variants", json::array());
+    const json states = manifest.value("states", json::object());
+    const json transitions = manifest.value("transitions", json::array());
+    for (const auto& variant : variants) {
         if (!variant.is_object() || !variant.value("id", json()).is_string()) continue;
         const std::string id = variant["id"].get<std::string>();
-        for (const auto& [key, state] : manifest.value("states", json::object()).items()) {
+        for (const auto& [key, state] : states.items()) {
             writeClip(state, id);
-            for (const auto& alternate : state.value("alternates", json::array())) writeClip(alternate, id);
+            const json alternates = state.is_object() ? state.value("alternates", json::array()) : json::array();
+            for (const auto& alternate : alternates) writeClip(alternate, id);
         }
-        for (const auto& transition : manifest.value("transitions", json::array())) writeClip(transition, id);
+        for (const auto& transition : transitions) writeClip(transition, id);
         writeClip(manifest.value("turn", json()), id);
     }
     const json effect = manifest.value("reactEffect", json());
@@ -134,6 +139,15 @@ void PackFixture::writeImages() const {
     if (sounds.is_object() && sounds.value("react", json()).is_string()) {
         if (const auto path = joinInside(folder, sounds["react"].get<std::string>())) writeText(*path, "RIFF");
     }
+}
+
+std::optional<PackError> thrownPackError(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const PackError& error) {
+        return error;
+    }
+    return std::nullopt;
 }
 
 }  // namespace pelto::testing

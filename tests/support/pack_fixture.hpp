@@ -6,8 +6,11 @@
 #include <functional>
 #include <string>
 
+#include <optional>
+
 #include <nlohmann/json.hpp>
 
+#include "core/packs/pack_error.hpp"
 #include "tests/support/image_files.hpp"
 
 namespace pelto::testing {
@@ -55,5 +58,9 @@ public:
 private:
     RgbaImage paint(const std::string& variantID, int index, int width, int height) const;
 };
+
+// The PackError that `action` throws, or none when it returns. Other exceptions
+// pass through, so a test sees them as failures.
+std::optional<PackError> thrownPackError(const std::function<void()>& action);
 
 }  // namespace pelto::testing
