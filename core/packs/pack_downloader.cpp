@@ -58,7 +58,10 @@ Pack PackDownloader::install(std::string_view id, const std::function<void(doubl
     const TransferPolicy policy = TransferPolicy::forBase(baseURL_);
     StagingFolder staging(packsFolder_, id);
 
-    progress(0);
+    const auto report = [&progress](double value) {
+        if (progress) progress(value);
+    };
+    report(0);
     const double total = static_cast<double>(std::max<std::int64_t>(packIndex.size(), 1));
     std::int64_t done = 0;
     const auto& files = packIndex.files;
@@ -72,7 +75,7 @@ Pack PackDownloader::install(std::string_view id, const std::function<void(doubl
         },
         [&](std::size_t, TransferSink& sink) {
             done += static_cast<VerifiedFileSink&>(sink).bytesWritten();
-            progress(static_cast<double>(done) / total);
+            report(static_cast<double>(done) / total);
         },
         policy, session_, stop);
 

@@ -15,8 +15,9 @@ namespace pelto {
 struct TransferOptions {
     std::chrono::milliseconds connectTimeout{15'000};
     // A transfer slower than lowSpeedLimit bytes per second for lowSpeedTime is
-    // dropped as timed out, so a stalled server cannot hold an install forever.
-    long lowSpeedLimit = 1;
+    // dropped as timed out, so a stalled or trickling server cannot hold an
+    // install for ever.
+    long lowSpeedLimit = 1024;
     std::chrono::seconds lowSpeedTime{30};
     long maxRedirects = 5;
 };
