@@ -13,8 +13,13 @@ PackDownloadError PackDownloadError::invalidIndex() { return {Kind::invalidIndex
 
 std::string describe(const PackDownloadError& error) {
     std::string text(toString(error.kind()));
-    if (const int* status = std::get_if<int>(&error.payload())) text += "(" + std::to_string(*status) + ")";
-    if (const std::string* path = std::get_if<std::string>(&error.payload())) text += "(\"" + *path + "\")";
+    // Appended piece by piece: GCC 12 at -O3 misreads "(" + std::to_string(n) as an overlapping copy.
+    if (const int* status = std::get_if<int>(&error.payload())) {
+        text.append("(").append(std::to_string(*status)).append(")");
+    }
+    if (const std::string* path = std::get_if<std::string>(&error.payload())) {
+        text.append("(\"").append(*path).append("\")");
+    }
     return text;
 }
 

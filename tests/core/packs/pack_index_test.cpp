@@ -82,7 +82,7 @@ TEST(PackIndexValidity, RefusesUnsafeOrRepeatedPathsBadSizesAndDigestLengths) {
 TEST(PackIndexValidity, CapsFileAndPackSizesWithoutOverflow) {
     const auto sized = [](std::initializer_list<std::int64_t> sizes) {
         PackIndex index{"tabby", {}};
-        for (std::int64_t size : sizes) index.files.push_back({"f" + std::to_string(index.files.size()), size, kDigest});
+        for (std::int64_t size : sizes) index.files.push_back({std::to_string(index.files.size()), size, kDigest});
         return index;
     };
     EXPECT_TRUE(isValidIndex(sized({0, 0})));
