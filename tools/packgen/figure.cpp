@@ -56,15 +56,20 @@ public:
         drawLeg(pose_.frontFar, true, true);
         drawLeg(pose_.hindFar, false, true);
         if (!pose_.tailInFront) drawTail();
-        drawLeg(pose_.hindNear, false, false);
-        drawLeg(pose_.frontNear, true, false);
+        if (!pose_.legsInFront) drawNearLegs();
         if (!pose_.headInFront) drawHead();
         drawTorso();
+        if (pose_.legsInFront) drawNearLegs();
         if (pose_.tailInFront) drawTail();
         if (pose_.headInFront) drawHead();
     }
 
 private:
+    void drawNearLegs() {
+        drawLeg(pose_.hindNear, false, false);
+        drawLeg(pose_.frontNear, true, false);
+    }
+
     QPen outlinePen(double scale = 1.0) const {
         return QPen(Look::colour(l_.outline), l_.outlineWidth * scale, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     }
@@ -111,7 +116,7 @@ private:
         const double upper = total * (front ? 0.52 : 0.56);
         const double lower = total - upper;
         if (length(ankle - root) > total - 0.02) ankle = root + unit(ankle - root) * (total - 0.02);
-        const QPointF joint = jointOf(root, ankle, upper, lower, f_.bend);
+        const QPointF joint = jointOf(root, ankle, upper, lower, limb.bend != 0 ? limb.bend : f_.bend);
         LegShape shape;
         shape.root = root;
         shape.joint = joint;
@@ -129,7 +134,7 @@ private:
         const double forward = f_.axis.x() >= 0 ? 1.0 : -1.0;
         const double curl = std::clamp(limb.lift, 0.0, 1.0);
         const QPointF pawCentre = ankle + QPointF(forward * w * 0.18 * (1 - curl), -pawRy * 0.2);
-        path.addPath(ellipse(pawCentre, w * (0.56 - 0.14 * curl), pawRy, -forward * 50 * curl));
+        unite(path, ellipse(pawCentre, w * (0.56 - 0.14 * curl), pawRy, -forward * 50 * curl));
         shape.path = path;
         return shape;
     }
@@ -224,15 +229,15 @@ private:
         const double midRy = (chestRy + haunchRy) / 2;
         QPainterPath middle;
         middle.moveTo(f_.shoulder + f_.spine * chestRy * 0.93);
-        middle.quadTo(mid + f_.spine * midRy * (0.9 + 0.25 * pose_.puff), f_.hip + f_.spine * haunchRy * 0.93);
+        middle.quadTo(mid + f_.spine * midRy * (0.9 + 0.25 * pose_.puff + 1.6 * pose_.arch), f_.hip + f_.spine * haunchRy * 0.93);
         middle.lineTo(f_.hip - f_.spine * haunchRy * 0.8);
-        middle.quadTo(mid - f_.spine * midRy * 0.74, f_.shoulder - f_.spine * chestRy * 0.8);
+        middle.quadTo(mid - f_.spine * midRy * (0.74 - 1.3 * pose_.arch), f_.shoulder - f_.spine * chestRy * 0.8);
         middle.closeSubpath();
-        path.addPath(middle);
+        unite(path, middle);
         // The neck joins the chest to the head whatever way the head points.
         const double r = b_.headRadius;
         const QPointF neckBase = f_.shoulder + f_.axis * (b_.chestRadiusX * 0.35) + f_.spine * (chestRy * 0.35);
-        path.addPath(capsule(neckBase, chestRy * 0.66 * b_.neckWidth, pose_.head - QPointF(0, r * 0.15), r * 0.58 * b_.neckWidth));
+        unite(path, capsule(neckBase, chestRy * 0.66 * b_.neckWidth, pose_.head - QPointF(0, r * 0.15), r * 0.58 * b_.neckWidth));
         return path;
     }
 
@@ -249,6 +254,10 @@ private:
         p_.setClipPath(path, Qt::IntersectClip);
         drawTorsoCoat(mid, depth);
         // The thigh's front edge gives the hind leg its form.
+        if (!b_.fineDetail) {
+            p_.restore();
+            return;
+        }
         p_.setBrush(Qt::NoBrush);
         p_.setPen(outlinePen(0.7));
         QPainterPath thigh;
@@ -314,7 +323,7 @@ private:
 
     double side(double lambdaDegrees) const { return std::sin(yaw() + lambdaDegrees * kDegrees); }
     double facing(double lambdaDegrees) const { return std::cos(yaw() + lambdaDegrees * kDegrees); }
-    double yaw() const { return pose_.headYaw * kDegrees; }
+    double yaw() const { return std::clamp(pose_.headYaw, -b_.faceTurnLimit, b_.faceTurnLimit) * kDegrees; }
 
     void drawHead() {
         const double r = b_.headRadius * (1 + 0.06 * pose_.puff);
@@ -474,8 +483,8 @@ private:
             const double c = facing(lambda);
             if (c < 0.12) continue;
             const QPointF centre(r * 0.8 * side(lambda), r * (dog ? 0.12 : 0.06));
-            const double hw = r * (dog ? 0.13 : 0.19) * (0.4 + 0.6 * c);
-            const double hh = r * (dog ? 0.15 : 0.2);
+            const double hw = r * (dog ? 0.13 : 0.19) * (0.4 + 0.6 * c) * b_.eyeSize;
+            const double hh = r * (dog ? 0.15 : 0.2) * b_.eyeSize;
             if (pose_.eyeOpen < 0.18) {
                 QPainterPath lid;
                 lid.moveTo(centre - QPointF(hw, 0));
@@ -494,7 +503,7 @@ private:
             fill(ellipse(centre + QPointF(pose_.gaze * hw * 0.35, 0), hw * slit, open * (dog ? 0.7 : 0.92)), Look::colour(l_.pupil));
             fill(circle(centre + QPointF(-hw * 0.25 + pose_.gaze * hw * 0.2, open * 0.35), r * 0.065), Look::colour(l_.glint));
             p_.restore();
-            finish(eye, 0.75);
+            if (b_.fineDetail) finish(eye, 0.75);
         }
     }
 
@@ -514,7 +523,7 @@ private:
             fill(ellipse(centre - QPointF(0, r * 0.14 * pose_.mouthOpen), r * 0.13, r * 0.1), Look::colour(l_.tongue));
             p_.restore();
             finish(mouth, 0.7);
-        } else {
+        } else if (b_.fineDetail) {
             QPainterPath mouth;
             const QPointF top = nose - QPointF(0, ns * 0.8);
             const QPointF bottom = top - QPointF(0, r * 0.1);
@@ -543,8 +552,8 @@ private:
             noseShape.closeSubpath();
         }
         fill(noseShape, Look::colour(l_.nose));
-        finish(noseShape, 0.6);
-        if (!dog) {
+        if (b_.fineDetail) finish(noseShape, 0.6);
+        if (!dog && b_.fineDetail) {
             p_.setPen(QPen(Look::colour(l_.glint), 0.55, Qt::SolidLine, Qt::RoundCap));
             const QPointF root = nose - QPointF(0, r * 0.16);
             for (double dy : {0.06, -0.08}) {

@@ -32,6 +32,9 @@ struct Build {
     double tailLength = 50;
     double tailWidth = 7, tailTipWidth = 4.5;
     double neckWidth = 1.0;
+    double eyeSize = 1.0;
+    bool fineDetail = true;   // whiskers and the thigh's line, too fine for pixel art
+    double faceTurnLimit = 90;  // degrees; a tiny face reads only when it looks out
 };
 
 // The fixed (never recoloured) colours of a pack and the roles its fur ramp
@@ -67,6 +70,7 @@ struct Limb {
     QPointF paw;          // where the paw's sole rests, in figure space
     double lift = 0;      // 0 flat on the ground, 1 curled up (a paw in the air)
     double fold = 1;      // below 1 the limb is folded (lying down), its bones shortened
+    double bend = 0;      // the side the middle joint points to: 0 as the body says, else -1 or 1
 };
 
 // One drawing of the animal, in figure space: x forward (the figure faces right),
@@ -83,9 +87,11 @@ struct Pose {
     double mouthOpen = 0;     // 0...1
     bool tongue = false;
     double puff = 0;          // fur standing on end, 0...1
+    double arch = 0;          // the back bowed up like a frightened cat's, 0...1
     bool bellyUp = false;     // lying on the back: legs leave the torso's top side
     bool headInFront = true;  // the head is drawn over the near legs
     bool tailInFront = false; // the tail wraps in front of the body
+    bool legsInFront = false; // the near legs hang in front of the body (held, on its back)
     Limb frontNear, frontFar, hindNear, hindFar;
     // The tail's Bezier controls and tip, relative to its root, in tail lengths.
     std::array<QPointF, 3> tail{QPointF{-0.35, 0.05}, QPointF{-0.6, 0.35}, QPointF{-0.55, 0.8}};

@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <limits>
 #include <vector>
 
 namespace pelto::packgen {
@@ -19,16 +18,33 @@ int frameBaseline(const Canvas& canvas, const ClipArt& clip) {
 
 namespace {
 
+long distance(QRgb a, QRgb b) {
+    const long dr = qRed(a) - qRed(b), dg = qGreen(a) - qGreen(b), db = qBlue(a) - qBlue(b);
+    return 2 * dr * dr + 4 * dg * dg + 3 * db * db;
+}
+
+QRgb nearest(QRgb pixel, const std::vector<QRgb>& palette) {
+    QRgb best = palette.front();
+    for (QRgb candidate : palette) {
+        if (distance(pixel, candidate) < distance(pixel, best)) best = candidate;
+    }
+    return best;
+}
+
 // Snaps every pixel to the pack's palette: fully opaque or fully clear, and
 // either an exact fixed colour or one of a few steps of the fur ramp. That is
 // what makes pixel art read crisply when it is scaled up without smoothing.
+// A pixel that is no fixed colour is a blend of fur and outline, and becomes
+// whichever of the two it is closer to, never a stray eye or mouth colour.
 void snapToPalette(QImage& image, const Look& look) {
-    std::vector<QRgb> palette;
-    for (const RGB& rgb : look.fixedColours()) palette.push_back(qRgb(rgb.r, rgb.g, rgb.b));
+    std::vector<QRgb> fixed;
+    for (const RGB& rgb : look.fixedColours()) fixed.push_back(qRgb(rgb.r, rgb.g, rgb.b));
+    std::vector<QRgb> shades{qRgb(look.outline.r, look.outline.g, look.outline.b)};
     for (int step = 0; step <= 6; ++step) {
         const RGB rgb = look.primary.mixed(look.secondary, step / 6.0);
-        palette.push_back(qRgb(rgb.r, rgb.g, rgb.b));
+        shades.push_back(qRgb(rgb.r, rgb.g, rgb.b));
     }
+    constexpr long kSameColour = 9 * 30 * 30;
     for (int y = 0; y < image.height(); ++y) {
         auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < image.width(); ++x) {
@@ -37,18 +53,8 @@ void snapToPalette(QImage& image, const Look& look) {
                 row[x] = 0;
                 continue;
             }
-            QRgb best = palette.front();
-            long bestDistance = std::numeric_limits<long>::max();
-            for (QRgb candidate : palette) {
-                const long dr = qRed(pixel) - qRed(candidate), dg = qGreen(pixel) - qGreen(candidate),
-                           db = qBlue(pixel) - qBlue(candidate);
-                const long distance = 2 * dr * dr + 4 * dg * dg + 3 * db * db;
-                if (distance < bestDistance) {
-                    bestDistance = distance;
-                    best = candidate;
-                }
-            }
-            row[x] = best | 0xFF000000u;
+            const QRgb own = nearest(pixel, fixed);
+            row[x] = (distance(pixel, own) < kSameColour ? own : nearest(pixel, shades)) | 0xFF000000u;
         }
     }
 }
@@ -61,7 +67,8 @@ QImage paintFrame(const Canvas& canvas, const Build& build, const Look& look, co
     image.fill(Qt::transparent);
     {
         QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing, true);
+        // pixel art is painted with hard edges, so every pixel is one exact colour
+        painter.setRenderHint(QPainter::Antialiasing, !canvas.pixelArt);
         QTransform transform;
         transform.translate(canvas.width / 2.0, height - frameBaseline(canvas, clip));
         transform.scale(canvas.scale, -canvas.scale);

@@ -177,8 +177,8 @@ PackDesign dogs(std::uint64_t) {
     d.voice = Voice::woof;
     d.build = Build{.animal = Animal::dog, .torso = 50, .chestRadiusX = 19, .chestRadiusY = 19,
                     .haunchRadiusX = 18, .haunchRadiusY = 17, .frontLeg = 38, .hindLeg = 40, .legWidth = 11,
-                    .headRadius = 16.5, .earSize = 1.0, .earWidth = 1.0, .muzzle = 1.0, .tailLength = 34,
-                    .tailWidth = 7, .tailTipWidth = 4, .neckWidth = 1.15};
+                    .headRadius = 16, .earSize = 1.05, .earWidth = 1.0, .muzzle = 1.4, .tailLength = 34,
+                    .tailWidth = 7, .tailTipWidth = 4, .neckWidth = 1.15, .eyeSize = 1.3};
     Look golden = look("#E6B66E", "#A2692C", Coat::plain, "#6A3F1E");
     golden.nose = hex("#2A2224");
     golden.bodyT = 0.15;
@@ -211,7 +211,7 @@ PackDesign pixelCats(std::uint64_t) {
     d.build = Build{.torso = 38, .chestRadiusX = 17, .chestRadiusY = 16, .haunchRadiusX = 18,
                     .haunchRadiusY = 16, .frontLeg = 25, .hindLeg = 27, .legWidth = 11, .headRadius = 21,
                     .earSize = 0.95, .earWidth = 1.15, .muzzle = 0.7, .tailLength = 44, .tailWidth = 9,
-                    .tailTipWidth = 7.5};
+                    .tailTipWidth = 7.5, .eyeSize = 1.6, .fineDetail = false, .faceTurnLimit = 28};
     Look orange = look("#F4A84E", "#B45C24", Coat::plain, "#5FB34A");
     Look snow = look("#F3F0E8", "#A9A6B3", Coat::plain, "#4D8FD8");
     for (Look* l : {&orange, &snow}) {

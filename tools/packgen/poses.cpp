@@ -82,6 +82,11 @@ Pose sitting(const Build& b) {
     p.hindFar.paw = {p.hip.x() + b.haunchRadiusX * 0.45, 0};
     p.hindNear.fold = p.hindFar.fold = 0.7;
     const QPointF root = tailRoot(b, p);
+    if (b.animal == Animal::dog) {
+        // a dog's tail rests behind it on the floor
+        setTail(b, p, {root.x() - 6, 3}, {root.x() - 16, 2}, {root.x() - b.tailLength * 0.85, b.tailTipWidth * 0.6 + 1});
+        return p;
+    }
     p.tailInFront = true;
     setTail(b, p, {root.x() - 8, 3}, {p.hip.x() + 8, 1}, {p.frontNear.paw.x() + 12, b.tailTipWidth * 0.6 + 1});
     return p;
@@ -134,6 +139,7 @@ Pose onBack(const Build& b) {
     Pose p;
     const double r = b.headRadius;
     p.bellyUp = true;
+    p.legsInFront = true;
     p.hip = {-b.torso * 0.45, b.haunchRadiusY * 0.9};
     p.shoulder = {b.torso * 0.35, b.chestRadiusY * 0.9};
     p.head = {p.shoulder.x() + b.chestRadiusX + r * 0.35, r * 0.85};
@@ -141,15 +147,12 @@ Pose onBack(const Build& b) {
     p.headYaw = 5;
     p.smile = true;
     p.eyeOpen = 0.9;
-    const double top = std::max(b.chestRadiusY, b.haunchRadiusY) * 1.8;
-    p.frontNear.paw = {p.shoulder.x() + 8, top + 10};
-    p.frontFar.paw = {p.shoulder.x() - 2, top + 8};
-    p.hindNear.paw = {p.hip.x() - 4, top + 6};
-    p.hindFar.paw = {p.hip.x() + 6, top + 8};
-    for (Limb* limb : {&p.frontNear, &p.frontFar, &p.hindNear, &p.hindFar}) {
-        limb->lift = 0.8;
-        limb->fold = 0.8;
-    }
+    const double top = std::max(b.chestRadiusY, b.haunchRadiusY) * 1.75;
+    p.frontNear.paw = {p.shoulder.x() + 10, top + b.frontLeg * 0.55};
+    p.frontFar.paw = {p.shoulder.x() - 1, top + b.frontLeg * 0.5};
+    p.hindNear.paw = {p.hip.x() - 6, top + b.hindLeg * 0.45};
+    p.hindFar.paw = {p.hip.x() + 7, top + b.hindLeg * 0.5};
+    for (Limb* limb : {&p.frontNear, &p.frontFar, &p.hindNear, &p.hindFar}) limb->lift = 0.8;
     const QPointF root = tailRoot(b, p);
     setTail(b, p, {root.x() - 12, 4}, {root.x() - 26, 3}, {root.x() - 38, 6});
     return p;
@@ -567,13 +570,20 @@ std::vector<StateArt> states() {
                                 p.shoulder = p.hip + QPointF(-swing * 0.3, b.torso * 0.78);
                                 p.head = p.shoulder + QPointF(2, b.chestRadiusY * 0.6 + r * 0.8);
                                 p.headYaw = 0;
+                                p.legsInFront = true;
                                 p.earBack = 0.45;
                                 p.eyeOpen = 1.15;
-                                p.frontNear.paw = p.shoulder + QPointF(7 + swing * 0.5, -b.frontLeg * 0.8);
-                                p.frontFar.paw = p.shoulder + QPointF(-5 + swing * 0.5, -b.frontLeg * 0.75);
-                                p.hindNear.paw = p.hip + QPointF(6 + swing, -b.hindLeg * 0.85);
-                                p.hindFar.paw = p.hip + QPointF(-6 + swing, -b.hindLeg * 0.8);
-                                for (Limb* l : {&p.frontNear, &p.frontFar, &p.hindNear, &p.hindFar}) l->lift = 0.25;
+                                // legs hang almost straight, knees a little forward
+                                const double reachFront = b.frontLeg * 0.92 + pawRy(b);
+                                const double reachHind = b.hindLeg * 0.9 + pawRy(b);
+                                p.frontNear.paw = p.shoulder + QPointF(b.chestRadiusY * 0.4 + swing * 0.4, -reachFront + 3);
+                                p.frontFar.paw = p.shoulder + QPointF(b.chestRadiusY * 0.4 - 5 + swing * 0.4, -reachFront + 5);
+                                p.hindNear.paw = p.hip + QPointF(b.haunchRadiusY * 0.3 + swing, -reachHind + 2);
+                                p.hindFar.paw = p.hip + QPointF(b.haunchRadiusY * 0.3 - 6 + swing, -reachHind + 4);
+                                for (Limb* l : {&p.frontNear, &p.frontFar, &p.hindNear, &p.hindFar}) {
+                                    l->lift = 0.25;
+                                    l->bend = 1;
+                                }
                                 const QPointF root = tailRoot(b, p);
                                 setTail(b, p, root + QPointF(-3, -10), root + QPointF(2 - swing, -25),
                                         root + QPointF(6 - swing * 2, -b.tailLength * 0.85));
@@ -639,12 +649,15 @@ std::vector<StateArt> states() {
                 p.shoulder = p.hip + QPointF(2, b.torso * 0.95);
                 p.head = p.shoulder + QPointF(3, b.chestRadiusY * 0.5 + r * 0.9);
                 p.headYaw = 8;
+                p.legsInFront = true;
                 p.headTilt = 6;
                 p.earBack = 0.15;
-                p.frontNear.paw = p.shoulder + QPointF(14, 10 + 7 * step);
-                p.frontFar.paw = p.shoulder + QPointF(-12, 10 - 7 * step);
-                p.hindNear.paw = p.hip + QPointF(13, -14 - 6 * step);
-                p.hindFar.paw = p.hip + QPointF(-11, -14 + 6 * step);
+                // spread like a climber on a wall: right legs in front, left
+                // legs reaching out from behind the body
+                p.frontNear.paw = p.shoulder + QPointF(b.chestRadiusY + 6, 10 + 7 * step);
+                p.frontFar.paw = p.shoulder + QPointF(-b.chestRadiusY - 6, 10 - 7 * step);
+                p.hindNear.paw = p.hip + QPointF(b.haunchRadiusY + 4, -12 - 6 * step);
+                p.hindFar.paw = p.hip + QPointF(-b.haunchRadiusY - 4, -12 + 6 * step);
                 for (Limb* l : {&p.frontNear, &p.frontFar, &p.hindNear, &p.hindFar}) l->lift = 0.5;
                 const QPointF root = tailRoot(b, p);
                 setTail(b, p, root + QPointF(-2, -12), root + QPointF(3 * wave(ph, 0.3), -26),
@@ -762,6 +775,8 @@ std::vector<StateArt> states() {
                                    p.head = p.shoulder + QPointF(b.chestRadiusX * 0.6 + b.headRadius * 0.6, b.chestRadiusY * 0.3 + b.headRadius * 0.2);
                                    raiseAll(p, hop[i]);
                                    p.puff = arch;
+                                   p.arch = 0.8 * arch;
+                                   for (Limb* l : {&p.frontNear, &p.frontFar, &p.hindNear, &p.hindFar}) l->paw.rx() += (l == &p.frontNear || l == &p.frontFar) ? -3 : 3;
                                    p.earBack = 1;
                                    p.eyeOpen = 1.25;
                                    p.mouthOpen = i >= 2 && i <= 6 ? 0.7 : 0.2;

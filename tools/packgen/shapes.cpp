@@ -12,6 +12,34 @@ QPainterPath circle(QPointF centre, double radius) {
     return path;
 }
 
+namespace {
+
+// Twice the signed area of the first closed run of the path.
+double turning(const QPainterPath& path) {
+    const auto polygons = path.toSubpathPolygons();
+    if (polygons.isEmpty()) return 0;
+    const QPolygonF& polygon = polygons.front();
+    double area = 0;
+    for (qsizetype i = 0; i < polygon.size(); ++i) {
+        const QPointF a = polygon[i], b = polygon[(i + 1) % polygon.size()];
+        area += a.x() * b.y() - b.x() * a.y();
+    }
+    return area;
+}
+
+double ellipseTurning() {
+    static const double sign = turning(circle({0, 0}, 1)) > 0 ? 1.0 : -1.0;
+    return sign;
+}
+
+}  // namespace
+
+void unite(QPainterPath& shape, const QPainterPath& piece) {
+    shape.setFillRule(Qt::WindingFill);
+    if (turning(piece) * ellipseTurning() < 0) shape.addPath(piece.toReversed());
+    else shape.addPath(piece);
+}
+
 QPainterPath ellipse(QPointF centre, double rx, double ry, double degrees) {
     QPainterPath path;
     path.addEllipse(QPointF(0, 0), rx, ry);
@@ -36,21 +64,18 @@ QPainterPath capsule(QPointF a, double ra, QPointF b, double rb) {
         const QPointF n2 = -v * c + u * s;
         QPolygonF quad;
         quad << a + n1 * ra << b + n1 * rb << b + n2 * rb << a + n2 * ra;
-        path.addPolygon(quad);
-        path.closeSubpath();
+        QPainterPath piece;
+        piece.addPolygon(quad);
+        piece.closeSubpath();
+        unite(path, piece);
     }
     return path;
 }
 
-QPainterPath merged(const QPainterPath& path) {
-    QPainterPath copy = path;
-    copy.setFillRule(Qt::WindingFill);
-    return copy.simplified();
-}
+
 
 QPainterPath taperedChain(const std::vector<QPointF>& points, const std::vector<double>& widths) {
     QPainterPath path;
-    path.setFillRule(Qt::WindingFill);
     const std::size_t n = points.size();
     if (n < 2) {
         if (n == 1) path.addEllipse(points[0], widths[0] / 2, widths[0] / 2);
@@ -84,7 +109,9 @@ QPainterPath taperedChain(const std::vector<QPointF>& points, const std::vector<
     for (std::size_t i = n; i-- > 0;) path.lineTo(points[i] - normals[i] * (widths[i] / 2));
     cap(points[0], -normals[0], widths[0] / 2);
     path.closeSubpath();
-    return path;
+    QPainterPath shape;
+    unite(shape, path);
+    return shape;
 }
 
 std::vector<QPointF> bezierPoints(QPointF p0, QPointF p1, QPointF p2, QPointF p3, int count) {

@@ -34,7 +34,8 @@ std::vector<QPointF> bezierPoints(QPointF p0, QPointF p1, QPointF p2, QPointF p3
 // Where the middle joint of a two-bone limb sits, root to end; bend picks the
 // side (positive: to the left of the root-to-end direction).
 QPointF jointOf(QPointF root, QPointF end, double upper, double lower, double bend);
-// Merges overlapping sub-paths into one outline.
-QPainterPath merged(const QPainterPath& path);
+// Adds a piece to a shape so it fills as part of it under the winding rule: a
+// piece running the other way round would cut a hole where the two overlap.
+void unite(QPainterPath& shape, const QPainterPath& piece);
 
 }  // namespace pelto::packgen
