@@ -21,7 +21,7 @@ void premultiply(Bitmap& bitmap) {
 }  // namespace
 
 Bitmap decodeImage(const std::filesystem::path& file) {
-    image_format::File handle(std::fopen(file.c_str(), "rb"));
+    const auto handle = image_format::openRegularFile(file);
     if (!handle) throw PackError::unreadableImage(file);
     const auto size = image_format::readHeader(handle.get());
     if (!size || !withinImageCaps(*size)) throw PackError::unreadableImage(file);

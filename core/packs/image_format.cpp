@@ -102,6 +102,12 @@ bool read(std::FILE* file, PixelSize& size, std::uint8_t* pixels) {
 
 }  // namespace
 
+File openRegularFile(const std::filesystem::path& file) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error)) return nullptr;
+    return File(std::fopen(file.c_str(), "rb"));
+}
+
 std::optional<PixelSize> readHeader(std::FILE* file) {
     PixelSize size;
     if (!read(file, size, nullptr)) return std::nullopt;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <optional>
 
@@ -16,6 +17,10 @@ struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
+
+// Opens a regular file for reading; none for anything else. A FIFO or device
+// placed in a pack would otherwise block or never end.
+File openRegularFile(const std::filesystem::path& file);
 
 // The size from the header of a PNG or JPEG file read from its start.
 std::optional<PixelSize> readHeader(std::FILE* file);

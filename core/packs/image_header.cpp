@@ -15,8 +15,9 @@ bool withinImageCaps(PixelSize size) {
 
 PixelSize imagePixelSize(const std::filesystem::path& file) {
     std::error_code error;
-    if (!std::filesystem::exists(file, error)) throw PackError::missingFile(file);
-    image_format::File handle(std::fopen(file.c_str(), "rb"));
+    const auto status = std::filesystem::status(file, error);
+    if (!std::filesystem::exists(status)) throw PackError::missingFile(file);
+    const auto handle = image_format::openRegularFile(file);
     if (!handle) throw PackError::unreadableImage(file);
     const auto size = image_format::readHeader(handle.get());
     if (!size) throw PackError::unreadableImage(file);

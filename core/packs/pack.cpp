@@ -14,14 +14,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string replacingVariant(std::string text, std::string_view variantID) {
-    constexpr std::string_view token = "{variant}";
-    for (auto at = text.find(token); at != std::string::npos; at = text.find(token, at + variantID.size())) {
-        text.replace(at, token.size(), variantID);
-    }
-    return text;
-}
-
 bool isFrameImageName(const fs::path& name) {
     std::string extension = name.extension().string();
     std::transform(extension.begin(), extension.end(), extension.begin(),
@@ -30,6 +22,16 @@ bool isFrameImageName(const fs::path& name) {
 }
 
 }  // namespace
+
+std::string replacingVariant(std::string_view text, std::string_view variantID) {
+    constexpr std::string_view token = "{variant}";
+    std::string result;
+    for (auto at = text.find(token); at != std::string_view::npos; at = text.find(token)) {
+        result.append(text.substr(0, at)).append(variantID);
+        text.remove_prefix(at + token.size());
+    }
+    return result.append(text);
+}
 
 Pack::Pack(std::shared_ptr<const Manifest> manifest, fs::path url, bool preview)
     : manifest_(std::move(manifest)), url_(std::move(url)), isPreview_(preview) {

@@ -11,9 +11,14 @@
 #include <vector>
 
 #include "core/base/geometry.hpp"
+#include "core/packs/animation_set.hpp"
+#include "core/packs/bitmap.hpp"
 #include "core/packs/frame_source.hpp"
+#include "core/packs/fur_palette.hpp"
 #include "core/packs/manifest.hpp"
 #include "core/packs/pet_state.hpp"
+#include "core/packs/rgb.hpp"
+#include "core/packs/sprite_animation.hpp"
 
 namespace pelto {
 
@@ -63,6 +68,34 @@ public:
     // folder) when it would lead out of the folder, lexically or by a symlink.
     std::filesystem::path location(std::string_view relative) const;
 
+    // Building clips. Each call decodes its files afresh (each file once per
+    // call) and keeps nothing; the first failure ends it and nothing partial is
+    // returned. Errors are PackError values: unknownVariant before any file is
+    // read, frame source failures unchanged, unreadableImage for a file that
+    // cannot be decoded, stripTooSmall for a strip that cannot hold its frames,
+    // and wrongFrameSize for a sequence image that no longer has the clip's size.
+
+    // Every state's clips for a variant, recoloured to `fur` when the pack
+    // recolours by palette.
+    AnimationSet animations(std::string_view variantID, const std::optional<FurPalette>& fur) const;
+    // The resolved state's main clip alone, recoloured as animations() does.
+    SpriteAnimation animation(PetState state, std::string_view variantID, const std::optional<FurPalette>& fur) const;
+    // The resolved state's main clip and alternates, never recoloured.
+    std::vector<SpriteAnimation> poses(PetState state, std::string_view variantID) const;
+    // The react effect, never recoloured; none when the manifest has none. A
+    // preview pack's effect was not checked at load, so it is checked here
+    // (invalidEffect).
+    std::optional<SpriteEffect> reactEffect() const;
+    // The react sound's location; none without one, or when its name would lead
+    // out of the pack folder. Whether the file exists is not tested.
+    std::optional<std::filesystem::path> reactSoundURL() const;
+
+    // The variant's reference palette: its first two fur colours.
+    FurPalette furPalette(const Manifest::Variant& variant) const;
+    // The variant whose reference primary is nearest to the colour; the earlier
+    // one on equal distance.
+    const Manifest::Variant& nearestVariant(RGB color) const;
+
 private:
     Pack(std::shared_ptr<const Manifest> manifest, std::filesystem::path url, bool preview);
 
@@ -80,6 +113,13 @@ using InvalidPackHandler = std::function<void(const std::filesystem::path& entry
 // the first pack of an id wins. Unlistable folders count as empty and entries
 // without "manifest.json" are skipped silently; each entry that fails to load is
 // reported once and left out. Never throws.
+// A manifest frame path with every "{variant}" replaced by the variant id.
+std::string replacingVariant(std::string_view text, std::string_view variantID);
+
+// Cuts a strip into `count` frames of the given size from its top-left corner;
+// none when a size or the count is 0 or less or the strip is too small.
+std::optional<std::vector<Image>> sliceStrip(const Bitmap& strip, int frameWidth, int frameHeight, int count);
+
 std::vector<Pack> loadPacks(const std::vector<std::filesystem::path>& folders, bool preview,
                             const InvalidPackHandler& onInvalid);
 

@@ -25,6 +25,10 @@ std::string readManifestText(const fs::path& file) {
     struct Closer {
         void operator()(std::FILE* f) const { std::fclose(f); }
     };
+    std::error_code status;
+    if (std::filesystem::exists(file, status) && !std::filesystem::is_regular_file(file, status)) {
+        throw fs::filesystem_error("manifest is not a regular file", file, std::make_error_code(std::errc::invalid_argument));
+    }
     const std::unique_ptr<std::FILE, Closer> handle(std::fopen(file.c_str(), "rb"));
     if (!handle) throw fs::filesystem_error("cannot open manifest", file, std::error_code(errno, std::generic_category()));
     std::string text;

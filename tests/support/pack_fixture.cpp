@@ -3,6 +3,7 @@
 #include <fstream>
 #include <utility>
 
+#include "core/packs/pack.hpp"
 #include "core/packs/rgb.hpp"
 #include "core/packs/safe_path.hpp"
 
@@ -12,14 +13,6 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
-
-std::string replaced(std::string text, const std::string& variantID) {
-    const std::string token = "{variant}";
-    for (auto at = text.find(token); at != std::string::npos; at = text.find(token, at + variantID.size())) {
-        text.replace(at, token.size(), variantID);
-    }
-    return text;
-}
 
 std::array<std::uint8_t, 4> furColor(const json& manifest, const std::string& variantID) {
     const json variants = manifest.value("variants", json::array());
@@ -91,7 +84,7 @@ void PackFixture::writeClip(const json& clip, const std::string& variantID) cons
     const int frames = clip.value("frames", json()).is_number_integer() ? clip["frames"].get<int>() : 0;
     if (width <= 0 || height <= 0 || frames <= 0 || frames > 1000) return;
     if (clip.contains("file") && clip["file"].is_string()) {
-        const auto path = joinInside(folder, replaced(clip["file"].get<std::string>(), variantID));
+        const auto path = joinInside(folder, replacingVariant(clip["file"].get<std::string>(), variantID));
         if (!path) return;
         RgbaImage strip(width * frames, height);
         for (int i = 0; i < frames; ++i) {
@@ -102,10 +95,14 @@ void PackFixture::writeClip(const json& clip, const std::string& variantID) cons
         }
         writePng(*path, strip);
     } else if (clip.contains("sequence") && clip["sequence"].is_string()) {
-        const auto path = joinInside(folder, replaced(clip["sequence"].get<std::string>(), variantID));
+        const auto path = joinInside(folder, replacingVariant(clip["sequence"].get<std::string>(), variantID));
         if (!path) return;
         for (int i = 0; i < frames; ++i) {
-            writePng(*path / ("f" + std::to_string(i + 1) + ".png"), paint(variantID, i, width, height));
+            // Appended piecewise: g++ 12 at -O3 misreads "f" + std::string as overlapping.
+            std::string name = "f";
+            name += std::to_string(i + 1);
+            name += ".png";
+            writePng(*path / name, paint(variantID, i, width, height));
         }
     }
 }

@@ -48,5 +48,19 @@ TEST(PackCheck, ListsLoadedPacksAndSkippedFolders) {
     EXPECT_EQ(clean.output, "ok good-pack\n");
 }
 
+TEST(PackCheck, AnimationsOptionDecodesEveryFrame) {
+    TempDir dir;
+    PackFixture pack(dir / "packs/damaged", "damaged-pack");
+    pack.write();
+    // Passes the header probe, fails decoding.
+    testing::writeClaimedPng(pack.file("tabby/sleep.png"), 16, 8);
+
+    EXPECT_EQ(packCheck((dir / "packs").string()).output, "ok damaged-pack\n");
+    const ToolRun deep = packCheck("--animations " + (dir / "packs").string());
+    EXPECT_EQ(deep.status, 1);
+    EXPECT_EQ(deep.output, "Pack " + pack.folder.string() + " dilewati: unreadableImage(\"" +
+                               pack.file("tabby/sleep.png").string() + "\")\n");
+}
+
 }  // namespace
 }  // namespace pelto

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -103,6 +105,12 @@ TEST(PackLoading, FileChecksReportTheFirstFailureInOrder) {
              p.writeManifest();
          },
          [](const PackFixture&) { return std::optional<PackError>(); }},
+        {"FIFO in place of an image",
+         [](PackFixture& p) {
+             fs::remove(p.file("tabby/walk.png"));
+             ASSERT_EQ(mkfifo(p.file("tabby/walk.png").c_str(), 0600), 0);
+         },
+         [](const PackFixture& p) { return std::optional(PackError::unreadableImage(p.file("tabby/walk.png"))); }},
         {"jpeg frames",
          [](PackFixture& p) {
              p.manifest["states"]["sit"]["file"] = "sit.jpg";
@@ -204,6 +212,9 @@ TEST(PackLoading, ReadAndDecodingErrorsPassThroughUnchanged) {
     testing::writeText(dir / "broken/manifest.json", "{ not json");
     EXPECT_THROW(Pack::load(dir / "broken", false), DecodingError);
     fs::create_directories(dir / "unreadable/manifest.json");
+    fs::create_directories(dir / "fifo");
+    ASSERT_EQ(mkfifo((dir / "fifo/manifest.json").c_str(), 0600), 0);
+    EXPECT_THROW(Pack::load(dir / "fifo", false), fs::filesystem_error);
     EXPECT_THROW(Pack::load(dir / "unreadable", false), fs::filesystem_error);
     EXPECT_THROW(Pack::load(dir / "absent", false), fs::filesystem_error);
 }
