@@ -114,6 +114,31 @@ protected:
     std::map<std::string, std::string> oldCopy;
 };
 
+TEST(PackDownloaderGeneratedTree, InstallsEveryServedPackAndItLoads) {
+    TempDir dir;
+    const fs::path tree = fs::path(PELTO_TEST_SHARE_DIR) / "pack-server";
+    PackServer server(tree);
+    const PackDownloader downloader(server.baseURL(), dir / "Pelto" / "Packs");
+    for (const char* id : {"realistic-cats-bengal", "pixel-cats"}) {
+        SCOPED_TRACE(id);
+        std::vector<double> progress;
+        const Pack pack = downloader.install(id, [&](double value) { progress.push_back(value); });
+
+        EXPECT_EQ(pack.id(), id);
+        EXPECT_FALSE(pack.isPreview());
+        EXPECT_EQ(Pack::load(dir / "Pelto" / "Packs" / id, false).id(), id);
+        const PackIndex served = PackIndex::fromJSON(snapshot(tree / id).at("index.json"));
+        for (const PackIndex::File& file : served.files)
+            EXPECT_EQ(testing::fileDigest(dir / "Pelto" / "Packs" / id / file.path), file.sha256) << file.path;
+
+        ASSERT_EQ(progress.size(), served.files.size() + 1);
+        EXPECT_EQ(progress.front(), 0.0);
+        EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+        EXPECT_EQ(progress.back(), 1.0);
+    }
+    EXPECT_EQ(entriesOf(dir / "Pelto" / "Downloads"), std::vector<std::string>{});
+}
+
 TEST_F(PackDownloaderTest, InstallsInPlaceOfTheOldCopyAndReportsBytesDone) {
     std::vector<double> progress;
     const Pack pack = downloader().install("tabby", [&](double value) { progress.push_back(value); });
