@@ -97,7 +97,8 @@ protected:
         oldCopy = snapshot(old.folder);
     }
 
-    PackDownloader downloader() const { return PackDownloader(server->baseURL(), packs, fast); }
+    PackDownloader downloader(TransferOptions options) const { return PackDownloader(server->baseURL(), packs, options); }
+    PackDownloader downloader() const { return downloader(fast); }
     std::string fileRequest(std::size_t i) const { return "/tabby/files/" + index.files.at(i).sha256; }
 
     void expectOldCopyAndNoStaging() const {
@@ -109,6 +110,8 @@ protected:
     fs::path packs = dir / "data" / "Pelto" / "Packs";
     fs::path downloads = dir / "data" / "Pelto" / "Downloads";
     TransferOptions fast{2000ms, 1, 1s, 3};
+    // For requests the test server holds on purpose: only a real stall times out.
+    TransferOptions patient{2000ms, 1, 10s, 3};
     PackIndex index;
     std::unique_ptr<PackServer> server;
     std::map<std::string, std::string> oldCopy;
@@ -160,7 +163,7 @@ TEST_F(PackDownloaderTest, RunsAtMostFourTransfersStartedInIndexOrder) {
     server->holdFiles();
     std::vector<double> progress;
     std::string outcome;
-    std::jthread install([&] { outcome = outcomeOf([&] { downloader().install("tabby", [&](double v) { progress.push_back(v); }); }); });
+    std::jthread install([&] { outcome = outcomeOf([&] { downloader(patient).install("tabby", [&](double v) { progress.push_back(v); }); }); });
 
     ASSERT_TRUE(server->waitForFileRequests(4, 5s));
     EXPECT_FALSE(server->waitForFileRequests(5, 200ms)) << "a fifth transfer started while four were in flight";
@@ -302,14 +305,14 @@ TEST_F(PackDownloaderTest, CancellingStopsTheTransfersInFlight) {
     server->holdFiles();
     std::stop_source stop;
     std::string outcome;
-    std::jthread install([&] { outcome = outcomeOf([&] { downloader().install("tabby", [](double) {}, stop.get_token()); }); });
+    std::jthread install([&] { outcome = outcomeOf([&] { downloader(patient).install("tabby", [](double) {}, stop.get_token()); }); });
     ASSERT_TRUE(server->waitForFileRequests(4, 5s));
     const auto cancelled = std::chrono::steady_clock::now();
     stop.request_stop();
     install.join();
 
     EXPECT_EQ(outcome, "transport cancelled");
-    EXPECT_LT(std::chrono::steady_clock::now() - cancelled, 1s);
+    EXPECT_LT(std::chrono::steady_clock::now() - cancelled, 2s);  // the held transfers would wait 10 s
     expectOldCopyAndNoStaging();
 }
 
@@ -357,8 +360,8 @@ TEST_F(PackDownloaderTest, EmptyFilesReportZeroProgressAndNeverOne) {
 TEST_F(PackDownloaderTest, TwoInstallsOfOneIdStageApart) {
     server->holdFiles();
     std::string first, second;
-    std::jthread a([&] { first = outcomeOf([&] { downloader().install("tabby", [](double) {}); }); });
-    std::jthread b([&] { second = outcomeOf([&] { downloader().install("tabby", [](double) {}); }); });
+    std::jthread a([&] { first = outcomeOf([&] { downloader(patient).install("tabby", [](double) {}); }); });
+    std::jthread b([&] { second = outcomeOf([&] { downloader(patient).install("tabby", [](double) {}); }); });
     ASSERT_TRUE(server->waitForFileRequests(8, 5s));
     std::set<std::string> stagingFolders;
     for (const std::string& name : entriesOf(downloads))
