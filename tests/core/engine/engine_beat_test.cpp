@@ -36,6 +36,41 @@ TEST(EngineBeat, NewEngineRestsTwoSecondsIdleFacingRightThenChooses) {
     EXPECT_LE(resting->until, h.now - kBeat + 15);
 }
 
+TEST(EngineBeat, ViewsReadTheActivity) {
+    struct Case {
+        const char* name;
+        Activity activity;
+        PetState state;
+        bool asleep, dozing, idle, airborne, moving;
+    };
+    const Case cases[] = {
+        {"resting", activity::Resting{0}, PetState::idle, false, false, true, false, false},
+        {"posing", activity::Posing{0}, PetState::sit, false, false, true, false, false},
+        {"strolling", activity::Walking{Journey{}}, PetState::walk, false, false, true, false, true},
+        {"walking to bed", activity::Walking{Journey{0, Gait::walk, arrival::Sleep{}}}, PetState::walk, false, false,
+         false, false, true},
+        {"lying down", activity::LyingDown{0, false}, PetState::lie, true, true, false, false, false},
+        {"sleeping", activity::Sleeping{true}, PetState::sleep, true, true, false, false, false},
+        {"acting a sleep", activity::Acting{0}, PetState::sleep, false, true, false, false, false},
+        {"acting a lick", activity::Acting{0}, PetState::lick, false, false, false, false, false},
+        {"jumping", activity::Jumping{}, PetState::jump, false, false, false, true, true},
+        {"climbing", activity::Climbing{}, PetState::climb, false, false, false, true, true},
+        {"falling", activity::Falling{}, PetState::fall, false, false, false, true, true},
+        {"chasing the laser", activity::Laser{}, PetState::run, false, false, false, false, true},
+        {"dragged", activity::Dragged{}, PetState::held, false, false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        EngineHarness h(floorWorld());
+        h.engine.activity = c.activity;
+        h.engine.pose.state = c.state;
+        EXPECT_EQ(h.engine.isAsleep(), c.asleep) << c.name;
+        EXPECT_EQ(h.engine.isDozing(), c.dozing) << c.name;
+        EXPECT_EQ(h.engine.isIdle(), c.idle) << c.name;
+        EXPECT_EQ(h.engine.isAirborne(), c.airborne) << c.name;
+        EXPECT_EQ(h.engine.isMoving(), c.moving) << c.name;
+    }
+}
+
 TEST(EngineBeat, TimeStepIsCappedAndABackwardClockMovesNothing) {
     EngineHarness h(floorWorld());
     BehaviorEngine& e = h.engine;
