@@ -57,6 +57,15 @@ TEST(Feeding, WalksToTheBowlEatsFacingItAndClearsItAtRest) {
     EXPECT_FALSE(e.pose.prop);
 }
 
+TEST(Feeding, ABowlRightAtThePetsFeetCountsAsOnItsRight) {
+    EngineHarness h(floorWorld(1000), startingAt(1000));
+    h.engine.pose.facingRight = false;
+    h.engine.feed(h.now, h.world, BehaviorEngine::BowlPlacement{1200, 1});  // bowl and pet both clamped to 1000
+    h.step();
+    EXPECT_EQ(h.kind(), ActivityKind::eating);
+    EXPECT_TRUE(h.engine.pose.facingRight);
+}
+
 TEST(Feeding, FromALedgeTheBowlGoesOnTheFloorAndInMidJumpTheWalkWaitsForTheLanding) {
     EngineHarness h(floorWorld(1000, Surface{100, {100, 400}, 0}), startingAt(200, 100));
     BehaviorEngine& e = h.engine;
