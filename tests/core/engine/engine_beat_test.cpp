@@ -335,6 +335,34 @@ TEST(EngineBeat, ToyMouseLingersUntilItsTimeAndAnIdleBeat) {
     EXPECT_EQ(e.toyUntil, 0);
 }
 
+TEST(EngineBeat, AWalkTargetKeepsOutOfAStillFriendsRoom) {
+    // The pet at 200 on a floor 0...1000; the gap to a friend of half width 30 is (30 + 40) × 0.85 = 59.5.
+    struct Case {
+        const char* name;
+        Point friendAt;
+        bool still;
+        double target;
+        double result;
+    };
+    const Case cases[] = {
+        {"target clear of the friend", {500, 0}, true, 400, 400},
+        {"target by the friend: the spot on the pet's side", {500, 0}, true, 520, 440.5},
+        {"friend moving: left alone", {500, 0}, false, 520, 520},
+        {"friend on another level", {500, 100}, true, 520, 520},
+        {"friend left of the pet", {100, 0}, true, 90, 159.5},
+        {"own side off the floor: the other side", {980, 0}, true, 990, 920.5},
+    };
+    for (const Case& c : cases) {
+        EngineHarness h(floorWorld(1000), {.start = {c.friendAt.x == 980 ? 995.0 : 200.0, 0}});
+        Companion other;
+        other.position = c.friendAt;
+        other.bodyHalfWidth = 30;
+        other.isStill = c.still;
+        h.engine.friendPet = other;
+        EXPECT_NEAR(h.engine.respectingPersonalSpace(c.target, h.world), c.result, 1e-9) << c.name;
+    }
+}
+
 TEST(EngineBeat, TwoCopiesDrivenAlikeStayIdentical) {
     BehaviorConfig lively;  // every random action on
     EngineHarness a(testing::deskWorld({Rect{500, 150, 400, 300}}), {.start = {100, 0}, .config = lively});
