@@ -746,11 +746,13 @@ std::vector<StateArt> states() {
     {
         ClipArt peek = clip("peek", 10, 8, false, [](const Build& b, int i, double) {
             Pose p = sitting(b);
-            static constexpr double rise[] = {0.15, 0.5, 0.85, 1, 1, 1, 1, 0.85, 0.45, 0.1};
+            // the paws stay hooked over the ledge while the head bobs up and
+            // down behind it
+            static constexpr double rise[] = {0.55, 0.75, 0.9, 1, 1, 1, 1, 0.9, 0.72, 0.55};
             const double sink = (1 - rise[i]) * (p.head.y() + b.headRadius * 1.7);
             moveBody(p, {0, -sink - b.chestRadiusY * 0.8});
-            p.frontNear.paw = {p.head.x() + b.headRadius * 0.5, 0};
-            p.frontFar.paw = {p.head.x() - b.headRadius * 0.6, 0};
+            p.frontNear.paw = {p.head.x() + b.headRadius * 0.5, pawRy(b) * 1.6};
+            p.frontFar.paw = {p.head.x() - b.headRadius * 0.6, pawRy(b) * 1.6};
             p.frontNear.lift = p.frontFar.lift = 0.1;
             p.headYaw = 0;
             p.gaze = (i == 4) ? -0.9 : (i == 5 ? 0.9 : 0);
