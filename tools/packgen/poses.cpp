@@ -573,13 +573,11 @@ std::vector<StateArt> states() {
                                 p.legsInFront = true;
                                 p.earBack = 0.45;
                                 p.eyeOpen = 1.15;
-                                // legs hang almost straight, knees a little forward
-                                const double reachFront = b.frontLeg * 0.92 + pawRy(b);
-                                const double reachHind = b.hindLeg * 0.9 + pawRy(b);
-                                p.frontNear.paw = p.shoulder + QPointF(b.chestRadiusY * 0.4 + swing * 0.4, -reachFront + 3);
-                                p.frontFar.paw = p.shoulder + QPointF(b.chestRadiusY * 0.4 - 5 + swing * 0.4, -reachFront + 5);
-                                p.hindNear.paw = p.hip + QPointF(b.haunchRadiusY * 0.3 + swing, -reachHind + 2);
-                                p.hindFar.paw = p.hip + QPointF(b.haunchRadiusY * 0.3 - 6 + swing, -reachHind + 4);
+                                // the front paws stick out a little, the hind legs dangle
+                                p.frontNear.paw = p.shoulder + QPointF(b.chestRadiusY + 5 + swing * 0.4, -b.frontLeg * 0.72);
+                                p.frontFar.paw = p.shoulder + QPointF(b.chestRadiusY - 1 + swing * 0.4, -b.frontLeg * 0.66);
+                                p.hindNear.paw = p.hip + QPointF(b.haunchRadiusY * 0.75 + swing, -b.hindLeg * 0.9);
+                                p.hindFar.paw = p.hip + QPointF(b.haunchRadiusY * 0.2 + swing, -b.hindLeg * 0.85);
                                 for (Limb* l : {&p.frontNear, &p.frontFar, &p.hindNear, &p.hindFar}) {
                                     l->lift = 0.25;
                                     l->bend = 1;
