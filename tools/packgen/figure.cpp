@@ -156,13 +156,14 @@ private:
         p_.setClipPath(leg.path, Qt::IntersectClip);
         p_.setPen(Qt::NoPen);
         if (l_.coat == Coat::tabby) {
-            for (double at : {0.5, 0.72, 0.9}) {
-                const QPointF c = at < 0.6 ? lerp(leg.root, leg.joint, 0.5 + at) : lerp(leg.joint, leg.ankle, (at - 0.6) / 0.4);
+            // two soft bands on the lower leg, as tabbies have
+            for (double at : {0.35, 0.7}) {
+                const QPointF c = lerp(leg.joint, leg.ankle, at);
                 const QPointF dir = perp(unit(leg.ankle - leg.joint));
-                p_.setPen(QPen(l_.fur(l_.patternT), b_.legWidth * 0.26, Qt::SolidLine, Qt::RoundCap));
+                p_.setPen(QPen(l_.fur(l_.patternT - 0.2), b_.legWidth * 0.2, Qt::SolidLine, Qt::RoundCap));
                 p_.drawLine(c - dir * b_.legWidth, c + dir * b_.legWidth);
             }
-        } else if (l_.coat == Coat::tuxedo && (!front || true)) {
+        } else if (l_.coat == Coat::tuxedo) {
             const double reach = front ? 0.55 : 0.4;
             const QPointF sock = lerp(leg.ankle, leg.joint, reach);
             p_.setBrush(l_.fur(far ? 0.85 : 1.0));

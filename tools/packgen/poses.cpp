@@ -287,6 +287,12 @@ Pose idlePose(const Build& b, int i, double ph) {
     p.head.ry() += breath * 0.8;
     p.tail[1].rx() += 0.05 * wave(ph, 0.2);
     p.tail[2].rx() += 0.1 * wave(ph);
+    if (b.animal == Animal::dog) {
+        // a dog at rest still wags
+        p.tail = {QPointF{-0.3, 0.25}, QPointF{-0.5 + 0.25 * wave(ph * 2), 0.6}, QPointF{-0.35 + 0.5 * wave(ph * 2, -0.1), 0.85}};
+        p.mouthOpen = 0.35;
+        p.tongue = true;
+    }
     if (i == 5) p.eyeOpen = 0.1;
     return p;
 }
@@ -452,7 +458,10 @@ std::vector<StateArt> states() {
                                  Pose up = upright(b);
                                  if (i >= 3 && i < 9) {
                                      const double wave = (i % 2) ? 1 : -1;
-                                     up.frontNear.paw = up.head + QPointF(b.headRadius * 1.3, b.headRadius * (0.4 + 0.5 * wave));
+                                     // one paw waves high in front of the face
+                                     up.frontNear.paw = up.shoulder + QPointF(b.frontLeg * (0.95 + 0.1 * wave), b.frontLeg * (0.75 + 0.2 * wave));
+                                     up.frontNear.fold = 1;
+                                     up.legsInFront = true;
                                      up.smile = true;
                                      up.eyeOpen = 0;
                                      up.mouthOpen = 0.35;
