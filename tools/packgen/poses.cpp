@@ -392,6 +392,7 @@ std::vector<StateArt> states() {
 
     add(PetState::groom, clip("groom", 8, 8, true, [](const Build& b, int i, double) {
         Pose p = sitting(b);
+        p.legsInFront = true;  // the licked paw is raised in front of the chest
         const double r = b.headRadius;
         if (i < 5) {
             p.frontNear.paw = p.head + QPointF(r * 0.9, -r * 1.1 - (i % 2) * 1.5);
@@ -614,6 +615,7 @@ std::vector<StateArt> states() {
         static constexpr double reach[] = {0, 0.4, 1, 0.8, 0.3, 0, 0, 0};
         const double t = reach[i];
         p.frontNear.paw = lerp(p.frontNear.paw, p.shoulder + QPointF(b.frontLeg * 0.95, b.frontLeg * 0.1), t);
+        p.legsInFront = t > 0;
         p.frontNear.lift = t;
         p.headYaw = 55;
         p.earBack = 0.3 * t;
@@ -625,6 +627,7 @@ std::vector<StateArt> states() {
                            "paw", 8, 8, true,
                            [](const Build& b, int i, double) {
                                Pose p = upright(b, 2);
+                               p.legsInFront = true;
                                const double r = b.headRadius;
                                const double tap = (i % 4 == 1) ? 1 : 0;
                                p.frontNear.paw = p.head + QPointF(r * 1.2 + tap * 3, r * (0.9 + (i < 4 ? tap : 0) * 0.6));
