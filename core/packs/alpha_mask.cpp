@@ -6,22 +6,23 @@
 namespace pelto {
 
 AlphaMask::AlphaMask(int width, int height, std::vector<bool> opaque)
-    : width_(width), height_(height), opaque_(std::move(opaque)) {
+    : width_(width), height_(height), opaque_(std::make_shared<const std::vector<bool>>(std::move(opaque))) {
     if (width < 0 || height < 0 ||
-        opaque_.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
+        opaque_->size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
         throw std::invalid_argument("an alpha mask needs width x height entries");
     }
 }
 
 AlphaMask::AlphaMask(const Bitmap& image) : width_(image.width()), height_(image.height()) {
-    opaque_.resize(image.pixelCount());
-    for (std::size_t i = 0; i < opaque_.size(); ++i) opaque_[i] = image.rgba[i * 4 + 3] != 0;
+    std::vector<bool> opaque(image.pixelCount());
+    for (std::size_t i = 0; i < opaque.size(); ++i) opaque[i] = image.rgba[i * 4 + 3] != 0;
+    opaque_ = std::make_shared<const std::vector<bool>>(std::move(opaque));
 }
 
 int AlphaMask::filledHeight() const {
     for (int row = 0; row < height_; ++row) {
         for (int column = 0; column < width_; ++column) {
-            if (opaque_[static_cast<std::size_t>(row) * width_ + column]) return height_ - row;
+            if ((*opaque_)[static_cast<std::size_t>(row) * width_ + column]) return height_ - row;
         }
     }
     return 0;
@@ -37,7 +38,7 @@ bool AlphaMask::isOpaque(Point point, double scale, bool mirrored) const {
     int column = static_cast<int>(x);
     const int row = static_cast<int>(y);
     if (mirrored) column = width_ - 1 - column;
-    return opaque_[static_cast<std::size_t>(height_ - 1 - row) * width_ + column];
+    return (*opaque_)[static_cast<std::size_t>(height_ - 1 - row) * width_ + column];
 }
 
 }  // namespace pelto

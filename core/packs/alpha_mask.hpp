@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "core/base/geometry.hpp"
@@ -20,7 +21,7 @@ public:
 
     int width() const { return width_; }
     int height() const { return height_; }
-    const std::vector<bool>& opaque() const { return opaque_; }
+    const std::vector<bool>& opaque() const { return *opaque_; }
 
     // Rows from the topmost opaque row down to the bottom edge, both included;
     // 0 for a fully transparent mask.
@@ -32,12 +33,16 @@ public:
     // point or scale that is not finite, is never opaque.
     bool isOpaque(Point point, double scale, bool mirrored) const;
 
-    friend bool operator==(const AlphaMask&, const AlphaMask&) = default;
+    friend bool operator==(const AlphaMask& a, const AlphaMask& b) {
+        return a.width_ == b.width_ && a.height_ == b.height_ && (a.opaque_ == b.opaque_ || *a.opaque_ == *b.opaque_);
+    }
 
 private:
     int width_ = 0;
     int height_ = 0;
-    std::vector<bool> opaque_;
+    // Shared, so that a frame standing at many places of a clip costs its mask
+    // once.
+    std::shared_ptr<const std::vector<bool>> opaque_ = std::make_shared<const std::vector<bool>>();
 };
 
 }  // namespace pelto

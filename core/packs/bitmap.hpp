@@ -17,7 +17,7 @@ namespace pelto {
 class Bitmap {
 public:
     // A transparent black bitmap; negative sizes count as 0.
-    Bitmap(int width = 0, int height = 0);
+    explicit Bitmap(int width = 0, int height = 0);
 
     // `image` drawn into a new bitmap of the given size (its own size where a
     // value is absent), scaled to fill it with bilinear filtering.

@@ -1,6 +1,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <tuple>
 #include <unordered_set>
 
 #include "core/packs/image_reader.hpp"
@@ -15,6 +16,11 @@ namespace fs = std::filesystem;
 namespace {
 
 using Recolor = std::function<RGB(RGB)>;
+
+// Frames and masks are shared between the places they stand, so a built set
+// costs a few dozen bytes per played frame beyond its pixels. This bounds that
+// part too; a rich pack plays a few thousand frames.
+constexpr std::size_t kMaxPlayedFrames = 100000;
 
 const Manifest::Variant& findVariant(const Manifest& manifest, std::string_view variantID) {
     for (const auto& variant : manifest.variants) {
@@ -43,18 +49,22 @@ public:
         const int height = static_cast<int>(clip.frameSize.at(1));
         const FrameSource source = pack_.frameSource(clip, variantID_);
         std::vector<Image> raw;
+        fs::path origin;
         if (const auto* strip = std::get_if<FrameSource::Strip>(&source.value)) {
-            const auto frames = sliceStrip(*load(strip->file), width, height, static_cast<int>(clip.frames));
-            if (!frames) throw PackError::stripTooSmall(strip->file);
-            raw = *frames;
+            origin = strip->file;
+            raw = slices(strip->file, width, height, static_cast<int>(clip.frames));
         } else {
             for (const auto& file : std::get<FrameSource::Sequence>(source.value).files) {
+                if (origin.empty()) origin = file;
                 Image frame = load(file);
                 // The file may have changed since the pack was validated.
                 if (frame->width() != width || frame->height() != height) throw PackError::wrongFrameSize(file);
                 raw.push_back(std::move(frame));
             }
         }
+
+        played_ += clip.order ? clip.order->size() : raw.size();
+        if (played_ > kMaxPlayedFrames) throw PackError::unreadableImage(origin);
 
         SpriteAnimation animation;
         animation.fps = clip.fps;
@@ -75,6 +85,16 @@ public:
     }
 
 private:
+    // A strip cut once per call for each frame size and count, so clips that
+    // share a strip share its frames.
+    std::vector<Image> slices(const fs::path& file, int width, int height, int count) {
+        const auto key = std::make_tuple(file, width, height, count);
+        if (const auto found = slices_.find(key); found != slices_.end()) return found->second;
+        auto frames = sliceStrip(*load(file), width, height, count);
+        if (!frames) throw PackError::stripTooSmall(file);
+        return slices_.emplace(key, std::move(*frames)).first->second;
+    }
+
     Image load(const fs::path& file) {
         if (const auto found = images_.find(file); found != images_.end()) return found->second;
         budget_.spend(imageSize(file), file);
@@ -105,6 +125,8 @@ private:
     std::optional<Recolor> recolor_;
     PixelBudget budget_;
     std::map<fs::path, Image> images_;
+    std::map<std::tuple<fs::path, int, int, int>, std::vector<Image>> slices_;
+    std::size_t played_ = 0;
     std::map<const Bitmap*, AlphaMask> masks_;
 };
 

@@ -81,7 +81,7 @@ TEST_F(AnimationsTest, StripsAndSequencesGivePixelExactFramesAndMasks) {
     const SpriteAnimation& idle = set[PetState::idle];
     ASSERT_EQ(idle.frames.size(), 3u);
     EXPECT_EQ(idle.frames[0], idle.frames[1]);
-    EXPECT_EQ(idle.masks[0], idle.masks[1]);
+    EXPECT_EQ(&idle.masks[0].opaque(), &idle.masks[1].opaque());  // shared, not copied
     EXPECT_EQ(idle.frames[2]->rgba, premultiplied(numberedFrame("", 2, 4, 3)));
     EXPECT_EQ(idle.loopStart, 1);
     EXPECT_EQ(idle.baseline, 2);
@@ -190,6 +190,25 @@ TEST_F(AnimationsTest, FailuresEndTheBuildCleanly) {
     testing::writePng(pack.file("sit-frames/f2.png"), RgbaImage(4, 4));
     EXPECT_EQ(thrownPackError([&] { sequenced.animations("tabby", std::nullopt); }),
               PackError::wrongFrameSize(pack.file("sit-frames/f2.png")));
+}
+
+TEST_F(AnimationsTest, PlayedFramesAreBoundedWhateverTheManifestRepeats) {
+    json transitions = json::array();
+    for (int i = 0; i < 11; ++i) {
+        json clip = clipJson("{variant}/t.png", 4, 3, 1);
+        clip.update(json{{"from", {"sit"}}, {"to", {"walk"}}, {"order", std::vector<int>(10000, 0)}});
+        transitions.push_back(clip);
+    }
+    pack.manifest["transitions"] = transitions;
+    const Pack loaded = written();
+    EXPECT_EQ(thrownPackError([&] { loaded.animations("tabby", std::nullopt); }),
+              PackError::unreadableImage(pack.file("tabby/t.png")));
+
+    pack.manifest["transitions"].erase(10);
+    pack.manifest["transitions"].erase(9);
+    const AnimationSet set = written().animations("tabby", std::nullopt);
+    EXPECT_EQ(set.transitions.size(), 9u);
+    EXPECT_EQ(set.transitions[0].clip.frames[0], set.transitions[8].clip.frames[9999]);
 }
 
 TEST_F(AnimationsTest, ReactEffectAndSound) {
