@@ -255,22 +255,20 @@ private:
         p_.setClipPath(path, Qt::IntersectClip);
         drawTorsoCoat(mid, depth);
         // The thigh's front edge gives the hind leg its form.
-        if (!b_.fineDetail) {
-            p_.restore();
-            return;
+        if (b_.fineDetail) {
+            p_.setBrush(Qt::NoBrush);
+            p_.setPen(outlinePen(0.7));
+            QPainterPath thigh;
+            const QRectF box(-b_.haunchRadiusX, -b_.haunchRadiusY, 2 * b_.haunchRadiusX, 2 * b_.haunchRadiusY);
+            thigh.arcMoveTo(box, -25);
+            thigh.arcTo(box, -25, -70);
+            QTransform place;
+            place.translate(f_.hip.x(), f_.hip.y());
+            place.rotate(f_.angle);
+            // arcs run in a y-down sense; flip them into figure space
+            if (!f_.flipped) place.scale(1, -1);
+            p_.drawPath(place.map(thigh));
         }
-        p_.setBrush(Qt::NoBrush);
-        p_.setPen(outlinePen(0.7));
-        QPainterPath thigh;
-        const QRectF box(-b_.haunchRadiusX, -b_.haunchRadiusY, 2 * b_.haunchRadiusX, 2 * b_.haunchRadiusY);
-        thigh.arcMoveTo(box, -25);
-        thigh.arcTo(box, -25, -70);
-        QTransform place;
-        place.translate(f_.hip.x(), f_.hip.y());
-        place.rotate(f_.angle);
-        // arcs run in a y-down sense; flip them into figure space
-        if (!f_.flipped) place.scale(1, -1);
-        p_.drawPath(place.map(thigh));
         p_.restore();
     }
 
