@@ -223,6 +223,38 @@ TEST(Packgen, FurLiesOnTheVariantRampAndFixedColoursAreExact) {
     }
 }
 
+// A user's blue-grey cat: the ginger's fur follows the photo while its eyes,
+// nose and outline stay as painted.
+TEST(Packgen, RecolouringRepaintsTheFurAndKeepsTheFace) {
+    const auto packs = installedPacks();
+    const auto cats = std::find_if(packs.begin(), packs.end(), [](const Pack& p) { return p.id() == "realistic-cats"; });
+    ASSERT_NE(cats, packs.end());
+    const FurPalette blue{*RGB::fromHex("#7C8FB8"), *RGB::fromHex("#2E3A5C")};
+    const SpriteAnimation painted = cats->animation(PetState::sit, "ginger", std::nullopt);
+    const SpriteAnimation recoloured = cats->animation(PetState::sit, "ginger", blue);
+    const Bitmap& before = *painted.frames.front();
+    const Bitmap& after = *recoloured.frames.front();
+    ASSERT_EQ(before.rgba.size(), after.rgba.size());
+    const RGB iris = *RGB::fromHex(cats->manifest().variants.front().fixedColors->at(1));
+    long fur = 0, blueFur = 0, irisSeen = 0, irisKept = 0;
+    for (std::size_t i = 0; i + 3 < before.rgba.size(); i += 4) {
+        if (before.rgba[i + 3] != 255) continue;
+        const RGB was{before.rgba[i], before.rgba[i + 1], before.rgba[i + 2]};
+        const RGB now{after.rgba[i], after.rgba[i + 1], after.rgba[i + 2]};
+        if (was == iris) {
+            ++irisSeen;
+            irisKept += now == iris;
+        } else if (was.r > was.b + 60) {  // the ginger's orange fur
+            ++fur;
+            blueFur += now.b > now.r;
+        }
+    }
+    EXPECT_GT(irisSeen, 0);
+    EXPECT_EQ(irisKept, irisSeen);
+    ASSERT_GT(fur, 1000);
+    EXPECT_GT(double(blueFur) / fur, 0.97);
+}
+
 TEST(Packgen, EveryPropWithoutADrawingHasAPictureInEveryStyle) {
     std::set<std::string> styles;
     for (const Pack& pack : installedPacks()) styles.insert(pack.manifest().style);

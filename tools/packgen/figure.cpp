@@ -90,6 +90,25 @@ private:
         fill(path, brush);
     }
 
+    // A small feature in fixed colours (an eye, the nose), painted with hard
+    // edges inside a soft outline ring: every pixel inside is then one exact
+    // fixed colour that recolouring keeps, where soft edges would mix colours
+    // that recolouring takes for fur. `details` paints on top, clipped inside.
+    template <typename Details>
+    void inset(const QPainterPath& shape, const QColor& colour, double outline, Details details) {
+        if (b_.fineDetail) {
+            p_.setPen(outlinePen(outline * 2));
+            p_.setBrush(Look::colour(l_.outline));
+            p_.drawPath(shape);
+        }
+        p_.save();
+        p_.setRenderHint(QPainter::Antialiasing, false);
+        fill(shape, colour);
+        p_.setClipPath(shape, Qt::IntersectClip);
+        details();
+        p_.restore();
+    }
+
     void fill(const QPainterPath& path, const QBrush& brush) {
         p_.setPen(Qt::NoPen);
         p_.setBrush(brush);
@@ -482,8 +501,10 @@ private:
             const double c = facing(lambda);
             if (c < 0.12) continue;
             const QPointF centre(r * 0.8 * side(lambda), r * (dog ? 0.12 : 0.06));
-            const double hw = r * (dog ? 0.13 : 0.19) * (0.4 + 0.6 * c) * b_.eyeSize;
-            const double hh = r * (dog ? 0.15 : 0.2) * b_.eyeSize;
+            // big enough that the iris keeps a core of its exact colour, which
+            // recolouring leaves alone; blended edges would turn to fur
+            const double hw = r * (dog ? 0.15 : 0.23) * (0.45 + 0.55 * c) * b_.eyeSize;
+            const double hh = r * (dog ? 0.17 : 0.24) * b_.eyeSize;
             if (pose_.eyeOpen < 0.18) {
                 QPainterPath lid;
                 lid.moveTo(centre - QPointF(hw, 0));
@@ -494,15 +515,12 @@ private:
                 continue;
             }
             const double open = hh * pose_.eyeOpen;
-            QPainterPath eye = ellipse(centre, hw, open);
-            fill(eye, Look::colour(l_.iris));
-            p_.save();
-            p_.setClipPath(eye, Qt::IntersectClip);
-            const double slit = dog ? 0.62 : 0.34;
-            fill(ellipse(centre + QPointF(pose_.gaze * hw * 0.35, 0), hw * slit, open * (dog ? 0.7 : 0.92)), Look::colour(l_.pupil));
-            fill(circle(centre + QPointF(-hw * 0.25 + pose_.gaze * hw * 0.2, open * 0.35), r * 0.065), Look::colour(l_.glint));
-            p_.restore();
-            if (b_.fineDetail) finish(eye, 0.75);
+            const QPainterPath eye = ellipse(centre, hw, open);
+            const double slit = dog ? 0.6 : 0.3;
+            inset(eye, Look::colour(l_.iris), 0.6, [&] {
+                fill(ellipse(centre + QPointF(pose_.gaze * hw * 0.35, 0), hw * slit, open * (dog ? 0.7 : 0.92)), Look::colour(l_.pupil));
+                fill(circle(centre + QPointF(-hw * 0.25 + pose_.gaze * hw * 0.2, open * 0.35), r * 0.065), Look::colour(l_.glint));
+            });
         }
     }
 
@@ -550,8 +568,7 @@ private:
             noseShape.lineTo(nose + QPointF(0, -ns * 0.7));
             noseShape.closeSubpath();
         }
-        fill(noseShape, Look::colour(l_.nose));
-        if (b_.fineDetail) finish(noseShape, 0.6);
+        inset(noseShape, Look::colour(l_.nose), 0.6, [] {});
         if (!dog && b_.fineDetail) {
             p_.setPen(QPen(Look::colour(l_.glint), 0.55, Qt::SolidLine, Qt::RoundCap));
             const QPointF root = nose - QPointF(0, r * 0.16);
