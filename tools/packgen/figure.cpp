@@ -573,8 +573,8 @@ private:
             p_.setPen(QPen(Look::colour(l_.glint), 0.55, Qt::SolidLine, Qt::RoundCap));
             const QPointF root = nose - QPointF(0, r * 0.16);
             for (double dy : {0.06, -0.08}) {
-                p_.drawLine(root + QPointF(r * 0.1, 0), root + QPointF(r * 0.75, r * (dy + 0.05)));
-                if (facing(-30) > 0.3) p_.drawLine(root - QPointF(r * 0.25, 0), root - QPointF(r * 0.85, -r * dy));
+                p_.drawLine(root + QPointF(r * 0.1, 0), root + QPointF(r * 0.5, r * (dy + 0.04)));
+                if (facing(-30) > 0.3) p_.drawLine(root - QPointF(r * 0.25, 0), root - QPointF(r * 0.75, -r * dy));
             }
         }
     }
