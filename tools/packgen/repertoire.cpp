@@ -537,12 +537,12 @@ std::vector<StateArt> states() {
                                    const double arch = i == 0 ? 0.4 : 1.0;
                                    p.hip.rx() += 6 * arch;
                                    p.shoulder.rx() -= 5 * arch;
-                                   p.hip.ry() += 4 * arch;
-                                   p.shoulder.ry() += 3 * arch;
+                                   p.hip.ry() += 7 * arch;
+                                   p.shoulder.ry() += 5 * arch;
                                    p.head = p.shoulder + QPointF(b.chestRadiusX * 0.6 + b.headRadius * 0.6, b.chestRadiusY * 0.3 + b.headRadius * 0.2);
                                    raiseAll(p, hop[i]);
                                    p.puff = arch;
-                                   p.arch = 0.8 * arch;
+                                   p.arch = 0.55 * arch;
                                    for (Limb* l : {&p.frontNear, &p.frontFar, &p.hindNear, &p.hindFar}) l->paw.rx() += (l == &p.frontNear || l == &p.frontFar) ? -3 : 3;
                                    p.earBack = 1;
                                    p.eyeOpen = 1.25;
