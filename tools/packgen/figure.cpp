@@ -90,6 +90,25 @@ private:
         fill(path, brush);
     }
 
+    // A small feature in fixed colours (an eye, the nose), painted with hard
+    // edges inside a soft outline ring: every pixel inside is then one exact
+    // fixed colour that recolouring keeps, where soft edges would mix colours
+    // that recolouring takes for fur. `details` paints on top, clipped inside.
+    template <typename Details>
+    void inset(const QPainterPath& shape, const QColor& colour, double outline, Details details) {
+        if (b_.fineDetail) {
+            p_.setPen(outlinePen(outline * 2));
+            p_.setBrush(Look::colour(l_.outline));
+            p_.drawPath(shape);
+        }
+        p_.save();
+        p_.setRenderHint(QPainter::Antialiasing, false);
+        fill(shape, colour);
+        p_.setClipPath(shape, Qt::IntersectClip);
+        details();
+        p_.restore();
+    }
+
     void fill(const QPainterPath& path, const QBrush& brush) {
         p_.setPen(Qt::NoPen);
         p_.setBrush(brush);
@@ -156,13 +175,14 @@ private:
         p_.setClipPath(leg.path, Qt::IntersectClip);
         p_.setPen(Qt::NoPen);
         if (l_.coat == Coat::tabby) {
-            for (double at : {0.5, 0.72, 0.9}) {
-                const QPointF c = at < 0.6 ? lerp(leg.root, leg.joint, 0.5 + at) : lerp(leg.joint, leg.ankle, (at - 0.6) / 0.4);
+            // two soft bands on the lower leg, as tabbies have
+            for (double at : {0.35, 0.7}) {
+                const QPointF c = lerp(leg.joint, leg.ankle, at);
                 const QPointF dir = perp(unit(leg.ankle - leg.joint));
-                p_.setPen(QPen(l_.fur(l_.patternT), b_.legWidth * 0.26, Qt::SolidLine, Qt::RoundCap));
+                p_.setPen(QPen(l_.fur(l_.patternT - 0.2), b_.legWidth * 0.2, Qt::SolidLine, Qt::RoundCap));
                 p_.drawLine(c - dir * b_.legWidth, c + dir * b_.legWidth);
             }
-        } else if (l_.coat == Coat::tuxedo && (!front || true)) {
+        } else if (l_.coat == Coat::tuxedo) {
             const double reach = front ? 0.55 : 0.4;
             const QPointF sock = lerp(leg.ankle, leg.joint, reach);
             p_.setBrush(l_.fur(far ? 0.85 : 1.0));
@@ -254,22 +274,20 @@ private:
         p_.setClipPath(path, Qt::IntersectClip);
         drawTorsoCoat(mid, depth);
         // The thigh's front edge gives the hind leg its form.
-        if (!b_.fineDetail) {
-            p_.restore();
-            return;
+        if (b_.fineDetail) {
+            p_.setBrush(Qt::NoBrush);
+            p_.setPen(outlinePen(0.7));
+            QPainterPath thigh;
+            const QRectF box(-b_.haunchRadiusX, -b_.haunchRadiusY, 2 * b_.haunchRadiusX, 2 * b_.haunchRadiusY);
+            thigh.arcMoveTo(box, -25);
+            thigh.arcTo(box, -25, -70);
+            QTransform place;
+            place.translate(f_.hip.x(), f_.hip.y());
+            place.rotate(f_.angle);
+            // arcs run in a y-down sense; flip them into figure space
+            if (!f_.flipped) place.scale(1, -1);
+            p_.drawPath(place.map(thigh));
         }
-        p_.setBrush(Qt::NoBrush);
-        p_.setPen(outlinePen(0.7));
-        QPainterPath thigh;
-        const QRectF box(-b_.haunchRadiusX, -b_.haunchRadiusY, 2 * b_.haunchRadiusX, 2 * b_.haunchRadiusY);
-        thigh.arcMoveTo(box, -25);
-        thigh.arcTo(box, -25, -70);
-        QTransform place;
-        place.translate(f_.hip.x(), f_.hip.y());
-        place.rotate(f_.angle);
-        // arcs run in a y-down sense; flip them into figure space
-        if (!f_.flipped) place.scale(1, -1);
-        p_.drawPath(place.map(thigh));
         p_.restore();
     }
 
@@ -483,8 +501,10 @@ private:
             const double c = facing(lambda);
             if (c < 0.12) continue;
             const QPointF centre(r * 0.8 * side(lambda), r * (dog ? 0.12 : 0.06));
-            const double hw = r * (dog ? 0.13 : 0.19) * (0.4 + 0.6 * c) * b_.eyeSize;
-            const double hh = r * (dog ? 0.15 : 0.2) * b_.eyeSize;
+            // big enough that the iris keeps a core of its exact colour, which
+            // recolouring leaves alone; blended edges would turn to fur
+            const double hw = r * (dog ? 0.15 : 0.23) * (0.45 + 0.55 * c) * b_.eyeSize;
+            const double hh = r * (dog ? 0.17 : 0.24) * b_.eyeSize;
             if (pose_.eyeOpen < 0.18) {
                 QPainterPath lid;
                 lid.moveTo(centre - QPointF(hw, 0));
@@ -495,15 +515,12 @@ private:
                 continue;
             }
             const double open = hh * pose_.eyeOpen;
-            QPainterPath eye = ellipse(centre, hw, open);
-            fill(eye, Look::colour(l_.iris));
-            p_.save();
-            p_.setClipPath(eye, Qt::IntersectClip);
-            const double slit = dog ? 0.62 : 0.34;
-            fill(ellipse(centre + QPointF(pose_.gaze * hw * 0.35, 0), hw * slit, open * (dog ? 0.7 : 0.92)), Look::colour(l_.pupil));
-            fill(circle(centre + QPointF(-hw * 0.25 + pose_.gaze * hw * 0.2, open * 0.35), r * 0.065), Look::colour(l_.glint));
-            p_.restore();
-            if (b_.fineDetail) finish(eye, 0.75);
+            const QPainterPath eye = ellipse(centre, hw, open);
+            const double slit = dog ? 0.6 : 0.3;
+            inset(eye, Look::colour(l_.iris), 0.6, [&] {
+                fill(ellipse(centre + QPointF(pose_.gaze * hw * 0.35, 0), hw * slit, open * (dog ? 0.7 : 0.92)), Look::colour(l_.pupil));
+                fill(circle(centre + QPointF(-hw * 0.25 + pose_.gaze * hw * 0.2, open * 0.35), r * 0.065), Look::colour(l_.glint));
+            });
         }
     }
 
@@ -551,14 +568,13 @@ private:
             noseShape.lineTo(nose + QPointF(0, -ns * 0.7));
             noseShape.closeSubpath();
         }
-        fill(noseShape, Look::colour(l_.nose));
-        if (b_.fineDetail) finish(noseShape, 0.6);
+        inset(noseShape, Look::colour(l_.nose), 0.6, [] {});
         if (!dog && b_.fineDetail) {
             p_.setPen(QPen(Look::colour(l_.glint), 0.55, Qt::SolidLine, Qt::RoundCap));
             const QPointF root = nose - QPointF(0, r * 0.16);
             for (double dy : {0.06, -0.08}) {
-                p_.drawLine(root + QPointF(r * 0.1, 0), root + QPointF(r * 0.75, r * (dy + 0.05)));
-                if (facing(-30) > 0.3) p_.drawLine(root - QPointF(r * 0.25, 0), root - QPointF(r * 0.85, -r * dy));
+                p_.drawLine(root + QPointF(r * 0.1, 0), root + QPointF(r * 0.5, r * (dy + 0.04)));
+                if (facing(-30) > 0.3) p_.drawLine(root - QPointF(r * 0.25, 0), root - QPointF(r * 0.75, -r * dy));
             }
         }
     }

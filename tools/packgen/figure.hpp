@@ -25,7 +25,7 @@ struct Build {
     double haunchRadiusX = 19, haunchRadiusY = 18;
     double frontLeg = 33, hindLeg = 36;
     double legWidth = 10;
-    double headRadius = 15;
+    double headRadius = 15.5;
     double earSize = 1.0;     // relative ear height
     double earWidth = 1.0;    // relative ear base
     double muzzle = 1.0;      // relative muzzle length (a dog's is long)

@@ -33,6 +33,9 @@ constexpr const char* kUsage =
     "  --test-share DIR     write the preview pack and the pack-server tree into DIR\n"
     "  --contact-sheet FILE write one PNG showing every clip of every pack\n";
 
+// The small installed pack that the pack server offers as well.
+constexpr const char* kServedInstalledPack = "pixel-cats";
+
 void replaceFolder(const fs::path& folder, const FileSet& files) {
     fs::remove_all(folder);
     writeFiles(folder, files);
@@ -77,6 +80,8 @@ void generate(const fs::path& share, const fs::path& testShare, std::uint64_t se
     Plan plan;
     const fs::path offeredFull = "full:" + offered.id;
     for (const PackDesign& pack : packs) {
+        // without a share folder only the installed pack the server offers is needed
+        if (share.empty() && pack.id != kServedInstalledPack) continue;
         for (auto& job : packJobs(pack, repertoire, seed)) plan.add(share / "Packs" / pack.id, job.path, job.make);
     }
     if (!testShare.empty()) {
@@ -107,7 +112,7 @@ void generate(const fs::path& share, const fs::path& testShare, std::uint64_t se
         const fs::path server = testShare / "pack-server";
         publish(server, offered.id, full);
         // an installed pack too, so tests can replace a pack already installed
-        publish(server, "pixel-cats", folders[share / "Packs" / "pixel-cats"]);
+        publish(server, kServedInstalledPack, folders[share / "Packs" / kServedInstalledPack]);
     }
 }
 

@@ -139,7 +139,7 @@ QImage portrait(const PackDesign& design, const Repertoire& repertoire) {
     if (design.pixelArt) {
         const QImage frame = paintFrame(design.canvas, design.build, variant.look, *sit, 2);
         const int zoom = 9;
-        painter.drawImage(QRect(size.width() / 2 - frame.width() * zoom / 2 + zoom * 3, int(groundY) - (frame.height() - frameBaseline(design.canvas, *sit)) * zoom,
+        painter.drawImage(QRect(size.width() / 2 - frame.width() * zoom / 2 + zoom * 6, int(groundY) - (frame.height() - frameBaseline(design.canvas, *sit)) * zoom,
                                 frame.width() * zoom, frame.height() * zoom),
                           frame);
     } else {

@@ -55,6 +55,9 @@ struct Call {
 std::vector<double> voice(const Call& call, Rng& rng) {
     const int count = int(call.seconds * kRate);
     std::vector<double> samples(std::size_t(count), 0.0);
+    // scaled so the loudest moment stays clear of clipping
+    double loudest = call.breath;
+    for (double h : call.harmonics) loudest += h;
     double phase = 0;
     for (int i = 0; i < count; ++i) {
         const double t = double(i) / count;
@@ -65,7 +68,7 @@ std::vector<double> voice(const Call& call, Rng& rng) {
         double envelope = std::min(1.0, t / call.attack) * std::min(1.0, (1 - t) / call.release);
         envelope = std::clamp(envelope, 0.0, 1.0);
         if (call.roll > 0 && t < 0.35) envelope *= 1 - call.roll * (0.5 + 0.5 * std::sin(2 * M_PI * 28 * t * call.seconds));
-        samples[std::size_t(i)] = 0.7 * s * envelope;
+        samples[std::size_t(i)] = 0.8 * s * envelope / loudest;
     }
     return samples;
 }
