@@ -56,6 +56,9 @@ TEST(PackCheck, AnimationsOptionDecodesEveryFrame) {
     testing::writeClaimedPng(pack.file("tabby/sleep.png"), 16, 8);
 
     EXPECT_EQ(packCheck((dir / "packs").string()).output, "ok damaged-pack\n");
+    PackFixture sound(dir / "sound/good", "sound-pack");
+    sound.write();
+    EXPECT_EQ(packCheck("--animations " + (dir / "sound").string()).output, "ok sound-pack: tabby\n");
     const ToolRun deep = packCheck("--animations " + (dir / "packs").string());
     EXPECT_EQ(deep.status, 1);
     EXPECT_EQ(deep.output, "Pack " + pack.folder.string() + " dilewati: unreadableImage(\"" +

@@ -1,7 +1,8 @@
 // pelto-pack-check [--animations] FOLDER...: scans folders of packs the way the
 // application does and tells pack authors what it would load and what it would
 // skip. With --animations it also builds every variant's clips and the react
-// effect, which decodes every frame.
+// effect, which decodes every frame, and names the variants it built after the
+// pack's id ("ok realistic-cats: ginger grey black").
 
 #include <cstdio>
 #include <cstring>
@@ -18,12 +19,14 @@ void reportSkipped(const std::filesystem::path& folder, const char* error) {
     std::printf("Pack %s dilewati: %s\n", folder.c_str(), error);
 }
 
-// Reports each failure; true when every clip and the effect were built.
-bool buildsAnimations(const pelto::Pack& pack) {
+// Reports each failure; true when every clip and the effect were built. The
+// variants that built are collected so the pack's line can list them.
+bool buildsAnimations(const pelto::Pack& pack, std::string& builtVariants) {
     bool built = true;
     for (const auto& variant : pack.manifest().variants) {
         try {
             pack.animations(variant.id, std::nullopt);
+            builtVariants += " " + variant.id;
         } catch (const std::exception& error) {
             reportSkipped(pack.url(), error.what());
             built = false;
@@ -60,11 +63,16 @@ int main(int argc, char** argv) {
         ++failures;
     });
     for (const auto& pack : packs) {
-        if (animations && !buildsAnimations(pack)) {
+        std::string builtVariants;
+        if (animations && !buildsAnimations(pack, builtVariants)) {
             ++failures;
             continue;
         }
-        std::printf("ok %s\n", pack.id().c_str());
+        if (animations) {
+            std::printf("ok %s:%s\n", pack.id().c_str(), builtVariants.c_str());
+        } else {
+            std::printf("ok %s\n", pack.id().c_str());
+        }
     }
     return failures == 0 ? 0 : 1;
 }
