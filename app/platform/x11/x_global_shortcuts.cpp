@@ -1,0 +1,113 @@
+#include "app/platform/x11/x_global_shortcuts.hpp"
+
+#include <X11/XKBlib.h>
+#include <X11/keysym.h>
+
+#include <cctype>
+
+namespace pelto::platform::x11 {
+
+std::array<unsigned, 4> lockVariants(unsigned numLockMask) {
+    return {0u, static_cast<unsigned>(LockMask), numLockMask, numLockMask | static_cast<unsigned>(LockMask)};
+}
+
+XGlobalShortcuts::XGlobalShortcuts(XConnection& connection) : connection_(connection) {
+    // Without this a held key repeats as release/press pairs, and the shortcut
+    // would fire many times while held.
+    XkbSetDetectableAutoRepeat(connection_.display(), True, nullptr);
+    listenerId_ = connection_.addListener([this](XEvent& event) { onEvent(event); });
+}
+
+XGlobalShortcuts::~XGlobalShortcuts() {
+    for (const auto& [name, binding] : bindings_) ungrab(binding);
+    XFlush(connection_.display());
+    connection_.removeListener(listenerId_);
+}
+
+unsigned XGlobalShortcuts::maskFor(KeySym modifierKey) const {
+    Display* display = connection_.display();
+    const KeyCode code = XKeysymToKeycode(display, modifierKey);
+    if (code == 0) return 0;
+    XModifierKeymap* map = XGetModifierMapping(display);
+    if (!map) return 0;
+    unsigned mask = 0;
+    for (int modifier = 0; modifier < 8 && mask == 0; ++modifier) {
+        for (int k = 0; k < map->max_keypermod; ++k) {
+            if (map->modifiermap[modifier * map->max_keypermod + k] == code) {
+                mask = 1u << modifier;
+                break;
+            }
+        }
+    }
+    XFreeModifiermap(map);
+    return mask;
+}
+
+void XGlobalShortcuts::ungrab(const Binding& binding) {
+    for (unsigned variant : lockVariants(maskFor(XK_Num_Lock))) {
+        XUngrabKey(connection_.display(), binding.code, binding.mask | variant, connection_.root());
+    }
+}
+
+bool XGlobalShortcuts::bind(std::string_view name, const KeyCombination& keys, std::function<void()> onRelease) {
+    unbind(name);
+    Display* display = connection_.display();
+    KeySym keysym = XStringToKeysym(keys.key.c_str());
+    if (keysym == NoSymbol && keys.key.size() == 1) {
+        const char lower[2] = {static_cast<char>(std::tolower(static_cast<unsigned char>(keys.key[0]))), 0};
+        keysym = XStringToKeysym(lower);
+    }
+    const KeyCode code = keysym == NoSymbol ? 0 : XKeysymToKeycode(display, keysym);
+    if (code == 0) return false;
+
+    Binding binding;
+    binding.code = code;
+    if (keys.modifiers & KeyCombination::control) binding.mask |= ControlMask;
+    if (keys.modifiers & KeyCombination::shift) binding.mask |= ShiftMask;
+    if (keys.modifiers & KeyCombination::alt) binding.mask |= maskFor(XK_Alt_L);
+    if (keys.modifiers & KeyCombination::super) binding.mask |= maskFor(XK_Super_L);
+    binding.onRelease = std::move(onRelease);
+
+    ErrorTrap trap(display);
+    for (unsigned variant : lockVariants(maskFor(XK_Num_Lock))) {
+        XGrabKey(display, code, binding.mask | variant, connection_.root(), True, GrabModeAsync, GrabModeAsync);
+    }
+    if (trap.sync() != 0) {
+        // Another program holds at least one variant: release the ones we got,
+        // so the keys behave the same whatever the lock state.
+        ungrab(binding);
+        return false;
+    }
+    bindings_.emplace(std::string(name), std::move(binding));
+    return true;
+}
+
+void XGlobalShortcuts::unbind(std::string_view name) {
+    auto found = bindings_.find(name);
+    if (found == bindings_.end()) return;
+    ungrab(found->second);
+    XFlush(connection_.display());
+    bindings_.erase(found);
+}
+
+bool XGlobalShortcuts::isBound(std::string_view name) const { return bindings_.find(name) != bindings_.end(); }
+
+void XGlobalShortcuts::onEvent(XEvent& event) {
+    if (event.type != KeyPress && event.type != KeyRelease) return;
+    const XKeyEvent& key = event.xkey;
+    const unsigned locks = LockMask | maskFor(XK_Num_Lock);
+    for (auto& [name, binding] : bindings_) {
+        if (key.keycode != binding.code) continue;
+        if (event.type == KeyPress) {
+            binding.pressed = (key.state & ~locks) == binding.mask;
+        } else if (binding.pressed) {
+            binding.pressed = false;
+            // Copied first: the handler may rebind and so replace this binding.
+            auto handler = binding.onRelease;
+            if (handler) handler();
+            return;
+        }
+    }
+}
+
+}  // namespace pelto::platform::x11
