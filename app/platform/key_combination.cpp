@@ -3,6 +3,7 @@
 #include <array>
 #include <cctype>
 #include <utility>
+#include <vector>
 
 namespace pelto::platform {
 namespace {
@@ -52,21 +53,29 @@ std::string KeyCombination::description() const {
 }
 
 std::optional<KeyCombination> KeyCombination::parse(std::string_view text) {
-    KeyCombination result;
+    // "Ctrl++" names the plus key: the last '+' is the key, the one before it the separator.
+    const bool plusKey = text.size() >= 2 && text.substr(text.size() - 2) == "++";
+    if (plusKey) text.remove_suffix(1);
+    std::vector<std::string_view> parts;
     while (true) {
         const auto plus = text.find('+');
-        // A lone "+" at the end is the plus key itself, e.g. "Ctrl++".
-        if (plus == std::string_view::npos || plus + 1 == text.size()) break;
-        const auto modifier = modifierNamed(text.substr(0, plus));
-        if (!modifier || (result.modifiers & *modifier)) return std::nullopt;
-        result.modifiers |= *modifier;
+        parts.push_back(text.substr(0, plus));
+        if (plus == std::string_view::npos) break;
         text.remove_prefix(plus + 1);
     }
-    if (text.empty() || modifierNamed(text)) return std::nullopt;
-    for (char c : text) {
+    const std::string_view key = plusKey ? std::string_view("+") : parts.back();
+    parts.pop_back();
+    KeyCombination result;
+    for (std::string_view name : parts) {
+        const auto modifier = modifierNamed(name);
+        if (!modifier || (result.modifiers & *modifier)) return std::nullopt;
+        result.modifiers |= *modifier;
+    }
+    if (key.empty() || modifierNamed(key)) return std::nullopt;
+    for (char c : key) {
         if (std::isspace(static_cast<unsigned char>(c))) return std::nullopt;
     }
-    result.key = readableKey(text);
+    result.key = readableKey(key);
     return result;
 }
 

@@ -2,6 +2,8 @@
 
 #include <X11/extensions/XInput2.h>
 
+#include "app/platform/x11/x_monitors.hpp"
+
 namespace pelto::platform::x11 {
 namespace {
 
@@ -35,7 +37,10 @@ int ErrorTrap::sync() {
 std::unique_ptr<XConnection> XConnection::open(const char* displayName) {
     Display* display = XOpenDisplay(displayName);
     if (!display) return nullptr;
-    return std::unique_ptr<XConnection>(new XConnection(display));
+    std::unique_ptr<XConnection> connection(new XConnection(display));
+    // Pointer positions need the primary monitor even before anyone reads screens.
+    connection->setCoordinates(CoordinateSpace(readMonitors(*connection).front().root));
+    return connection;
 }
 
 XConnection::XConnection(Display* display) : display_(display), root_(DefaultRootWindow(display)) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "app/platform/desktop_geometry.hpp"
+#include "app/platform/x11/x_monitors.hpp"
 
 namespace pelto::platform::x11 {
 namespace {
@@ -34,6 +35,9 @@ XDesktop::XDesktop(XConnection& connection)
     hookId_ = connection_.addAfterDrain([this] { afterDrain(); });
     lastStruts_ = strutSignature();
     readScreens();
+    // No key can have come later than the last input of any kind.
+    listeningSince_ -= std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(userIdleSeconds()));
 }
 
 XDesktop::~XDesktop() {
@@ -88,54 +92,22 @@ std::vector<Rect> XDesktop::dockRectsInRoot() const {
 
 void XDesktop::readScreens() {
     screensDirty_ = false;
-    Display* display = connection_.display();
-    const ::Window root = connection_.root();
-
-    ::Window rootReturn = None;
-    int x = 0, y = 0;
-    unsigned int width = 0, height = 0, border = 0, depth = 0;
-    XGetGeometry(display, root, &rootReturn, &x, &y, &width, &height, &border, &depth);
-    const Size rootSize{static_cast<double>(width), static_cast<double>(height)};
-
-    struct Raw {
-        std::string name;
-        Rect rect;
-        bool primary;
-    };
-    std::vector<Raw> raw;
-    int count = 0;
-    if (randrEventBase_ >= 0) {
-        if (XRRMonitorInfo* infos = XRRGetMonitors(display, root, True, &count)) {
-            for (int i = 0; i < count; ++i) {
-                raw.push_back({connection_.atomName(infos[i].name),
-                               Rect{static_cast<double>(infos[i].x), static_cast<double>(infos[i].y),
-                                    static_cast<double>(infos[i].width), static_cast<double>(infos[i].height)},
-                               infos[i].primary != 0});
-            }
-            XRRFreeMonitors(infos);
-        }
-    }
-    if (raw.empty()) raw.push_back({"screen", Rect{0, 0, rootSize.width, rootSize.height}, true});
-
-    std::vector<MonitorFacts> facts;
-    for (const Raw& r : raw) facts.push_back({r.name, r.rect, r.primary});
-    const std::vector<std::size_t> order = screenOrder(facts);
-
+    const std::vector<XMonitor> raw = readMonitors(connection_);
+    const Size root = rootSize(connection_);
     std::vector<StrutArea> struts;
     for (::Window window : tracker_.frontToBack()) {
         const ClientFacts* client = tracker_.facts(window);
         if (!client || !client->viewable || client->strut.empty()) continue;
-        for (const StrutArea& area : strutAreas(client->strut, rootSize)) struts.push_back(area);
+        for (const StrutArea& area : strutAreas(client->strut, root)) struts.push_back(area);
     }
 
-    const CoordinateSpace space(raw[order.front()].rect);
+    const CoordinateSpace space(raw.front().root);
     connection_.setCoordinates(space);
     std::vector<Monitor> monitors;
-    for (std::size_t index : order) {
-        const Raw& r = raw[index];
-        ScreenInfo info{r.name, displayNumberFor(r.name), space.toGlobal(r.rect),
-                        space.toGlobal(visibleFrameOf(r.rect, struts))};
-        monitors.push_back({std::move(info), r.rect});
+    for (const XMonitor& m : raw) {
+        ScreenInfo info{m.name, displayNumberFor(m.name), space.toGlobal(m.root),
+                        space.toGlobal(visibleFrameOf(m.root, struts))};
+        monitors.push_back({std::move(info), m.root});
     }
     const bool changed = monitors.size() != monitors_.size() ||
                          !std::equal(monitors.begin(), monitors.end(), monitors_.begin(),
@@ -204,8 +176,9 @@ double XDesktop::userIdleSeconds() {
 
 double XDesktop::keyIdleSeconds() {
     connection_.processPendingEvents();
-    // Before the first key we have seen, all we know is that none came since we
-    // began listening. Any key is also input, so never less than the idle time.
+    // Before the first key we see, the best we know is that none came after the
+    // last input before we began listening. Any key is also input, so never
+    // less than the idle time.
     const double sinceKey = lastKey_ ? secondsSince(*lastKey_) : secondsSince(listeningSince_);
     return std::max(sinceKey, userIdleSeconds());
 }

@@ -99,7 +99,10 @@ void XGlobalShortcuts::onEvent(XEvent& event) {
     for (auto& [name, binding] : bindings_) {
         if (key.keycode != binding.code) continue;
         if (event.type == KeyPress) {
-            binding.pressed = (key.state & ~locks) == binding.mask;
+            // While the key is held it repeats as further presses, even after the
+            // modifiers are let go (some programs release them first); only a
+            // fresh press decides.
+            if (!binding.pressed) binding.pressed = (key.state & ~locks) == binding.mask;
         } else if (binding.pressed) {
             binding.pressed = false;
             // Copied first: the handler may rebind and so replace this binding.
