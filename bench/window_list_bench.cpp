@@ -61,42 +61,44 @@ bool waitForWindows(XConnection& connection, XDesktop& desktop) {
     return false;
 }
 
+// Our reading connection beside another one that owns the thirty windows;
+// skips the benchmark when there is no display or the windows never show.
+struct Scene {
+    std::unique_ptr<XConnection> owner = XConnection::open();
+    std::unique_ptr<XConnection> connection = XConnection::open();
+    std::unique_ptr<OpenWindows> windows;
+
+    bool ready(benchmark::State& state) {
+        if (!owner || !connection) {
+            state.SkipWithError("no X display");
+            return false;
+        }
+        windows = std::make_unique<OpenWindows>(*owner);
+        XDesktop desktop(*connection);
+        if (!waitForWindows(*connection, desktop)) {
+            state.SkipWithError("the windows did not appear (is a window manager running?)");
+            return false;
+        }
+        return true;
+    }
+};
+
 // The query the stage makes at each re-sense: nothing changed since the last one.
 void BM_WindowListQueryWith30Windows(benchmark::State& state) {
-    auto owner = XConnection::open();
-    auto connection = XConnection::open();
-    if (!owner || !connection) {
-        state.SkipWithError("no X display");
-        return;
-    }
-    OpenWindows windows(*owner);
-    XDesktop desktop(*connection);
-    if (!waitForWindows(*connection, desktop)) {
-        state.SkipWithError("the windows did not appear (is a window manager running?)");
-        return;
-    }
+    Scene scene;
+    if (!scene.ready(state)) return;
+    XDesktop desktop(*scene.connection);
+    desktop.windows();
     for (auto _ : state) benchmark::DoNotOptimize(desktop.windows());
 }
 BENCHMARK(BM_WindowListQueryWith30Windows)->Unit(benchmark::kMicrosecond);
 
 // A first reading, as at start-up: every window read from the server once.
 void BM_WindowListFirstReadingOf30Windows(benchmark::State& state) {
-    auto owner = XConnection::open();
-    auto connection = XConnection::open();
-    if (!owner || !connection) {
-        state.SkipWithError("no X display");
-        return;
-    }
-    OpenWindows windows(*owner);
-    {
-        XDesktop warmUp(*connection);
-        if (!waitForWindows(*connection, warmUp)) {
-            state.SkipWithError("the windows did not appear (is a window manager running?)");
-            return;
-        }
-    }
+    Scene scene;
+    if (!scene.ready(state)) return;
     for (auto _ : state) {
-        XDesktop desktop(*connection);
+        XDesktop desktop(*scene.connection);
         benchmark::DoNotOptimize(desktop.windows());
     }
 }
