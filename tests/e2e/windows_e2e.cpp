@@ -106,6 +106,13 @@ TEST_F(Windows, UnchangedWindowsCostNoReadsPerQuery) {
     const auto reads = desktop->tracker().clientReads();
     for (int i = 0; i < 10; ++i) desktop->windows();
     EXPECT_EQ(desktop->tracker().clientReads(), reads);
+    // Properties the layer does not report cost nothing either.
+    ASSERT_EQ(run({"xprop", "-id", windows[1]->hexId(), "-f", "_NET_WM_USER_TIME", "32c", "-set",
+                   "_NET_WM_USER_TIME", "1234"}),
+              0);
+    waitUntil(*connection, [] { return false; }, 0.3);
+    desktop->windows();
+    EXPECT_EQ(desktop->tracker().clientReads(), reads);
     // A move makes exactly the moved window read again.
     ASSERT_EQ(run({"xdotool", "windowmove", windows[2]->hexId(), "700", "300"}), 0);
     ASSERT_TRUE(waitUntil(*connection, [&] { return find(*windows[2])->frame.minX() == 700; }));

@@ -57,8 +57,14 @@ void XDesktop::onEvent(XEvent& event) {
     }
 }
 
+void XDesktop::takeInEvents() {
+    connection_.processPendingEvents();
+    tracker_.refresh();
+}
+
 void XDesktop::afterDrain() {
     // A dock that appears, moves or changes its strut changes visible frames.
+    if (tracker_.strutsMayHaveChanged()) tracker_.refresh();
     std::vector<long> struts = strutSignature();
     if (struts != lastStruts_) {
         lastStruts_ = std::move(struts);
@@ -125,7 +131,7 @@ const XDesktop::Monitor* XDesktop::monitor(std::uint32_t displayNumber) const {
 }
 
 std::vector<ScreenInfo> XDesktop::screens() {
-    connection_.processPendingEvents();
+    takeInEvents();
     // Monitors set with `xrandr --setmonitor` come and go without any event, so
     // every query reads them again (one round trip) and reports a difference.
     readScreens();
@@ -135,7 +141,7 @@ std::vector<ScreenInfo> XDesktop::screens() {
 }
 
 std::vector<DesktopWindow> XDesktop::windows() {
-    connection_.processPendingEvents();
+    takeInEvents();
     const CoordinateSpace& space = connection_.coordinates();
     std::vector<DesktopWindow> out;
     for (::Window window : tracker_.frontToBack()) {
@@ -155,7 +161,7 @@ std::vector<DesktopWindow> XDesktop::windows() {
 }
 
 std::optional<Rect> XDesktop::dock(std::uint32_t displayNumber) {
-    connection_.processPendingEvents();
+    takeInEvents();
     const Monitor* m = monitor(displayNumber);
     if (!m) return std::nullopt;
     const std::vector<Rect> docks = dockRectsInRoot();
@@ -184,7 +190,7 @@ double XDesktop::keyIdleSeconds() {
 }
 
 bool XDesktop::isFullscreen(std::uint32_t displayNumber) {
-    connection_.processPendingEvents();
+    takeInEvents();
     const Monitor* m = monitor(displayNumber);
     const ClientFacts* active = tracker_.facts(tracker_.activeWindow());
     if (!m || !active || !active->fullscreen || !isListed(*active, tracker_.currentDesktop())) return false;

@@ -36,6 +36,8 @@ private:
 
     void onEvent(XEvent& event);
     void afterDrain();
+    // Events in, then what they changed read again.
+    void takeInEvents();
     // Reads the monitors and the struts; reports when the result differs from
     // the last one.
     void readScreens();

@@ -44,7 +44,7 @@ unsigned XGlobalShortcuts::maskFor(KeySym modifierKey) const {
 }
 
 void XGlobalShortcuts::ungrab(const Binding& binding) {
-    for (unsigned variant : lockVariants(maskFor(XK_Num_Lock))) {
+    for (unsigned variant : lockVariants(binding.numLock)) {
         XUngrabKey(connection_.display(), binding.code, binding.mask | variant, connection_.root());
     }
 }
@@ -66,10 +66,11 @@ bool XGlobalShortcuts::bind(std::string_view name, const KeyCombination& keys, s
     if (keys.modifiers & KeyCombination::shift) binding.mask |= ShiftMask;
     if (keys.modifiers & KeyCombination::alt) binding.mask |= maskFor(XK_Alt_L);
     if (keys.modifiers & KeyCombination::super) binding.mask |= maskFor(XK_Super_L);
+    binding.numLock = maskFor(XK_Num_Lock);
     binding.onRelease = std::move(onRelease);
 
     ErrorTrap trap(display);
-    for (unsigned variant : lockVariants(maskFor(XK_Num_Lock))) {
+    for (unsigned variant : lockVariants(binding.numLock)) {
         XGrabKey(display, code, binding.mask | variant, connection_.root(), True, GrabModeAsync, GrabModeAsync);
     }
     if (trap.sync() != 0) {
@@ -95,9 +96,9 @@ bool XGlobalShortcuts::isBound(std::string_view name) const { return bindings_.f
 void XGlobalShortcuts::onEvent(XEvent& event) {
     if (event.type != KeyPress && event.type != KeyRelease) return;
     const XKeyEvent& key = event.xkey;
-    const unsigned locks = LockMask | maskFor(XK_Num_Lock);
     for (auto& [name, binding] : bindings_) {
         if (key.keycode != binding.code) continue;
+        const unsigned locks = LockMask | binding.numLock;
         if (event.type == KeyPress) {
             // While the key is held it repeats as further presses, even after the
             // modifiers are let go (some programs release them first); only a

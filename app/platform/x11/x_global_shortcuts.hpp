@@ -28,6 +28,7 @@ private:
     struct Binding {
         KeyCode code = 0;
         unsigned mask = 0;
+        unsigned numLock = 0;  // the modifier NumLock was when grabbed
         std::function<void()> onRelease;
         bool pressed = false;
     };

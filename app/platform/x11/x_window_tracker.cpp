@@ -23,13 +23,11 @@ Extents extentsFrom(const std::optional<std::vector<long>>& values) {
 XWindowTracker::XWindowTracker(XConnection& connection) : connection_(connection) {
     connection_.selectRootEvents(PropertyChangeMask | SubstructureNotifyMask);
     listenerId_ = connection_.addListener([this](XEvent& event) { onEvent(event); });
-    hookId_ = connection_.addAfterDrain([this] { refresh(); });
     refresh();
 }
 
 XWindowTracker::~XWindowTracker() {
     connection_.removeListener(listenerId_);
-    connection_.removeAfterDrain(hookId_);
 }
 
 const ClientFacts* XWindowTracker::facts(::Window window) const {
@@ -37,10 +35,33 @@ const ClientFacts* XWindowTracker::facts(::Window window) const {
     return found == clients_.end() ? nullptr : &found->second.facts;
 }
 
-void XWindowTracker::markTopLevelDirty(::Window topLevel) {
+void XWindowTracker::markMoved(::Window topLevel) {
     for (auto& [window, entry] : clients_) {
-        if (entry.topLevel == topLevel || window == topLevel) entry.dirty = true;
+        if (entry.topLevel == topLevel || window == topLevel) entry.moved = true;
     }
+}
+
+bool XWindowTracker::isWatchedProperty(Atom atom) {
+    // Programs touch other properties often (_NET_WM_USER_TIME at every key
+    // press); only these change what the layer reports.
+    for (const char* name : {"_NET_WM_WINDOW_TYPE", "_NET_WM_STATE", "_NET_WM_DESKTOP", "_NET_FRAME_EXTENTS",
+                             "_GTK_FRAME_EXTENTS", "_NET_WM_PID", "_NET_WM_WINDOW_OPACITY", "_NET_WM_STRUT_PARTIAL",
+                             "_NET_WM_STRUT", "_NET_WM_NAME", "WM_NAME"}) {
+        if (atom == connection_.atom(name)) return true;
+    }
+    return false;
+}
+
+bool XWindowTracker::strutsMayHaveChanged() const {
+    if (rootDirty_ || listDirty_) return true;
+    for (const auto& [window, entry] : clients_) {
+        if ((entry.dirty || entry.moved) && (entry.facts.kind == WindowKind::dock || !entry.facts.strut.empty())) {
+            return true;
+        }
+        // Never read yet: it may be a dock.
+        if (entry.dirty && entry.topLevel == None) return true;
+    }
+    return false;
 }
 
 void XWindowTracker::onEvent(XEvent& event) {
@@ -57,25 +78,26 @@ void XWindowTracker::onEvent(XEvent& event) {
                            e.atom == connection_.atom("_NET_SUPPORTING_WM_CHECK")) {
                     rootDirty_ = true;
                 }
-            } else if (auto found = clients_.find(e.window); found != clients_.end()) {
+            } else if (auto found = clients_.find(e.window); found != clients_.end() && isWatchedProperty(e.atom)) {
                 found->second.dirty = true;
             }
             break;
         }
         case ConfigureNotify:
-            markTopLevelDirty(event.xconfigure.window);
+            markMoved(event.xconfigure.window);
             if (!ewmh_ && event.xconfigure.event == root) listDirty_ = true;
             break;
         case MapNotify:
-            markTopLevelDirty(event.xmap.window);
+            markMoved(event.xmap.window);
             if (!ewmh_) listDirty_ = true;
             break;
         case UnmapNotify:
-            markTopLevelDirty(event.xunmap.window);
+            markMoved(event.xunmap.window);
             if (!ewmh_) listDirty_ = true;
             break;
         case ReparentNotify:
-            markTopLevelDirty(event.xreparent.window);
+            // A new frame: its top-level window changes, so read it all again.
+            if (auto found = clients_.find(event.xreparent.window); found != clients_.end()) found->second.dirty = true;
             if (!ewmh_) listDirty_ = true;
             break;
         case DestroyNotify:
@@ -235,6 +257,24 @@ bool XWindowTracker::readClient(::Window window, Entry& entry) {
     entry.facts = std::move(facts);
     entry.topLevel = topLevel;
     entry.dirty = false;
+    entry.moved = false;
+    return true;
+}
+
+bool XWindowTracker::readGeometry(::Window window, Entry& entry) {
+    Display* display = connection_.display();
+    ErrorTrap trap(display);
+    ++clientReads_;
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, window, &attributes)) return false;
+    ::Window child = None;
+    int x = 0, y = 0;
+    if (!XTranslateCoordinates(display, window, connection_.root(), 0, 0, &x, &y, &child)) return false;
+    if (trap.sync() != 0) return false;
+    entry.facts.viewable = attributes.map_state == IsViewable;
+    entry.facts.geometry = Rect{static_cast<double>(x), static_cast<double>(y), static_cast<double>(attributes.width),
+                                static_cast<double>(attributes.height)};
+    entry.moved = false;
     return true;
 }
 
@@ -242,7 +282,9 @@ void XWindowTracker::refresh() {
     if (rootDirty_) readRootState();
     if (listDirty_) readList();
     for (auto it = clients_.begin(); it != clients_.end();) {
-        if (it->second.dirty && !readClient(it->first, it->second)) {
+        Entry& entry = it->second;
+        const bool ok = entry.dirty ? readClient(it->first, entry) : entry.moved ? readGeometry(it->first, entry) : true;
+        if (!ok) {
             // Gone between the event and the read.
             order_.erase(std::remove(order_.begin(), order_.end(), it->first), order_.end());
             it = clients_.erase(it);

@@ -24,9 +24,12 @@ public:
     XWindowTracker(const XWindowTracker&) = delete;
     XWindowTracker& operator=(const XWindowTracker&) = delete;
 
-    // Re-reads what the events since the last call marked as changed. The
-    // connection's pump calls it after each drain.
+    // Re-reads what the events taken in so far marked as changed. Called by the
+    // queries, not after every event: a window dragged across the screen moves
+    // sixty times a second, and nobody needs each of those positions.
     void refresh();
+    // Something that can move a dock or a strut changed since the last refresh.
+    bool strutsMayHaveChanged() const;
 
     // Client windows front to back, docks and other kinds included.
     const std::vector<::Window>& frontToBack() const { return order_; }
@@ -42,19 +45,21 @@ private:
     struct Entry {
         ClientFacts facts;
         ::Window topLevel = None;
-        bool dirty = true;
+        bool dirty = true;   // read everything again
+        bool moved = false;  // only its position, size or mapping changed
     };
 
     void onEvent(XEvent& event);
-    void markTopLevelDirty(::Window topLevel);
+    void markMoved(::Window topLevel);
+    bool isWatchedProperty(Atom atom);
     void readRootState();
     void readList();
     bool readClient(::Window window, Entry& entry);
+    bool readGeometry(::Window window, Entry& entry);
     ::Window topLevelOf(::Window window);
 
     XConnection& connection_;
     int listenerId_ = 0;
-    int hookId_ = 0;
     std::map<::Window, Entry> clients_;
     std::vector<::Window> order_;
     bool rootDirty_ = true;
