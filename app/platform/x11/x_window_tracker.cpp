@@ -198,20 +198,25 @@ void XWindowTracker::readList() {
     return window;
 }
 
-bool XWindowTracker::readClient(::Window window, Entry& entry) {
+bool XWindowTracker::readPlacement(::Window window, ClientFacts& facts, XWindowAttributes& attributes) {
     Display* display = connection_.display();
-    ErrorTrap trap(display);
     ++clientReads_;
-    XWindowAttributes attributes;
     if (!XGetWindowAttributes(display, window, &attributes)) return false;
     ::Window child = None;
     int x = 0, y = 0;
     if (!XTranslateCoordinates(display, window, connection_.root(), 0, 0, &x, &y, &child)) return false;
-
-    ClientFacts facts;
     facts.viewable = attributes.map_state == IsViewable;
     facts.geometry = Rect{static_cast<double>(x), static_cast<double>(y), static_cast<double>(attributes.width),
                           static_cast<double>(attributes.height)};
+    return true;
+}
+
+bool XWindowTracker::readClient(::Window window, Entry& entry) {
+    Display* display = connection_.display();
+    ErrorTrap trap(display);
+    ClientFacts facts;
+    XWindowAttributes attributes;
+    if (!readPlacement(window, facts, attributes)) return false;
     const Atom atomType = XA_ATOM;
     if (attributes.override_redirect || attributes.c_class == InputOnly) {
         facts.kind = WindowKind::other;
@@ -262,18 +267,11 @@ bool XWindowTracker::readClient(::Window window, Entry& entry) {
 }
 
 bool XWindowTracker::readGeometry(::Window window, Entry& entry) {
-    Display* display = connection_.display();
-    ErrorTrap trap(display);
-    ++clientReads_;
+    ErrorTrap trap(connection_.display());
+    ClientFacts facts = entry.facts;
     XWindowAttributes attributes;
-    if (!XGetWindowAttributes(display, window, &attributes)) return false;
-    ::Window child = None;
-    int x = 0, y = 0;
-    if (!XTranslateCoordinates(display, window, connection_.root(), 0, 0, &x, &y, &child)) return false;
-    if (trap.sync() != 0) return false;
-    entry.facts.viewable = attributes.map_state == IsViewable;
-    entry.facts.geometry = Rect{static_cast<double>(x), static_cast<double>(y), static_cast<double>(attributes.width),
-                                static_cast<double>(attributes.height)};
+    if (!readPlacement(window, facts, attributes) || trap.sync() != 0) return false;
+    entry.facts = std::move(facts);
     entry.moved = false;
     return true;
 }

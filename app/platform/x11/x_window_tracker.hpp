@@ -56,6 +56,8 @@ private:
     void readList();
     bool readClient(::Window window, Entry& entry);
     bool readGeometry(::Window window, Entry& entry);
+    // Mapping, position and size: the part of a read that moves change.
+    bool readPlacement(::Window window, ClientFacts& facts, XWindowAttributes& attributes);
     ::Window topLevelOf(::Window window);
 
     XConnection& connection_;
