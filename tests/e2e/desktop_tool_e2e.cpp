@@ -57,8 +57,9 @@ TEST(DesktopTool, WatchPrintsGlobalEventsAsTheyHappen) {
     EXPECT_TRUE(tool.waitForLine("drag-motion at 620,600"));
     EXPECT_TRUE(tool.waitForLine("mouse-release at 620,600"));
 
-    Process source({binPath("pelto-test-drag-source"), "--seconds", "2"});
+    auto source = startDrag({});
     EXPECT_TRUE(tool.waitForLine("drag-start #1 types text/uri-list text/plain (files or links)"));
+    ASSERT_EQ(run({"xdotool", "mouseup", "1"}), 0);
 }
 
 }  // namespace

@@ -27,13 +27,14 @@ protected:
         };
     }
 
-    // A drag from our source; waits until the watcher has told of it.
+    // A drag from our source; waits until the watcher has told of it, then
+    // lets go of the button.
     void drag(std::vector<std::string> arguments) {
         const std::size_t before = started.size();
-        arguments.insert(arguments.begin(), binPath("pelto-test-drag-source"));
-        Process source(std::move(arguments));
-        ASSERT_TRUE(source.waitForLine("dragging"));
+        auto source = startDrag(std::move(arguments));
         ASSERT_TRUE(waitUntil(*connection, [&] { return started.size() > before; }));
+        ASSERT_EQ(run({"xdotool", "mouseup", "1"}), 0);
+        EXPECT_TRUE(source->waitForLine("cancelled")) << "nothing here takes drops";
     }
 
     std::unique_ptr<XConnection> connection;
@@ -66,6 +67,20 @@ TEST_F(Drag, ATextDragOffersNoFilesOrLinks) {
     ASSERT_EQ(started.size(), 1u);
     EXPECT_FALSE(platform::offersFilesOrLinks(started[0].types));
     EXPECT_TRUE(platform::offersText(started[0].types));
+}
+
+// The source is a real XDND source: a toolkit window takes its drop.
+TEST_F(Drag, ADropReachesAToolkitWindow) {
+    Process target({binPath("pelto-test-drop-target"), "--geometry", "400x300+300+200"});
+    ASSERT_TRUE(target.waitForLine("ready"));
+    waitUntil(*connection, [] { return false; }, 0.5);  // let it map
+    auto source = startDrag({"--uri", "file:///tmp/report.pdf"}, 900, 500);
+    ASSERT_TRUE(waitUntil(*connection, [&] { return !started.empty(); }));
+    EXPECT_TRUE(platform::offersFilesOrLinks(started.back().types));
+    for (int i = 0; i < 12; ++i) ASSERT_EQ(run({"xdotool", "mousemove_relative", "--", "-30", "-15"}), 0);
+    ASSERT_EQ(run({"xdotool", "mouseup", "1"}), 0);
+    EXPECT_TRUE(target.waitForLine("dropped file:///tmp/report.pdf"));
+    EXPECT_TRUE(source->waitForLine("dropped"));
 }
 
 }  // namespace

@@ -140,6 +140,18 @@ std::string TestWindow::hexId() const {
     return buffer;
 }
 
+std::unique_ptr<Process> startDrag(std::vector<std::string> arguments, int x, int y) {
+    const std::string at = std::to_string(x) + "," + std::to_string(y);
+    arguments.insert(arguments.begin(), {binPath("pelto-test-drag-source"), "--at", at});
+    auto source = std::make_unique<Process>(std::move(arguments));
+    EXPECT_TRUE(source->waitForLine("ready"));
+    EXPECT_EQ(run({"xdotool", "mousemove", std::to_string(x), std::to_string(y)}), 0);
+    EXPECT_EQ(run({"xdotool", "mousedown", "1"}), 0);
+    EXPECT_EQ(run({"xdotool", "mousemove_relative", "10", "0"}), 0);
+    EXPECT_TRUE(source->waitForLine("dragging"));
+    return source;
+}
+
 bool waitUntil(platform::x11::XConnection& connection, const std::function<bool()>& check, double seconds) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (true) {

@@ -54,6 +54,11 @@ struct TestWindow {
     std::string hexId() const;
 };
 
+// Our drag source with the given arguments, its item under the pointer at root
+// (x, y), pressed and moved until the drag is under way (the left button stays
+// down: `xdotool mouseup 1` drops).
+std::unique_ptr<Process> startDrag(std::vector<std::string> arguments, int x = 50, int y = 50);
+
 // Calls the check until it holds, taking in X events between tries.
 bool waitUntil(platform::x11::XConnection& connection, const std::function<bool()>& check, double seconds = 5);
 
