@@ -100,9 +100,17 @@ TEST_F(Windows, UnchangedWindowsCostNoReadsPerQuery) {
     ASSERT_TRUE(waitUntil(*connection, [&] {
         return std::all_of(windows.begin(), windows.end(), [&](const auto& w) { return listed(*w); });
     }));
-    // Let the window manager finish decorating and placing, then look twice.
-    waitUntil(*connection, [] { return false; }, 0.5);
-    desktop->windows();
+    // Let the window manager finish decorating and placing: no reads across a pause.
+    ASSERT_TRUE(waitUntil(
+        *connection,
+        [&] {
+            desktop->windows();
+            const auto before = desktop->tracker().clientReads();
+            waitUntil(*connection, [] { return false; }, 0.3);
+            desktop->windows();
+            return desktop->tracker().clientReads() == before;
+        },
+        10));
     const auto reads = desktop->tracker().clientReads();
     for (int i = 0; i < 10; ++i) desktop->windows();
     EXPECT_EQ(desktop->tracker().clientReads(), reads);
