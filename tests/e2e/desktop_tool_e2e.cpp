@@ -43,6 +43,16 @@ TEST(DesktopTool, JsonShowsTheDesktopInTheGlobalSpace) {
     EXPECT_TRUE(report["keyIdle"].is_number());
 }
 
+TEST(DesktopTool, TextNamesScreensDockAndState) {
+    Process tool({binPath("pelto-desktop")});
+    const std::string text = allOutput(tool);
+    for (const char* part : {"PELTO-LEFT", "frame 0,0 1280x800, visible 0,40 1280x760", "dock 140,0 1000x40",
+                             "PELTO-RIGHT", "dock none", "windows, front to back:", "fullscreen no",
+                             "locked no, asleep no"}) {
+        EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
+    }
+}
+
 TEST(DesktopTool, WatchPrintsGlobalEventsAsTheyHappen) {
     Process tool({binPath("pelto-desktop"), "--watch"});
     ASSERT_TRUE(tool.waitForLine("watching; shortcut Ctrl+Alt+Super+H is ours"));
