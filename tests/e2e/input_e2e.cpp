@@ -1,4 +1,9 @@
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
 #include <gtest/gtest.h>
+
+#include "app/platform/x11/x_qt_pump.hpp"
 
 #include <X11/XKBlib.h>
 #include <X11/keysym.h>
@@ -76,6 +81,26 @@ TEST_F(Input, ShortcutFiresOnceOnReleaseWhateverTheLocks) {
     ASSERT_EQ(run({"xdotool", "key", "ctrl+alt+super+h"}), 0);
     pumpFor(0.3);
     EXPECT_EQ(fired, 2);
+}
+
+// Round trips pull events into Xlib's queue without the socket becoming
+// readable again; the Qt pump must still hand them out.
+TEST_F(Input, TheQtPumpDeliversEventsARoundTripTookIn) {
+    QEventLoop loop;
+    platform::x11::XGlobalShortcuts shortcuts(*connection);
+    int fired = 0;
+    ASSERT_TRUE(shortcuts.bind(platform::kToggleVisibility, platform::kToggleVisibilityDefault, [&] {
+        ++fired;
+        loop.quit();
+    }));
+    platform::x11::XQtPump pump(*connection);
+
+    ASSERT_EQ(run({"xdotool", "key", "ctrl+alt+super+h"}), 0);
+    XSync(connection->display(), False);
+    ASSERT_GT(XQLength(connection->display()), 0) << "the key events wait inside Xlib";
+    QTimer::singleShot(3000, &loop, &QEventLoop::quit);
+    loop.exec();
+    EXPECT_EQ(fired, 1);
 }
 
 TEST_F(Input, AShortcutHeldByAnotherProgramIsUnavailable) {

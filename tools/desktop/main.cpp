@@ -1,7 +1,6 @@
 // pelto-desktop: what Pelto sees of this desktop. Plain text by default, one
 // JSON object with --json; --watch then keeps printing global input events.
 #include <QCoreApplication>
-#include <QSocketNotifier>
 #include <QTimer>
 
 #include <cstdio>
@@ -16,6 +15,7 @@
 #include "app/platform/x11/x_drag_pasteboard.hpp"
 #include "app/platform/x11/x_global_shortcuts.hpp"
 #include "app/platform/x11/x_mouse_monitor.hpp"
+#include "app/platform/x11/x_qt_pump.hpp"
 #include "tools/desktop/desktop_report.hpp"
 
 namespace {
@@ -98,13 +98,11 @@ int main(int argc, char** argv) {
             (session.isAsleep() ? "yes" : "no"));
     };
 
-    QSocketNotifier notifier(connection->fd(), QSocketNotifier::Read);
-    QObject::connect(&notifier, &QSocketNotifier::activated, [&] { connection->processPendingEvents(); });
+    x11::XQtPump pump(*connection);
     // Some monitor changes arrive without any event; look once a second.
     QTimer screenCheck;
     screenCheck.setTimerType(Qt::CoarseTimer);
     QObject::connect(&screenCheck, &QTimer::timeout, [&] { desktop.screens(); });
     screenCheck.start(1000);
-    connection->processPendingEvents();
     return app.exec();
 }
