@@ -83,6 +83,23 @@ TEST_F(Input, ShortcutFiresOnceOnReleaseWhateverTheLocks) {
     EXPECT_EQ(fired, 2);
 }
 
+TEST_F(Input, TheShortcutFollowsTheKeyboardMapping) {
+    platform::x11::XGlobalShortcuts shortcuts(*connection);
+    int fired = 0;
+    ASSERT_TRUE(shortcuts.bind(platform::kToggleVisibility, platform::kToggleVisibilityDefault, [&] { ++fired; }));
+    // H and J trade keys, as a layout switch moves letters.
+    ASSERT_EQ(run({"xmodmap", "-e", "keycode 43 = j J", "-e", "keycode 44 = h H"}), 0);
+    pumpFor(0.3);
+    ASSERT_EQ(run({"xdotool", "key", "ctrl+alt+super+h"}), 0);
+    EXPECT_TRUE(waitUntil(*connection, [&] { return fired == 1; }));
+    ASSERT_EQ(run({"xdotool", "key", "ctrl+alt+super+j"}), 0);
+    pumpFor(0.3);
+    EXPECT_EQ(fired, 1);
+    ASSERT_EQ(run({"xmodmap", "-e", "keycode 43 = h H", "-e", "keycode 44 = j J"}), 0);
+    pumpFor(0.3);
+    EXPECT_TRUE(shortcuts.isBound(platform::kToggleVisibility));
+}
+
 // Round trips pull events into Xlib's queue without the socket becoming
 // readable again; the Qt pump must still hand them out.
 TEST_F(Input, TheQtPumpDeliversEventsARoundTripTookIn) {

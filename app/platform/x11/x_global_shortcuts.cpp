@@ -49,29 +49,29 @@ void XGlobalShortcuts::ungrab(const Binding& binding) {
     }
 }
 
-bool XGlobalShortcuts::bind(std::string_view name, const KeyCombination& keys, std::function<void()> onRelease) {
-    unbind(name);
+bool XGlobalShortcuts::grab(Binding& binding) {
     Display* display = connection_.display();
-    KeySym keysym = XStringToKeysym(keys.key.c_str());
-    if (keysym == NoSymbol && keys.key.size() == 1) {
-        const char lower[2] = {static_cast<char>(std::tolower(static_cast<unsigned char>(keys.key[0]))), 0};
+    const std::string& key = binding.keys.key;
+    KeySym keysym = XStringToKeysym(key.c_str());
+    if (keysym == NoSymbol && key.size() == 1) {
+        const char lower[2] = {static_cast<char>(std::tolower(static_cast<unsigned char>(key[0]))), 0};
         keysym = XStringToKeysym(lower);
     }
-    const KeyCode code = keysym == NoSymbol ? 0 : XKeysymToKeycode(display, keysym);
-    if (code == 0) return false;
-
-    Binding binding;
-    binding.code = code;
-    if (keys.modifiers & KeyCombination::control) binding.mask |= ControlMask;
-    if (keys.modifiers & KeyCombination::shift) binding.mask |= ShiftMask;
-    if (keys.modifiers & KeyCombination::alt) binding.mask |= maskFor(XK_Alt_L);
-    if (keys.modifiers & KeyCombination::super) binding.mask |= maskFor(XK_Super_L);
+    binding.code = keysym == NoSymbol ? 0 : XKeysymToKeycode(display, keysym);
+    if (binding.code == 0) return false;
+    const unsigned modifiers = binding.keys.modifiers;
+    binding.mask = 0;
+    if (modifiers & KeyCombination::control) binding.mask |= ControlMask;
+    if (modifiers & KeyCombination::shift) binding.mask |= ShiftMask;
+    if (modifiers & KeyCombination::alt) binding.mask |= maskFor(XK_Alt_L);
+    if (modifiers & KeyCombination::super) binding.mask |= maskFor(XK_Super_L);
     binding.numLock = maskFor(XK_Num_Lock);
-    binding.onRelease = std::move(onRelease);
+    binding.pressed = false;
 
     ErrorTrap trap(display);
     for (unsigned variant : lockVariants(binding.numLock)) {
-        XGrabKey(display, code, binding.mask | variant, connection_.root(), True, GrabModeAsync, GrabModeAsync);
+        XGrabKey(display, binding.code, binding.mask | variant, connection_.root(), True, GrabModeAsync,
+                 GrabModeAsync);
     }
     if (trap.sync() != 0) {
         // Another program holds at least one variant: release the ones we got,
@@ -79,8 +79,29 @@ bool XGlobalShortcuts::bind(std::string_view name, const KeyCombination& keys, s
         ungrab(binding);
         return false;
     }
+    return true;
+}
+
+bool XGlobalShortcuts::bind(std::string_view name, const KeyCombination& keys, std::function<void()> onRelease) {
+    unbind(name);
+    Binding binding;
+    binding.keys = keys;
+    binding.onRelease = std::move(onRelease);
+    if (!grab(binding)) return false;
     bindings_.emplace(std::string(name), std::move(binding));
     return true;
+}
+
+void XGlobalShortcuts::keyboardChanged() {
+    // The same keys may now sit on other keycodes or modifiers: grab them anew.
+    for (auto it = bindings_.begin(); it != bindings_.end();) {
+        ungrab(it->second);
+        if (grab(it->second)) {
+            ++it;
+        } else {
+            it = bindings_.erase(it);
+        }
+    }
 }
 
 void XGlobalShortcuts::unbind(std::string_view name) {
@@ -94,6 +115,11 @@ void XGlobalShortcuts::unbind(std::string_view name) {
 bool XGlobalShortcuts::isBound(std::string_view name) const { return bindings_.find(name) != bindings_.end(); }
 
 void XGlobalShortcuts::onEvent(XEvent& event) {
+    if (event.type == MappingNotify) {
+        XRefreshKeyboardMapping(&event.xmapping);
+        if (event.xmapping.request != MappingPointer) keyboardChanged();
+        return;
+    }
     if (event.type != KeyPress && event.type != KeyRelease) return;
     const XKeyEvent& key = event.xkey;
     for (auto& [name, binding] : bindings_) {

@@ -14,7 +14,8 @@ namespace pelto::platform::x11 {
 
 // Shortcuts grabbed on the root window. NumLock and CapsLock are modifiers to X,
 // so each combination is grabbed four times, once per lock state; a grab that
-// another program already holds makes the whole binding fail.
+// another program already holds makes the whole binding fail. A changed
+// keyboard mapping moves the grabs to wherever the keys now are.
 class XGlobalShortcuts : public GlobalShortcuts {
 public:
     explicit XGlobalShortcuts(XConnection& connection);
@@ -26,6 +27,7 @@ public:
 
 private:
     struct Binding {
+        KeyCombination keys;
         KeyCode code = 0;
         unsigned mask = 0;
         unsigned numLock = 0;  // the modifier NumLock was when grabbed
@@ -36,6 +38,9 @@ private:
     void onEvent(XEvent& event);
     unsigned maskFor(KeySym modifierKey) const;
     void ungrab(const Binding& binding);
+    // Finds the keys' keycode and modifiers on the current keyboard and grabs them.
+    bool grab(Binding& binding);
+    void keyboardChanged();
 
     XConnection& connection_;
     int listenerId_ = 0;
