@@ -4,6 +4,13 @@
 
 namespace pelto::platform {
 
+WindowKind kindOfType(std::string_view typeName) {
+    if (typeName == "_NET_WM_WINDOW_TYPE_NORMAL") return WindowKind::normal;
+    if (typeName == "_NET_WM_WINDOW_TYPE_DIALOG") return WindowKind::dialog;
+    if (typeName == "_NET_WM_WINDOW_TYPE_DOCK") return WindowKind::dock;
+    return WindowKind::other;
+}
+
 bool isListed(const ClientFacts& client, std::optional<std::uint32_t> currentDesktop) {
     if (client.kind != WindowKind::normal && client.kind != WindowKind::dialog) return false;
     if (!client.viewable || client.hidden) return false;

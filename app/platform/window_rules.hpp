@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/base/geometry.hpp"
@@ -39,6 +40,19 @@ struct ClientFacts {
 
     friend bool operator==(const ClientFacts&, const ClientFacts&) = default;
 };
+
+// The standard window types of EWMH, in no particular order.
+inline constexpr std::string_view kWindowTypes[] = {
+    "_NET_WM_WINDOW_TYPE_NORMAL",  "_NET_WM_WINDOW_TYPE_DIALOG",        "_NET_WM_WINDOW_TYPE_DOCK",
+    "_NET_WM_WINDOW_TYPE_DESKTOP", "_NET_WM_WINDOW_TYPE_TOOLBAR",       "_NET_WM_WINDOW_TYPE_MENU",
+    "_NET_WM_WINDOW_TYPE_UTILITY", "_NET_WM_WINDOW_TYPE_SPLASH",        "_NET_WM_WINDOW_TYPE_DROPDOWN_MENU",
+    "_NET_WM_WINDOW_TYPE_POPUP_MENU", "_NET_WM_WINDOW_TYPE_TOOLTIP",    "_NET_WM_WINDOW_TYPE_NOTIFICATION",
+    "_NET_WM_WINDOW_TYPE_COMBO",   "_NET_WM_WINDOW_TYPE_DND"};
+
+// The kind of a standard type name. A window lists its types in order of
+// preference and the first standard one decides; a window without any counts
+// as normal.
+WindowKind kindOfType(std::string_view typeName);
 
 // Normal and dialog windows that are viewable, not hidden and on the current
 // desktop (or on all of them). A client without _NET_WM_DESKTOP counts as present.

@@ -150,12 +150,15 @@ TEST_F(Windows, MinimisedUnmappedAndOtherDesktopWindowsLeaveTheList) {
 TEST_F(Windows, KindsOpacityAndClientSideShadows) {
     TestWindow dialog({"--geometry", "300x200+100+100", "--type", "dialog", "--opacity", "0.5"});
     TestWindow utility({"--geometry", "300x200+450+100", "--type", "utility"});
+    // A private type first, then the standard ones in order of preference.
+    TestWindow preferring({"--geometry", "300x200+450+350", "--type", "_KDE_NET_WM_WINDOW_TYPE_OVERRIDE,utility,normal"});
     TestWindow shadowed({"--geometry", "400x300+700+100", "--undecorated", "--shadow", "10,10,10,30"});
     ASSERT_TRUE(waitUntil(*connection, [&] { return listed(dialog) && listed(shadowed); }));
     ASSERT_EQ(run({"wmctrl", "-i", "-r", shadowed.hexId(), "-e", "0,700,100,400,300"}), 0);
 
     EXPECT_NEAR(find(dialog)->record.alpha.value_or(-1), 0.5, 1e-6);
     EXPECT_FALSE(listed(utility));
+    EXPECT_FALSE(listed(preferring)) << "utility comes before normal";
     // Only what is drawn counts: the shadow margins inside the client are cut off.
     EXPECT_TRUE(waitUntil(*connection, [&] { return frameIs(shadowed, globalOf(710, 110, 380, 260)); }));
     // Neither our dock nor trayer is a window the pets could walk on.

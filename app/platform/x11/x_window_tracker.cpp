@@ -222,13 +222,17 @@ bool XWindowTracker::readClient(::Window window, Entry& entry) {
         facts.kind = WindowKind::other;
     } else if (auto types = readLongs(display, window, connection_.atom("_NET_WM_WINDOW_TYPE"), atomType);
                types && !types->empty()) {
-        // The first type we know wins; the list is in order of preference.
-        facts.kind = WindowKind::other;
+        // The first standard type decides; private ones before it are skipped.
+        bool decided = false;
         for (long type : *types) {
-            const Atom a = static_cast<Atom>(type);
-            if (a == connection_.atom("_NET_WM_WINDOW_TYPE_NORMAL")) { facts.kind = WindowKind::normal; break; }
-            if (a == connection_.atom("_NET_WM_WINDOW_TYPE_DIALOG")) { facts.kind = WindowKind::dialog; break; }
-            if (a == connection_.atom("_NET_WM_WINDOW_TYPE_DOCK")) { facts.kind = WindowKind::dock; break; }
+            for (std::string_view name : kWindowTypes) {
+                if (static_cast<Atom>(type) == connection_.atom(std::string(name).c_str())) {
+                    facts.kind = kindOfType(name);
+                    decided = true;
+                    break;
+                }
+            }
+            if (decided) break;
         }
     }
     if (auto states = readLongs(display, window, connection_.atom("_NET_WM_STATE"), atomType)) {

@@ -41,6 +41,17 @@ TEST(WindowListing, KeepsShownNormalAndDialogWindowsOfTheCurrentDesktop) {
     }
 }
 
+TEST(WindowKinds, OnlyNormalDialogAndDockAreTheirOwnKinds) {
+    EXPECT_EQ(kindOfType("_NET_WM_WINDOW_TYPE_NORMAL"), WindowKind::normal);
+    EXPECT_EQ(kindOfType("_NET_WM_WINDOW_TYPE_DIALOG"), WindowKind::dialog);
+    EXPECT_EQ(kindOfType("_NET_WM_WINDOW_TYPE_DOCK"), WindowKind::dock);
+    int others = 0;
+    for (std::string_view name : kWindowTypes) {
+        if (kindOfType(name) == WindowKind::other) ++others;
+    }
+    EXPECT_EQ(others, 11);
+}
+
 TEST(WindowFrame, DecorationsGrowAndClientShadowsShrink) {
     ClientFacts facts = shownWindow();
     EXPECT_EQ(visibleFrame(facts), (Rect{100, 120, 400, 300}));

@@ -1,5 +1,5 @@
 // pelto-test-window: an ordinary application window for the end-to-end tests.
-//   pelto-test-window [--geometry WxH+X+Y] [--title T] [--type normal|dialog|utility]
+//   pelto-test-window [--geometry WxH+X+Y] [--title T] [--type T1,T2,...]
 //                     [--opacity 0..1] [--undecorated] [--shadow L,R,T,B]
 // --shadow marks invisible client-side shadow margins (_GTK_FRAME_EXTENTS), as
 // client-decorated toolkits do. Prints "ready 0x<id>" once mapped and stays
@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cctype>
 #include <cstring>
 #include <string>
 
@@ -50,10 +51,21 @@ int main(int argc, char** argv) {
                     PropModeReplace, reinterpret_cast<const unsigned char*>(title.data()),
                     static_cast<int>(title.size()));
     setCardinals(display, window, "_NET_WM_PID", {static_cast<long>(getpid())});
-    const std::string typeAtom = "_NET_WM_WINDOW_TYPE_" + std::string(type == "dialog" ? "DIALOG"
-                                                                      : type == "utility" ? "UTILITY"
-                                                                                          : "NORMAL");
-    setAtoms(display, window, "_NET_WM_WINDOW_TYPE", {atom(display, typeAtom.c_str())});
+    // A comma-separated list in order of preference: normal, dialog, utility or
+    // a full atom name.
+    std::vector<Atom> types;
+    for (std::size_t start = 0; start <= type.size();) {
+        const std::size_t comma = type.find(',', start);
+        std::string name = type.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        if (name == "normal" || name == "dialog" || name == "utility") {
+            for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            name = "_NET_WM_WINDOW_TYPE_" + name;
+        }
+        types.push_back(atom(display, name.c_str()));
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    setAtoms(display, window, "_NET_WM_WINDOW_TYPE", types);
     if (opacity >= 0) {
         setCardinals(display, window, "_NET_WM_WINDOW_OPACITY",
                      {static_cast<long>(opacity * static_cast<double>(0xFFFFFFFFu))});
