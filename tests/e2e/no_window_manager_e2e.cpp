@@ -44,5 +44,31 @@ TEST(NoWindowManager, WindowsComeFromTheTreeFrontToBack) {
     EXPECT_EQ(screens[0].visibleFrame, screens[0].frame);
 }
 
+// A window manager that comes and goes: its client list while it runs, the
+// window tree once it has gone.
+TEST(NoWindowManager, AManagerThatQuitsHandsBackToTheTree) {
+    auto connection = XConnection::open();
+    ASSERT_TRUE(connection);
+    XDesktop desktop(*connection);
+    TestWindow a({"--geometry", "400x300+100+100"});
+    auto listed = [&] {
+        for (const DesktopWindow& w : desktop.windows()) {
+            if (w.id == a.id) return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(waitUntil(*connection, listed));
+
+    auto manager = std::make_unique<Process>(std::vector<std::string>{"openbox", "--sm-disable"});
+    ASSERT_TRUE(waitUntil(*connection, [&] { return desktop.tracker().hasEwmhManager(); }, 10));
+    ASSERT_TRUE(waitUntil(*connection, listed));
+    // Framed now: the decorations belong to the window.
+    EXPECT_TRUE(waitUntil(*connection, [&] { return desktop.windows().front().frame.height() > 300; }));
+
+    manager.reset();
+    ASSERT_TRUE(waitUntil(*connection, [&] { return !desktop.tracker().hasEwmhManager(); }, 10));
+    EXPECT_TRUE(waitUntil(*connection, listed));
+}
+
 }  // namespace
 }  // namespace pelto::testing::e2e

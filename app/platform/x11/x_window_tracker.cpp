@@ -101,6 +101,10 @@ void XWindowTracker::onEvent(XEvent& event) {
             if (!ewmh_) listDirty_ = true;
             break;
         case DestroyNotify:
+            if (event.xdestroywindow.window == wmCheck_ && wmCheck_ != None) {
+                wmCheck_ = None;
+                rootDirty_ = true;
+            }
             if (clients_.erase(event.xdestroywindow.window) > 0) {
                 order_.erase(std::remove(order_.begin(), order_.end(), event.xdestroywindow.window), order_.end());
             }
@@ -128,6 +132,12 @@ void XWindowTracker::readRootState() {
         const ::Window child = static_cast<::Window>((*check)[0]);
         auto back = readLongs(display, child, connection_.atom("_NET_SUPPORTING_WM_CHECK"), XA_WINDOW);
         ewmh_ = back && !back->empty() && static_cast<::Window>((*back)[0]) == child;
+        // A manager that quits leaves the root property behind; the end of
+        // its check window is what tells.
+        if (ewmh_ && child != wmCheck_) {
+            wmCheck_ = child;
+            XSelectInput(display, wmCheck_, StructureNotifyMask);
+        }
     }
     currentDesktop_.reset();
     if (auto desktop = readLongs(display, root, connection_.atom("_NET_CURRENT_DESKTOP"), XA_CARDINAL);

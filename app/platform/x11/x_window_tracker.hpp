@@ -69,6 +69,7 @@ private:
     bool ewmh_ = false;
     std::optional<std::uint32_t> currentDesktop_;
     ::Window active_ = None;
+    ::Window wmCheck_ = None;
     std::uint64_t clientReads_ = 0;
 };
 
