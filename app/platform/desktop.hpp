@@ -29,6 +29,8 @@ public:
     virtual double keyIdleSeconds() = 0;
     // The active window is full screen and covers that screen.
     virtual bool isFullscreen(std::uint32_t displayNumber) = 0;
+    // Where the pointer is.
+    virtual Point pointerPosition() = 0;
 
     // Called when screens were added, removed or changed (frame, visible frame).
     std::function<void()> onScreensChanged;

@@ -144,6 +144,7 @@ TEST_F(Input, ButtonReleaseAndDragMotionArriveWithThePointer) {
     monitor.install([&](const MouseEvent& e) { events.push_back(e); });
 
     ASSERT_EQ(run({"xdotool", "mousemove", "300", "300"}), 0);
+    EXPECT_EQ(platform::x11::XDesktop(*connection).pointerPosition(), (Point{300, 500}));
     ASSERT_EQ(run({"xdotool", "mousemove_relative", "4", "4"}), 0);
     pumpFor(0.3);
     EXPECT_TRUE(events.empty()) << "motion without the button is no drag";

@@ -23,6 +23,7 @@ public:
     double idle = 0;
     double keyIdle = 0;
     std::map<std::uint32_t, bool> fullscreen;
+    Point pointer;
 
     std::vector<ScreenInfo> screens() override { return screenList; }
     std::vector<DesktopWindow> windows() override { return windowList; }
@@ -36,6 +37,7 @@ public:
         auto found = fullscreen.find(displayNumber);
         return found != fullscreen.end() && found->second;
     }
+    Point pointerPosition() override { return pointer; }
     void changeScreens(std::vector<ScreenInfo> screens) {
         screenList = std::move(screens);
         if (onScreensChanged) onScreensChanged();

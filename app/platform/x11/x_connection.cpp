@@ -64,6 +64,14 @@ Atom XConnection::atom(const char* name) {
     return value;
 }
 
+Point XConnection::pointerPosition() {
+    ::Window rootReturn = None, child = None;
+    int rootX = 0, rootY = 0, x = 0, y = 0;
+    unsigned int mask = 0;
+    XQueryPointer(display_, root_, &rootReturn, &child, &rootX, &rootY, &x, &y, &mask);
+    return coordinates_.toGlobal(Point{static_cast<double>(rootX), static_cast<double>(rootY)});
+}
+
 void XConnection::selectRootEvents(long mask) {
     rootMask_ |= mask;
     XSelectInput(display_, root_, rootMask_);

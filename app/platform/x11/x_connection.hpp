@@ -51,6 +51,9 @@ public:
     const CoordinateSpace& coordinates() const { return coordinates_; }
     void setCoordinates(const CoordinateSpace& space) { coordinates_ = space; }
 
+    // The pointer in the global space (one round trip).
+    Point pointerPosition();
+
     // XInput2's major opcode, or none without XInput 2.2.
     std::optional<int> xinputOpcode() const { return xinputOpcode_; }
 

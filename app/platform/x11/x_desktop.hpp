@@ -25,6 +25,7 @@ public:
     double userIdleSeconds() override;
     double keyIdleSeconds() override;
     bool isFullscreen(std::uint32_t displayNumber) override;
+    Point pointerPosition() override { return connection_.pointerPosition(); }
 
     const XWindowTracker& tracker() const { return tracker_; }
 

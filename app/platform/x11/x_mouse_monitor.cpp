@@ -30,14 +30,6 @@ void XMouseMonitor::remove() {
     leftDown_ = false;
 }
 
-Point XMouseMonitor::pointer() {
-    ::Window rootReturn = None, child = None;
-    int rootX = 0, rootY = 0, x = 0, y = 0;
-    unsigned int mask = 0;
-    XQueryPointer(connection_.display(), connection_.root(), &rootReturn, &child, &rootX, &rootY, &x, &y, &mask);
-    return connection_.coordinates().toGlobal(Point{static_cast<double>(rootX), static_cast<double>(rootY)});
-}
-
 void XMouseMonitor::onEvent(XEvent& event) {
     if (!handler_ || event.type != GenericEvent || !connection_.xinputOpcode() ||
         event.xcookie.extension != *connection_.xinputOpcode() || !event.xcookie.data) {
@@ -52,13 +44,13 @@ void XMouseMonitor::onEvent(XEvent& event) {
             if (raw->detail == 1) {
                 leftDown_ = false;
                 auto handler = handler_;
-                handler(MouseEvent{MouseEvent::Kind::leftUp, pointer()});
+                handler(MouseEvent{MouseEvent::Kind::leftUp, connection_.pointerPosition()});
             }
             break;
         case XI_RawMotion:
             if (leftDown_) {
                 auto handler = handler_;
-                handler(MouseEvent{MouseEvent::Kind::leftDragged, pointer()});
+                handler(MouseEvent{MouseEvent::Kind::leftDragged, connection_.pointerPosition()});
             }
             break;
         default:

@@ -21,7 +21,6 @@ public:
 private:
     void onEvent(XEvent& event);
     void select(bool on);
-    Point pointer();
 
     XConnection& connection_;
     int listenerId_ = 0;
