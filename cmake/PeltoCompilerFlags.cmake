@@ -1,6 +1,13 @@
 # Warnings are errors everywhere; sanitizers are switched on for the test build.
 add_compile_options(-Wall -Wextra -Wpedantic -Werror)
 
+# g++ 12's flow-sensitive warnings misfire at -O3 inside std::optional, std::map
+# and std::string (and inside the JSON library built on them), so an optimised
+# build would fail on code that is correct. They are the only ones turned off.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  add_compile_options(-Wno-maybe-uninitialized -Wno-restrict)
+endif()
+
 if(PELTO_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)

@@ -1,0 +1,88 @@
+#include <utility>
+
+#include "core/engine/behavior_engine.hpp"
+
+namespace pelto {
+
+BehaviorEngine::BehaviorEngine(Point position, double now, BehaviorConfig config, PoseDurations durations,
+                               double bodyHalfWidth, Rng generator)
+    : config(std::move(config)),
+      durations(durations),
+      bodyHalfWidth(bodyHalfWidth),
+      activity(activity::Resting{now + 2}),
+      lastAdvance(now),
+      generator(std::move(generator)) {
+    pose.position = position;
+}
+
+bool BehaviorEngine::isAsleep() const {
+    const auto kind = kindOf(activity);
+    return kind == ActivityKind::lyingDown || kind == ActivityKind::sleeping;
+}
+
+bool BehaviorEngine::isDozing() const {
+    return isAsleep() || (isActing() && isSlumber(pose.state));
+}
+
+bool BehaviorEngine::isDragged() const { return kindOf(activity) == ActivityKind::dragged; }
+
+bool BehaviorEngine::isMoving() const {
+    if (!propFlights.empty()) return true;
+    switch (kindOf(activity)) {
+        case ActivityKind::walking:
+        case ActivityKind::chasing:
+        case ActivityKind::jumping:
+        case ActivityKind::climbing:
+        case ActivityKind::falling:
+        case ActivityKind::laser:
+        case ActivityKind::juggling:
+        case ActivityKind::pursuing: return true;
+        default: return false;
+    }
+}
+
+bool BehaviorEngine::isRiding() const { return ridesUntil > lastAdvance; }
+
+bool BehaviorEngine::isAirborne() const {
+    const auto kind = kindOf(activity);
+    return kind == ActivityKind::jumping || kind == ActivityKind::climbing || kind == ActivityKind::falling;
+}
+
+bool BehaviorEngine::isIdle() const {
+    switch (kindOf(activity)) {
+        case ActivityKind::resting:
+        case ActivityKind::posing: return true;
+        case ActivityKind::walking:
+            return std::holds_alternative<arrival::Rest>(std::get<activity::Walking>(activity).journey.then);
+        default: return false;
+    }
+}
+
+bool BehaviorEngine::isActing() const { return kindOf(activity) == ActivityKind::acting; }
+
+bool BehaviorEngine::isSitting() const { return pose.state == PetState::sit || pose.state == PetState::perch; }
+
+bool worksOnLedge(const Arrival& arrival) {
+    if (isAct(arrival)) return true;
+    if (const auto* hunting = std::get_if<arrival::Hunt>(&arrival)) {
+        return std::holds_alternative<hunt::Bat>(hunting->step);
+    }
+    if (const auto* playing = std::get_if<arrival::Play>(&arrival)) {
+        return std::holds_alternative<play::Enjoy>(playing->step);
+    }
+    return false;
+}
+
+std::optional<Prop::Kind> carriedProp(const Arrival& arrival) {
+    if (std::holds_alternative<arrival::DropGift>(arrival)) return Prop::Kind::mouse;
+    if (const auto* acting = std::get_if<arrival::Act>(&arrival)) {
+        if (acting->cue.gift) return Prop::Kind::mouse;
+    }
+    if (const auto* playing = std::get_if<arrival::Play>(&arrival)) {
+        const auto* fishing = std::get_if<play::Fishing>(&playing->step);
+        if (fishing && fishing->step == 6) return Prop::Kind::fish;
+    }
+    return std::nullopt;
+}
+
+}  // namespace pelto

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "core/packs/image_reader.hpp"
+
+// The libpng and libjpeg-turbo calls behind image_reader.hpp. The libraries
+// report errors by longjmp, so every function that sets a jump point keeps only
+// plain values in its own frame and reports failure by its result.
+namespace pelto::image_format {
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+// Opens a regular file for reading; none for anything else. A FIFO or device
+// placed in a pack would otherwise block or never end.
+File openRegularFile(const std::filesystem::path& file);
+
+// The size from the header of a PNG or JPEG file read from its start.
+std::optional<PixelSize> readHeader(std::FILE* file);
+
+// Decodes the whole file, read from its start, as straight (not premultiplied)
+// RGBA into `pixels`, which holds size.width x size.height x 4 bytes. Fails
+// when the file's header no longer gives exactly `size`.
+bool decodeStraightRGBA(std::FILE* file, PixelSize size, std::uint8_t* pixels);
+
+}  // namespace pelto::image_format

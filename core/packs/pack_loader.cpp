@@ -1,0 +1,149 @@
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <system_error>
+
+#include "core/packs/decoding_error.hpp"
+#include "core/packs/image_reader.hpp"
+#include "core/packs/manifest_rules.hpp"
+#include "core/packs/pack.hpp"
+#include "core/packs/pack_error.hpp"
+
+namespace pelto {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A manifest is a few kilobytes; anything past this is refused as a read error
+// rather than pulled into memory.
+constexpr std::size_t kMaxManifestBytes = 4u << 20;
+
+std::string readManifestText(const fs::path& file) {
+    struct Closer {
+        void operator()(std::FILE* f) const { std::fclose(f); }
+    };
+    std::error_code status;
+    if (std::filesystem::exists(file, status) && !std::filesystem::is_regular_file(file, status)) {
+        throw fs::filesystem_error("manifest is not a regular file", file, std::make_error_code(std::errc::invalid_argument));
+    }
+    const std::unique_ptr<std::FILE, Closer> handle(std::fopen(file.c_str(), "rb"));
+    if (!handle) throw fs::filesystem_error("cannot open manifest", file, std::error_code(errno, std::generic_category()));
+    std::string text;
+    char buffer[65536];
+    for (;;) {
+        const std::size_t got = std::fread(buffer, 1, sizeof buffer, handle.get());
+        text.append(buffer, got);
+        if (text.size() > kMaxManifestBytes) {
+            throw fs::filesystem_error("manifest too large", file, std::make_error_code(std::errc::file_too_large));
+        }
+        if (got < sizeof buffer) break;
+    }
+    if (std::ferror(handle.get())) {
+        throw fs::filesystem_error("cannot read manifest", file, std::make_error_code(std::errc::io_error));
+    }
+    return text;
+}
+
+// The clips whose images a variant needs: every state the pack paints (only the
+// preview states for a preview), each with its alternates, then for a full pack
+// the transition and turn clips.
+std::vector<Manifest::State> clipsToCheck(const Manifest& manifest, bool preview) {
+    std::vector<Manifest::State> clips;
+    const auto addState = [&](PetState state) {
+        const auto found = manifest.states.find(std::string(toString(state)));
+        if (found == manifest.states.end()) return;
+        const auto poses = found->second.poses();
+        clips.insert(clips.end(), poses.begin(), poses.end());
+    };
+    if (preview) {
+        for (const auto state : Pack::previewStates) addState(state);
+        return clips;
+    }
+    for (const auto state : allCases<PetState>()) addState(state);
+    for (const auto* clip : manifest.allClips()) clips.push_back(*clip);
+    return clips;
+}
+
+void checkFrames(const Pack& pack, const Manifest::State& clip, const std::string& variantID, PixelBudget& budget) {
+    const std::int64_t width = clip.frameSize[0];
+    const std::int64_t height = clip.frameSize[1];
+    const FrameSource source = pack.frameSource(clip, variantID);
+    if (const auto* strip = std::get_if<FrameSource::Strip>(&source.value)) {
+        const PixelSize size = imagePixelSize(strip->file);
+        budget.spend(size, strip->file);
+        if (size.width < clip.frames * width || size.height < height) throw PackError::stripTooSmall(strip->file);
+        return;
+    }
+    for (const auto& file : std::get<FrameSource::Sequence>(source.value).files) {
+        const PixelSize size = imagePixelSize(file);
+        budget.spend(size, file);
+        if (size.width != width || size.height != height) throw PackError::wrongFrameSize(file);
+    }
+}
+
+void checkReactEffect(const Pack& pack) {
+    const auto& effect = *pack.manifest().reactEffect;
+    validateEffect(effect);
+    const fs::path file = pack.location(effect.file);
+    const PixelSize size = imagePixelSize(file);
+    if (!withinImageCaps(size)) throw PackError::unreadableImage(file);
+    if (size.width < effect.frames * effect.frameSize[0] || size.height < effect.frameSize[1]) {
+        throw PackError::stripTooSmall(file);
+    }
+}
+
+void checkReactSound(const Pack& pack, const std::string& name) {
+    const fs::path file = pack.location(name);
+    std::error_code error;
+    if (!fs::exists(file, error)) throw PackError::missingFile(file);
+}
+
+}  // namespace
+
+Pack Pack::load(const fs::path& url, bool preview) {
+    auto manifest = std::make_shared<const Manifest>(Manifest::decode(readManifestText(url / "manifest.json")));
+    validateManifest(*manifest);
+    const Pack pack(manifest, url, preview);
+
+    if (!preview && manifest->reactEffect) checkReactEffect(pack);
+    if (!preview && manifest->sounds && manifest->sounds->react) checkReactSound(pack, *manifest->sounds->react);
+
+    const auto clips = clipsToCheck(*manifest, preview);
+    for (const auto& variant : manifest->variants) {
+        PixelBudget budget;
+        for (const auto& clip : clips) checkFrames(pack, clip, variant.id, budget);
+    }
+    return pack;
+}
+
+std::vector<Pack> loadPacks(const std::vector<fs::path>& folders, bool preview, const InvalidPackHandler& onInvalid) {
+    std::vector<Pack> packs;
+    for (const auto& folder : folders) {
+        std::vector<fs::path> entries;
+        std::error_code error;
+        for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+            entries.push_back(it->path());
+        }
+        if (error) continue;
+        std::sort(entries.begin(), entries.end(),
+                  [](const fs::path& a, const fs::path& b) { return a.filename().native() < b.filename().native(); });
+        for (const auto& entry : entries) {
+            std::error_code missing;
+            if (!fs::exists(entry / "manifest.json", missing)) continue;
+            try {
+                Pack pack = Pack::load(entry, preview);
+                const bool known = std::any_of(packs.begin(), packs.end(),
+                                               [&](const Pack& other) { return other.id() == pack.id(); });
+                if (!known) packs.push_back(std::move(pack));
+            } catch (const std::exception& failure) {
+                if (onInvalid) onInvalid(entry, failure);
+            }
+        }
+    }
+    return packs;
+}
+
+}  // namespace pelto

@@ -1,0 +1,266 @@
+#include "core/packs/pack_transfers.hpp"
+
+#include <arpa/inet.h>
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+#include "core/packs/pack_download_error.hpp"
+#include "core/packs/transport_error.hpp"
+
+namespace pelto {
+namespace {
+
+void initialiseCurlOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK)
+            throw TransportError(TransportError::Reason::failed, "the transfer library did not start");
+    });
+}
+
+[[noreturn]] void refuse(const std::string& why) { throw TransportError(TransportError::Reason::refused, why); }
+
+struct UrlParts {
+    std::string scheme;
+    std::string host;
+};
+
+std::optional<UrlParts> splitURL(const std::string& url) {
+    CURLU* handle = curl_url();
+    if (handle == nullptr) return std::nullopt;
+    std::optional<UrlParts> parts;
+    char* scheme = nullptr;
+    char* host = nullptr;
+    if (curl_url_set(handle, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+        curl_url_get(handle, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK) {
+        parts = UrlParts{scheme, {}};
+        // file: URLs have no host; an absent host reads as an error here.
+        if (curl_url_get(handle, CURLUPART_HOST, &host, 0) == CURLUE_OK) parts->host = host;
+    }
+    curl_free(scheme);
+    curl_free(host);
+    curl_url_cleanup(handle);
+    return parts;
+}
+
+bool isLoopbackHost(std::string host) {
+    for (char& c : host)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    // The transfer library answers "localhost" itself with loopback addresses
+    // and never asks a resolver for it.
+    if (host == "localhost") return true;
+    if (host.size() > 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
+    in_addr v4{};
+    if (inet_pton(AF_INET, host.c_str(), &v4) == 1) return (ntohl(v4.s_addr) >> 24) == 127;
+    in6_addr v6{};
+    return inet_pton(AF_INET6, host.c_str(), &v6) == 1 && IN6_IS_ADDR_LOOPBACK(&v6);
+}
+
+TransferPolicy::Scheme schemeOf(const std::string& url, const std::optional<UrlParts>& parts) {
+    if (!parts) refuse("not a usable URL: " + url);
+    if (parts->scheme == "https") return TransferPolicy::Scheme::https;
+    if (parts->scheme == "file") return TransferPolicy::Scheme::file;
+    if (parts->scheme == "http") {
+        if (!isLoopbackHost(parts->host)) refuse("plain http is only allowed on loopback: " + url);
+        return TransferPolicy::Scheme::http;
+    }
+    refuse("unsupported scheme: " + url);
+}
+
+// One request in flight: its easy handle, its sink and what went wrong.
+struct Running {
+    std::size_t index = 0;
+    CURL* easy = nullptr;
+    std::unique_ptr<TransferSink> sink;
+    const TransferPolicy* policy = nullptr;
+    bool checkedHead = false;
+    std::exception_ptr failure;
+    char errorText[CURL_ERROR_SIZE] = {};
+
+    ~Running() {
+        if (easy != nullptr) curl_easy_cleanup(easy);
+    }
+
+    // The status and the final address are known once the body starts, so a
+    // refused redirect or an error page never reaches the sink.
+    void checkHead() {
+        checkedHead = true;
+        char* effective = nullptr;
+        curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &effective);
+        if (effective != nullptr) policy->check(effective);
+        if (policy->scheme() == TransferPolicy::Scheme::file) return;
+        long status = 0;
+        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+        if (status != 200) throw PackDownloadError::badResponse(static_cast<int>(status));
+    }
+
+    static size_t onWrite(char* data, size_t size, size_t count, void* context) {
+        auto* self = static_cast<Running*>(context);
+        const size_t length = size * count;
+        try {
+            if (!self->checkedHead) self->checkHead();
+            self->sink->receive({reinterpret_cast<const std::byte*>(data), length});
+            return length;
+        } catch (...) {
+            self->failure = std::current_exception();
+            return length == 0 ? 1 : 0;  // any other count stops the transfer
+        }
+    }
+};
+
+class MultiHandle {
+public:
+    MultiHandle() : multi_(curl_multi_init()) {
+        if (multi_ == nullptr) throw TransportError(TransportError::Reason::failed, "no transfer handle");
+    }
+    ~MultiHandle() {
+        for (auto& running : running_) curl_multi_remove_handle(multi_, running->easy);
+        running_.clear();
+        curl_multi_cleanup(multi_);
+    }
+    MultiHandle(const MultiHandle&) = delete;
+    MultiHandle& operator=(const MultiHandle&) = delete;
+
+    CURLM* get() const { return multi_; }
+    std::vector<std::unique_ptr<Running>>& running() { return running_; }
+
+private:
+    CURLM* multi_;
+    std::vector<std::unique_ptr<Running>> running_;
+};
+
+void setOption(CURLcode code) {
+    if (code != CURLE_OK) throw TransportError(TransportError::Reason::failed, curl_easy_strerror(code));
+}
+
+std::unique_ptr<Running> start(std::size_t index, TransferRequest request, const TransferPolicy& policy,
+                               const TransferOptions& options) {
+    auto running = std::make_unique<Running>();
+    running->index = index;
+    running->sink = std::move(request.sink);
+    running->policy = &policy;
+    running->easy = curl_easy_init();
+    if (running->easy == nullptr) throw TransportError(TransportError::Reason::failed, "no transfer handle");
+    CURL* easy = running->easy;
+    const bool isFile = policy.scheme() == TransferPolicy::Scheme::file;
+    setOption(curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str()));
+    setOption(curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, isFile ? "file" : "http,https"));
+    // Redirects from an https server stay on https; from loopback http they may
+    // go to https, or to http that the policy then checks for loopback.
+    setOption(curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR,
+                               policy.scheme() == TransferPolicy::Scheme::http ? "http,https" : "https"));
+    setOption(curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, isFile ? 0L : 1L));
+    setOption(curl_easy_setopt(easy, CURLOPT_MAXREDIRS, options.maxRedirects));
+    setOption(curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.connectTimeout.count())));
+    setOption(curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, options.lowSpeedLimit));
+    setOption(curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(options.lowSpeedTime.count())));
+    setOption(curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L));
+    setOption(curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, running->errorText));
+    setOption(curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Running::onWrite));
+    setOption(curl_easy_setopt(easy, CURLOPT_WRITEDATA, running.get()));
+    setOption(curl_easy_setopt(easy, CURLOPT_PRIVATE, running.get()));
+    return running;
+}
+
+// Turns a finished transfer into either nothing (success) or its failure.
+std::exception_ptr outcome(Running& running, CURLcode result) {
+    if (running.failure) return running.failure;
+    try {
+        if (result == CURLE_OPERATION_TIMEDOUT)
+            throw TransportError(TransportError::Reason::timedOut, curl_easy_strerror(result));
+        if (result == CURLE_UNSUPPORTED_PROTOCOL)
+            throw TransportError(TransportError::Reason::refused, curl_easy_strerror(result));
+        if (result != CURLE_OK) {
+            std::string detail = running.errorText[0] != '\0' ? running.errorText : curl_easy_strerror(result);
+            throw TransportError(TransportError::Reason::failed, detail);
+        }
+        if (!running.checkedHead) running.checkHead();  // an empty body never reached onWrite
+        running.sink->complete();
+    } catch (...) {
+        return std::current_exception();
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+TransferPolicy TransferPolicy::forBase(const std::string& baseURL) {
+    initialiseCurlOnce();
+    return TransferPolicy(schemeOf(baseURL, splitURL(baseURL)));
+}
+
+void TransferPolicy::check(const std::string& url) const {
+    Scheme actual = schemeOf(url, splitURL(url));
+    if ((actual == Scheme::file) != (scheme_ == Scheme::file)) refuse("left the server's scheme: " + url);
+    if (scheme_ == Scheme::https && actual != Scheme::https) refuse("left https: " + url);
+}
+
+void runTransfers(std::size_t count, std::size_t limit, const std::function<TransferRequest(std::size_t)>& make,
+                  const std::function<void(std::size_t, TransferSink&)>& finished, const TransferPolicy& policy,
+                  const TransferOptions& options, std::stop_token stop) {
+    initialiseCurlOnce();
+    MultiHandle multi;
+    // A stop request wakes the poll at once instead of after its time-out.
+    std::stop_callback wake(stop, [&multi] { curl_multi_wakeup(multi.get()); });
+    auto& running = multi.running();
+    std::size_t next = 0;
+    std::size_t done = 0;
+    while (done < count) {
+        if (stop.stop_requested()) throw TransportError(TransportError::Reason::cancelled, "cancelled");
+        while (next < count && running.size() < limit) {
+            running.push_back(start(next, make(next), policy, options));
+            if (curl_multi_add_handle(multi.get(), running.back()->easy) != CURLM_OK) {
+                running.pop_back();
+                throw TransportError(TransportError::Reason::failed, "could not start a transfer");
+            }
+            ++next;
+        }
+        int stillRunning = 0;
+        if (CURLMcode code = curl_multi_perform(multi.get(), &stillRunning); code != CURLM_OK)
+            throw TransportError(TransportError::Reason::failed, curl_multi_strerror(code));
+        int queued = 0;
+        bool progressed = false;
+        while (CURLMsg* message = curl_multi_info_read(multi.get(), &queued)) {
+            if (message->msg != CURLMSG_DONE) continue;
+            Running* raw = nullptr;
+            curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &raw);
+            const CURLcode result = message->data.result;
+            curl_multi_remove_handle(multi.get(), raw->easy);
+            auto found = std::find_if(running.begin(), running.end(), [raw](const auto& r) { return r.get() == raw; });
+            std::unique_ptr<Running> ended = std::move(*found);
+            running.erase(found);
+            if (std::exception_ptr failure = outcome(*ended, result)) std::rethrow_exception(failure);
+            finished(ended->index, *ended->sink);
+            ++done;
+            progressed = true;
+        }
+        if (!progressed && done < count) {
+            if (CURLMcode code = curl_multi_poll(multi.get(), nullptr, 0, 1000, nullptr); code != CURLM_OK)
+                throw TransportError(TransportError::Reason::failed, curl_multi_strerror(code));
+        }
+    }
+}
+
+std::string percentEncodedSegment(std::string_view text) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string encoded;
+    for (unsigned char c : text) {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' || c == '~') {
+            encoded += static_cast<char>(c);
+        } else {
+            encoded += '%';
+            encoded += kDigits[c >> 4];
+            encoded += kDigits[c & 0x0F];
+        }
+    }
+    return encoded;
+}
+
+}  // namespace pelto

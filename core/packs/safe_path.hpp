@@ -1,0 +1,28 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+// Paths named by pack manifests (and by settings and pack indexes) are data from
+// outside. These helpers keep them inside the folder they are meant for.
+namespace pelto {
+
+// One harmless path component: not empty, not "." or "..", and free of
+// separators ('/' and '\\'), NUL and other control characters.
+bool isSafePathComponent(std::string_view name);
+
+// Joins a relative path written as text to a folder, or gives none when the text
+// could leave the folder: empty, absolute, with a ".." component, a backslash,
+// NUL or another control character. Empty and "." components are dropped.
+std::optional<std::filesystem::path> joinInside(const std::filesystem::path& folder, std::string_view relative);
+
+// False when an existing item at `location` resolves (through symlinks) to a
+// place outside `folder`; true when it stays inside or does not exist.
+bool staysInside(const std::filesystem::path& folder, const std::filesystem::path& location);
+
+// The text joined to the folder without giving the folder away, for reporting
+// a location that joinInside refused ("/p" + "/etc/x" gives "/p//etc/x").
+std::filesystem::path reportedLocation(const std::filesystem::path& folder, std::string_view relative);
+
+}  // namespace pelto

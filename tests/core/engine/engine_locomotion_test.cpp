@@ -1,0 +1,248 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "core/engine/behavior_engine.hpp"
+#include "tests/support/engine_harness.hpp"
+
+namespace pelto {
+namespace {
+
+using testing::deskWorld;
+using testing::EngineHarness;
+using testing::floorWorld;
+using testing::kBeat;
+
+bool isResting(const BehaviorEngine& e) { return kindOf(e.activity) == ActivityKind::resting; }
+
+// Every distinct surface the pet stood on while walking, and the jumps it made.
+struct Trace {
+    std::vector<double> walkedLevels;
+    std::vector<Point> jumpTargets;
+};
+
+TEST(EngineLocomotion, WalkAcrossTheDockJumpsUpAndDown) {
+    EngineHarness h(deskWorld(), {.start = {100, 0}});
+    h.engine.go(Journey{1300, Gait::walk, arrival::Rest{}}, h.world, h.now);
+    Trace trace;
+    ASSERT_TRUE(h.runUntil(
+        [&](const BehaviorEngine& e) {
+            if (const auto* jump = std::get_if<activity::Jumping>(&e.activity)) {
+                if (trace.jumpTargets.empty() || trace.jumpTargets.back() != jump->to) trace.jumpTargets.push_back(jump->to);
+            }
+            if (kindOf(e.activity) == ActivityKind::walking &&
+                (trace.walkedLevels.empty() || trace.walkedLevels.back() != e.pose.position.y)) {
+                trace.walkedLevels.push_back(e.pose.position.y);
+            }
+            return isResting(e);
+        },
+        60));
+    EXPECT_EQ(trace.jumpTargets, (std::vector<Point>{{440, 70}, {1240, 0}}));
+    EXPECT_EQ(trace.walkedLevels, (std::vector<double>{0, 70, 0}));
+    EXPECT_EQ(h.position(), (Point{1300, 0}));
+    EXPECT_FALSE(h.engine.isOnPlatform);
+}
+
+TEST(EngineLocomotion, CrossesASeamToAJoinedScreenWithoutJumping) {
+    const World next(Surface{0, {1000, 2000}, std::nullopt}, std::nullopt, Rect{1000, 0, 1000, 800});
+    EngineHarness h(floorWorld(1000).joining(next, Doorway::Side::right, 120), {.start = {900, 0}});
+    h.engine.go(Journey{1200, Gait::run, arrival::Rest{}}, h.world, h.now);
+    bool jumped = false;
+    ASSERT_TRUE(h.runUntil(
+        [&](const BehaviorEngine& e) {
+            jumped = jumped || e.isAirborne();
+            return isResting(e);
+        },
+        10));
+    EXPECT_FALSE(jumped);
+    EXPECT_EQ(h.position(), (Point{1200, 0}));
+}
+
+TEST(EngineLocomotion, AWalkOnAPlatformEndsAtItsEnd) {
+    const Surface top{300, {100, 400}, 100.0};
+    EngineHarness h(floorWorld(1000, top), {.start = {350, 300}});
+    h.engine.isOnPlatform = true;
+    h.engine.walk(Journey{800, Gait::walk, arrival::Trick{}});
+    ASSERT_TRUE(h.runUntil([](const BehaviorEngine& e) { return e.pose.state == PetState::trick; }, 5));
+    EXPECT_EQ(h.position(), (Point{400, 300}));
+    EXPECT_TRUE(h.engine.isOnPlatform);
+}
+
+TEST(EngineLocomotion, GoFromALedgeJumpsDownFirstAndFromAClimbLetsGo) {
+    const Surface top{100, {100, 400}, 0.0};
+    EngineHarness h(floorWorld(1000, top), {.start = {300, 100}});
+    h.engine.isOnPlatform = true;
+    h.engine.go(Journey{700, Gait::walk, arrival::Rest{}}, h.world, h.now);
+    const auto* jump = std::get_if<activity::Jumping>(&h.engine.activity);
+    ASSERT_NE(jump, nullptr);
+    EXPECT_EQ(jump->to, (Point{300, 0}));
+    EXPECT_TRUE(h.engine.afterLanding);
+    ASSERT_TRUE(h.runUntil([](const BehaviorEngine& e) { return kindOf(e.activity) == ActivityKind::walking; }, 2));
+    EXPECT_EQ(h.position(), (Point{300, 0}));
+    EXPECT_FALSE(h.engine.afterLanding);
+
+    EngineHarness climber(floorWorld(1000, top), {.start = {300, 30}});
+    climber.engine.activity = activity::Climbing{100};
+    climber.engine.go(Journey{700, Gait::walk, arrival::Rest{}}, climber.world, climber.now);
+    EXPECT_EQ(climber.kind(), ActivityKind::falling);
+    ASSERT_TRUE(climber.runUntil([](const BehaviorEngine& e) { return kindOf(e.activity) == ActivityKind::walking; }, 2));
+    EXPECT_EQ(climber.position().y, 0);
+}
+
+TEST(EngineLocomotion, ALevelJumpTakesItsTimeAndPeaksAtTheArc) {
+    EngineHarness h(floorWorld(), {.start = {100, 0}});
+    h.engine.startJump(Point{200, 0}, landing::Floor{}, h.now);
+    const double start = h.now;
+    double peak = 0;
+    double landed = 0;
+    while (landed == 0 && h.now < start + 2) {
+        h.now += 0.001;
+        h.engine.advance(h.now, h.world, h.input);
+        peak = std::max(peak, h.position().y);
+        if (!h.engine.isAirborne()) landed = h.now - start;
+    }
+    EXPECT_NEAR(landed, 0.365, 0.0015);
+    EXPECT_NEAR(peak, 40, 0.01);
+    EXPECT_EQ(h.position(), (Point{200, 0}));
+
+    struct Case {
+        double dy;
+        double duration;
+    };
+    for (const Case c : {Case{100, 0.524}, Case{-200, 0.630}}) {
+        const Surface ledge{c.dy > 0 ? c.dy : 0, {0, 1000}, std::nullopt};
+        EngineHarness j(floorWorld(1000, ledge), {.start = {100, c.dy > 0 ? 0.0 : 200.0}});
+        if (c.dy < 0) j.world = World(Surface{0, {0, 1000}, std::nullopt}, Surface{200, {0, 1000}, std::nullopt},
+                                      Rect{0, 0, 1000, 800});
+        j.engine.isOnPlatform = c.dy < 0;
+        j.engine.startJump(Point{150, j.position().y + c.dy}, c.dy > 0 ? Landing{landing::Edge{}} : Landing{landing::Floor{}},
+                           j.now);
+        const double t0 = j.now;
+        while (j.engine.isAirborne() && j.now < t0 + 2) {
+            j.now += 0.001;
+            j.engine.advance(j.now, j.world, j.input);
+        }
+        EXPECT_NEAR(j.now - t0, c.duration, 0.0015) << c.dy;
+    }
+}
+
+TEST(EngineLocomotion, AJumpWhoseLedgeVanishedEndsInAFall) {
+    const Surface top{100, {100, 400}, 0.0};
+    EngineHarness h(floorWorld(1000, top), {.start = {300, 0}});
+    h.engine.startJump(Point{300, 100}, landing::Edge{}, h.now);
+    h.world = floorWorld(1000);  // the window closes mid-jump
+    h.run(0.55);
+    EXPECT_EQ(h.kind(), ActivityKind::falling);
+    EXPECT_EQ(h.engine.pose.state, PetState::fall);
+    ASSERT_TRUE(h.runUntil(isResting, 2));
+    EXPECT_EQ(h.position(), (Point{300, 0}));
+}
+
+TEST(EngineLocomotion, AFastFallIsStoppedByTheBounds) {
+    EngineHarness h(floorWorld(1000), {.start = {900, 700}});
+    h.engine.startFalling(true, Velocity{1500, 2500});
+    h.step();
+    h.step();
+    EXPECT_EQ(h.position().y, 800);
+    EXPECT_EQ(std::get<activity::Falling>(h.engine.activity).velocity.dy, 0);
+    h.step();
+    EXPECT_EQ(h.position().x, 1000);
+    EXPECT_EQ(std::get<activity::Falling>(h.engine.activity).velocity.dx, 0);
+}
+
+TEST(EngineLocomotion, OnlyAThrownPetCatchesAWindowsBottomEdge) {
+    // A window 500...900 × 150...450: its top edge at 450 and its bottom edge at 150.
+    const World desk = deskWorld({Rect{500, 150, 400, 300}});
+    for (const bool thrown : {true, false}) {
+        EngineHarness h(desk, {.start = {600, 300}});
+        h.engine.beginDrag();
+        if (thrown) {
+            h.engine.endDrag(Velocity{0, 0});
+        } else {
+            h.engine.drop(Point{600, 300});
+        }
+        ASSERT_TRUE(h.runUntil(isResting, 3));
+        EXPECT_EQ(h.position().y, thrown ? 150 : 70) << thrown;
+        EXPECT_EQ(h.engine.isOnPlatform, thrown);
+    }
+}
+
+TEST(EngineLocomotion, ALongFallLandsOnTheHigherOfTwoEdgesBelowIt) {
+    const World world({Surface{0, {0, 1000}, std::nullopt}},
+                      {Surface{100, {0, 1000}, 50.0}, Surface{200, {0, 1000}, 150.0}}, std::nullopt,
+                      Rect{0, 0, 1000, 800});
+    EngineHarness h(world, {.start = {500, 260}});
+    h.engine.activity = activity::Falling{Velocity{0, -900}, false};
+    h.engine.advance(h.now + 1, h.world, h.input);  // one long beat: 0.25 s down past both
+    EXPECT_EQ(h.position(), (Point{500, 200}));
+    EXPECT_TRUE(h.engine.isOnPlatform);
+}
+
+TEST(EngineLocomotion, ACarriedMouseHangsAtTheMouth) {
+    EngineHarness h(floorWorld(), {.start = {500, 0}});
+    h.engine.walk(Journey{700, Gait::carry, arrival::DropGift{}});
+    h.step();
+    ASSERT_TRUE(h.engine.pose.prop);
+    EXPECT_EQ(h.engine.pose.state, PetState::carry);
+    const Point at = h.position();
+    EXPECT_EQ(h.engine.pose.prop->position, (Point{at.x + 32, at.y + 18}));
+    h.engine.walk(Journey{100, Gait::carry, arrival::DropGift{}});
+    h.step();
+    EXPECT_EQ(h.engine.pose.prop->position, (Point{h.position().x - 32, 18}));
+    EXPECT_FALSE(h.engine.pose.facingRight);
+}
+
+TEST(EngineLocomotion, AFetchWaitsForTheBallToLand) {
+    EngineHarness h(floorWorld(), {.start = {500, 0}});
+    h.engine.propFlights = {Flight{std::nullopt, {100, 300}, {300, 0}, h.now, 1.0, 40}};
+    h.engine.walk(Journey{500, Gait::run, arrival::PickUp{500}});
+    h.step();
+    EXPECT_EQ(h.kind(), ActivityKind::walking);
+    EXPECT_EQ(h.engine.pose.state, PetState::idle);
+}
+
+TEST(EngineLocomotion, ATumbleEndsInWashingUnlessThePackCannot) {
+    for (const double composure : {3.0, 0.0}) {
+        const Surface top{100, {100, 400}, 0.0};
+        EngineHarness h(floorWorld(1000, top), {.start = {300, 100}});
+        h.engine.config.composureDuration = composure;
+        h.engine.isOnPlatform = true;
+        h.step();
+        h.world = floorWorld(1000);  // the window closes
+        h.step();
+        EXPECT_TRUE(h.engine.tumbled);
+        ASSERT_TRUE(h.runUntil([](const BehaviorEngine& e) { return !e.isAirborne(); }, 2));
+        EXPECT_FALSE(h.engine.tumbled);
+        if (composure > 0) {
+            EXPECT_EQ(h.engine.pose.state, PetState::standwash);
+            EXPECT_EQ(std::get<activity::Performing>(h.engine.activity).until, h.now + 3);
+        } else {
+            EXPECT_TRUE(isResting(h.engine));
+        }
+    }
+}
+
+TEST(EngineLocomotion, AClimbUpAWindowSideEndsOnItsTop) {
+    // From the floor, a window top 240 above (beyond the jump reach of 120) with
+    // its bottom 60 above the floor: jump onto the side, climb, hop onto the edge.
+    const Surface top{300, {100, 400}, 60.0};
+    EngineHarness h(floorWorld(1000, top), {.start = {300, 0}});
+    h.engine.arrive(arrival::Mount{Point{300, 300}}, h.now, h.world);
+    const auto& jump = std::get<activity::Jumping>(h.engine.activity);
+    EXPECT_EQ(jump.to, (Point{300, 60}));
+    EXPECT_EQ(jump.landing, Landing{landing::Wall{300}});
+    ASSERT_TRUE(h.runUntil([](const BehaviorEngine& e) { return e.pose.state == PetState::climb; }, 1));
+    ASSERT_TRUE(h.runUntil(isResting, 4));
+    EXPECT_EQ(h.position(), (Point{300, 300}));
+    EXPECT_TRUE(h.engine.isOnPlatform);
+
+    // Without a climb clip the climb fails and the pet falls.
+    EngineHarness noClip(floorWorld(1000, top), {.start = {300, 0}, .climbHeight = std::nullopt});
+    noClip.engine.activity = activity::Climbing{300};
+    noClip.step();
+    EXPECT_EQ(noClip.kind(), ActivityKind::falling);
+}
+
+}  // namespace
+}  // namespace pelto

@@ -1,0 +1,136 @@
+#include "tests/support/image_files.hpp"
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include <jpeglib.h>
+#include <png.h>
+#include <zlib.h>
+
+namespace pelto::testing {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
+
+FileHandle openForWriting(const fs::path& file) {
+    if (file.has_parent_path()) fs::create_directories(file.parent_path());
+    FileHandle handle(std::fopen(file.c_str(), "wb"));
+    if (!handle) throw std::runtime_error("cannot write " + file.string());
+    return handle;
+}
+
+void appendBigEndian(std::vector<std::uint8_t>& out, std::uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(value >> shift));
+}
+
+void appendChunk(std::vector<std::uint8_t>& out, std::string_view type, const std::vector<std::uint8_t>& data) {
+    appendBigEndian(out, static_cast<std::uint32_t>(data.size()));
+    std::vector<std::uint8_t> typed(type.begin(), type.end());
+    typed.insert(typed.end(), data.begin(), data.end());
+    out.insert(out.end(), typed.begin(), typed.end());
+    appendBigEndian(out, static_cast<std::uint32_t>(crc32(0, typed.data(), static_cast<uInt>(typed.size()))));
+}
+
+}  // namespace
+
+RgbaImage::RgbaImage(int w, int h, std::array<std::uint8_t, 4> fillPixel) : width(w), height(h) {
+    rgba.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    fill(0, 0, w, h, fillPixel);
+}
+
+void RgbaImage::set(int x, int y, std::array<std::uint8_t, 4> pixel) {
+    const auto offset = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
+    for (std::size_t c = 0; c < 4; ++c) rgba[offset + c] = pixel[c];
+}
+
+std::array<std::uint8_t, 4> RgbaImage::at(int x, int y) const {
+    const auto offset = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
+    return {rgba[offset], rgba[offset + 1], rgba[offset + 2], rgba[offset + 3]};
+}
+
+void RgbaImage::fill(int x, int y, int w, int h, std::array<std::uint8_t, 4> pixel) {
+    for (int row = std::max(0, y); row < std::min(height, y + h); ++row) {
+        for (int column = std::max(0, x); column < std::min(width, x + w); ++column) set(column, row, pixel);
+    }
+}
+
+void writePng(const fs::path& file, const RgbaImage& image) {
+    auto handle = openForWriting(file);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        throw std::runtime_error("cannot encode " + file.string());
+    }
+    png_init_io(png, handle.get());
+    png_set_IHDR(png, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height), 8,
+                 PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int row = 0; row < image.height; ++row) {
+        png_write_row(png, image.rgba.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(image.width) * 4);
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+}
+
+void writeJpeg(const fs::path& file, const RgbaImage& image, int quality) {
+    auto handle = openForWriting(file);
+    jpeg_compress_struct cinfo{};
+    jpeg_error_mgr errors{};
+    cinfo.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&cinfo);
+    jpeg_stdio_dest(&cinfo, handle.get());
+    cinfo.image_width = static_cast<JDIMENSION>(image.width);
+    cinfo.image_height = static_cast<JDIMENSION>(image.height);
+    cinfo.input_components = 3;
+    cinfo.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, quality, TRUE);
+    jpeg_start_compress(&cinfo, TRUE);
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(image.width) * 3);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        const int y = static_cast<int>(cinfo.next_scanline);
+        for (int x = 0; x < image.width; ++x) {
+            const auto pixel = image.at(x, y);
+            for (std::size_t c = 0; c < 3; ++c) row[static_cast<std::size_t>(x) * 3 + c] = pixel[c];
+        }
+        JSAMPROW rows[] = {row.data()};
+        jpeg_write_scanlines(&cinfo, rows, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+}
+
+void writeClaimedPng(const fs::path& file, std::uint32_t width, std::uint32_t height) {
+    std::vector<std::uint8_t> bytes{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::vector<std::uint8_t> header;
+    appendBigEndian(header, width);
+    appendBigEndian(header, height);
+    header.insert(header.end(), {8, 6, 0, 0, 0});  // 8-bit RGBA, no interlace
+    appendChunk(bytes, "IHDR", header);
+    // Readers stop at the first data chunk's header, so its content is moot.
+    appendChunk(bytes, "IDAT", {0x78, 0x9C, 0x03, 0x00});
+    appendChunk(bytes, "IEND", {});
+    writeBytes(file, bytes);
+}
+
+void writeBytes(const fs::path& file, const std::vector<std::uint8_t>& bytes) {
+    auto handle = openForWriting(file);
+    if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), handle.get()) != bytes.size()) {
+        throw std::runtime_error("cannot write " + file.string());
+    }
+}
+
+void writeText(const fs::path& file, std::string_view text) { writeBytes(file, {text.begin(), text.end()}); }
+
+}  // namespace pelto::testing
