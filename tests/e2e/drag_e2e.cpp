@@ -62,6 +62,21 @@ TEST_F(Drag, AFileDragIsNoticedWithItsTypes) {
               (std::vector<std::string>{"text/x-moz-url", "text/uri-list", "UTF8_STRING", "text/plain"}));
 }
 
+// The holding box judges a drag once, when it first sees its change count; the
+// types must already be there by then, also when they take a round trip.
+TEST_F(Drag, ANewChangeCountAlwaysComesWithItsTypes) {
+    const long before = pasteboard->changeCount();
+    std::vector<std::string> seen;
+    auto source = startDrag({"--types", "text/uri-list,text/plain"});
+    ASSERT_TRUE(waitUntil(*connection, [&] {
+        if (pasteboard->changeCount() == before) return false;
+        seen = pasteboard->types();
+        return true;
+    }));
+    EXPECT_EQ(seen, (std::vector<std::string>{"text/uri-list", "text/plain"}));
+    ASSERT_EQ(run({"xdotool", "mouseup", "1"}), 0);
+}
+
 TEST_F(Drag, ATextDragOffersNoFilesOrLinks) {
     drag({"--types", "UTF8_STRING,text/plain", "--type-list"});
     ASSERT_EQ(started.size(), 1u);

@@ -54,8 +54,6 @@ std::vector<std::string> XDragPasteboard::namesOf(const std::vector<long>& atoms
 
 void XDragPasteboard::ownerChanged(::Window owner, Time time) {
     if (owner == None) return;
-    ++changeCount_;
-    types_.clear();
     Display* display = connection_.display();
     std::optional<std::vector<long>> list;
     {
@@ -73,6 +71,9 @@ void XDragPasteboard::ownerChanged(::Window owner, Time time) {
 }
 
 void XDragPasteboard::typesKnown(std::vector<std::string> types) {
+    // The count moves only now: whoever sees a new count must find its types
+    // beside it, or a drag judged on an empty list would be missed for good.
+    ++changeCount_;
     types_ = std::move(types);
     if (onDragStart) {
         auto handler = onDragStart;

@@ -8,7 +8,8 @@ namespace pelto::platform::x11 {
 // A drag starts when its source takes ownership of XdndSelection; XFixes tells
 // every interested client when that happens. The offered types come from the
 // source's XdndTypeList, or, for sources that keep three types or fewer only in
-// their enter messages, from asking the selection for its TARGETS.
+// their enter messages, from asking the selection for its TARGETS. The change
+// count rises once the new drag's types are known.
 class XDragPasteboard : public DragPasteboard {
 public:
     explicit XDragPasteboard(XConnection& connection);
