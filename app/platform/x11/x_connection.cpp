@@ -101,6 +101,14 @@ std::string XConnection::atomName(Atom atom) {
 }
 
 void XConnection::processPendingEvents() {
+    // A handler that asks the desktop something lands here again; the events
+    // behind the one it handles wait for the outer drain, in their order.
+    if (draining_) return;
+    struct Draining {
+        bool& flag;
+        explicit Draining(bool& f) : flag(f) { flag = true; }
+        ~Draining() { flag = false; }
+    } draining(draining_);
     // Hooks may talk to the server, and its answers can bring events that are
     // then queued inside Xlib without the socket becoming readable again: keep
     // going until the queue is really empty, or a socket watcher would miss them.

@@ -37,7 +37,8 @@ public:
     std::string atomName(Atom atom);
 
     // Reads every event that has already arrived and hands each to the listeners,
-    // then runs the after-drain hooks. Never blocks.
+    // then runs the after-drain hooks. Never blocks. Called from inside a
+    // listener or hook, it does nothing: events keep their order.
     void processPendingEvents();
 
     using Listener = std::function<void(XEvent&)>;
@@ -68,6 +69,7 @@ private:
     std::map<int, std::function<void()>> afterDrain_;
     int nextId_ = 1;
     long rootMask_ = 0;
+    bool draining_ = false;
     std::vector<unsigned char> xiMask_;
     CoordinateSpace coordinates_;
     std::optional<int> xinputOpcode_;
