@@ -1,0 +1,99 @@
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/platform/coordinate_space.hpp"
+
+namespace pelto::platform::x11 {
+
+// One Xlib connection with an event pump that any main loop can drive: watch
+// fd() for input (a QSocketNotifier in the application) and call
+// processPendingEvents(). Services register listeners for the events they need.
+class XConnection {
+public:
+    // Null when the display cannot be opened.
+    static std::unique_ptr<XConnection> open(const char* displayName = nullptr);
+    ~XConnection();
+    XConnection(const XConnection&) = delete;
+    XConnection& operator=(const XConnection&) = delete;
+
+    Display* display() const { return display_; }
+    ::Window root() const { return root_; }
+    int fd() const;
+
+    Atom atom(const char* name);
+    // Adds to the events this connection selects on the root window; every
+    // service shares that one selection, so none may replace it.
+    void selectRootEvents(long mask);
+    // The same for XInput2 events on the master devices of the root window.
+    void selectRootInputEvent(int xiEventType, bool on);
+    std::string atomName(Atom atom);
+
+    // Reads every event that has already arrived and hands each to the listeners,
+    // then runs the after-drain hooks. Never blocks. Called from inside a
+    // listener or hook, it does nothing: events keep their order.
+    void processPendingEvents();
+
+    using Listener = std::function<void(XEvent&)>;
+    int addListener(Listener listener);
+    void removeListener(int id);
+    int addAfterDrain(std::function<void()> hook);
+    void removeAfterDrain(int id);
+
+    // The primary monitor's rectangle in root coordinates: the conversion every
+    // value passes through. Recomputed by the screen reader.
+    const CoordinateSpace& coordinates() const { return coordinates_; }
+    void setCoordinates(const CoordinateSpace& space) { coordinates_ = space; }
+
+    // The pointer in the global space (one round trip).
+    Point pointerPosition();
+
+    // XInput2's major opcode, or none without XInput 2.2.
+    std::optional<int> xinputOpcode() const { return xinputOpcode_; }
+
+private:
+    explicit XConnection(Display* display);
+    void drainOnce();
+
+    Display* display_;
+    ::Window root_;
+    std::map<std::string, Atom> atoms_;
+    std::map<int, Listener> listeners_;
+    std::map<int, std::function<void()>> afterDrain_;
+    int nextId_ = 1;
+    long rootMask_ = 0;
+    bool draining_ = false;
+    std::vector<unsigned char> xiMask_;
+    CoordinateSpace coordinates_;
+    std::optional<int> xinputOpcode_;
+};
+
+// Catches X protocol errors raised by requests made while it lives, instead of
+// letting Xlib end the process. Windows of other programs can vanish at any
+// moment, so every read of a foreign window runs inside one.
+class ErrorTrap {
+public:
+    explicit ErrorTrap(Display* display);
+    ~ErrorTrap();
+    ErrorTrap(const ErrorTrap&) = delete;
+    ErrorTrap& operator=(const ErrorTrap&) = delete;
+
+    // Waits for the server to answer everything sent so far; the first error
+    // code seen, 0 when none.
+    int sync();
+
+private:
+    friend int handleXError(Display*, XErrorEvent*);
+    Display* display_;
+    ErrorTrap* outer_;
+    int error_ = 0;
+};
+
+}  // namespace pelto::platform::x11

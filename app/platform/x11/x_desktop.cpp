@@ -1,0 +1,200 @@
+#include "app/platform/x11/x_desktop.hpp"
+
+#include <X11/extensions/XInput2.h>
+#include <X11/extensions/Xrandr.h>
+#include <X11/extensions/scrnsaver.h>
+
+#include <algorithm>
+
+#include "app/platform/desktop_geometry.hpp"
+#include "app/platform/x11/x_monitors.hpp"
+
+namespace pelto::platform::x11 {
+namespace {
+
+double secondsSince(std::chrono::steady_clock::time_point then) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - then).count();
+}
+
+}  // namespace
+
+XDesktop::XDesktop(XConnection& connection)
+    : connection_(connection), tracker_(connection), listeningSince_(std::chrono::steady_clock::now()) {
+    Display* display = connection_.display();
+    int errorBase = 0;
+    if (XRRQueryExtension(display, &randrEventBase_, &errorBase)) {
+        XRRSelectInput(display, connection_.root(),
+                       RRScreenChangeNotifyMask | RRCrtcChangeNotifyMask | RROutputChangeNotifyMask);
+    } else {
+        randrEventBase_ = -1;
+    }
+    int eventBase = 0;
+    hasScreenSaver_ = XScreenSaverQueryExtension(display, &eventBase, &errorBase);
+    connection_.selectRootInputEvent(XI_RawKeyPress, true);
+    listenerId_ = connection_.addListener([this](XEvent& event) { onEvent(event); });
+    hookId_ = connection_.addAfterDrain([this] { afterDrain(); });
+    lastStruts_ = strutSignature();
+    readScreens();
+    // No key can have come later than the last input of any kind.
+    listeningSince_ -= std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(userIdleSeconds()));
+}
+
+XDesktop::~XDesktop() {
+    connection_.removeListener(listenerId_);
+    connection_.removeAfterDrain(hookId_);
+}
+
+void XDesktop::onEvent(XEvent& event) {
+    if (event.type == GenericEvent && connection_.xinputOpcode() &&
+        event.xcookie.extension == *connection_.xinputOpcode() && event.xcookie.evtype == XI_RawKeyPress) {
+        lastKey_ = std::chrono::steady_clock::now();
+        return;
+    }
+    if (randrEventBase_ >= 0 && event.type >= randrEventBase_ && event.type <= randrEventBase_ + RRNotify) {
+        XRRUpdateConfiguration(&event);
+        screensDirty_ = true;
+    }
+}
+
+void XDesktop::takeInEvents() {
+    connection_.processPendingEvents();
+    tracker_.refresh();
+}
+
+void XDesktop::afterDrain() {
+    // A dock that appears, moves or changes its strut changes visible frames.
+    if (tracker_.strutsMayHaveChanged()) tracker_.refresh();
+    std::vector<long> struts = strutSignature();
+    if (struts != lastStruts_) {
+        lastStruts_ = std::move(struts);
+        screensDirty_ = true;
+    }
+    if (screensDirty_) readScreens();
+}
+
+std::vector<long> XDesktop::strutSignature() const {
+    std::vector<long> signature;
+    for (::Window window : tracker_.frontToBack()) {
+        const ClientFacts* facts = tracker_.facts(window);
+        if (!facts || (facts->strut.empty() && facts->kind != WindowKind::dock)) continue;
+        const Rect frame = visibleFrame(*facts);
+        signature.insert(signature.end(), {static_cast<long>(window), facts->viewable ? 1L : 0L,
+                                           static_cast<long>(frame.minX()), static_cast<long>(frame.minY()),
+                                           static_cast<long>(frame.width()), static_cast<long>(frame.height())});
+        signature.insert(signature.end(), facts->strut.begin(), facts->strut.end());
+    }
+    return signature;
+}
+
+std::vector<Rect> XDesktop::dockRectsInRoot() const {
+    std::vector<Rect> docks;
+    for (::Window window : tracker_.frontToBack()) {
+        const ClientFacts* facts = tracker_.facts(window);
+        if (facts && facts->kind == WindowKind::dock && facts->viewable) docks.push_back(visibleFrame(*facts));
+    }
+    return docks;
+}
+
+void XDesktop::readScreens() {
+    screensDirty_ = false;
+    const std::vector<XMonitor> raw = readMonitors(connection_);
+    const Size root = rootSize(connection_);
+    std::vector<StrutArea> struts;
+    for (::Window window : tracker_.frontToBack()) {
+        const ClientFacts* client = tracker_.facts(window);
+        if (!client || !client->viewable || client->strut.empty()) continue;
+        for (const StrutArea& area : strutAreas(client->strut, root)) struts.push_back(area);
+    }
+
+    const CoordinateSpace space(raw.front().root);
+    connection_.setCoordinates(space);
+    std::vector<Monitor> monitors;
+    for (const XMonitor& m : raw) {
+        ScreenInfo info{m.name, displayNumberFor(m.name), space.toGlobal(m.root),
+                        space.toGlobal(visibleFrameOf(m.root, struts))};
+        monitors.push_back({std::move(info), m.root});
+    }
+    const bool changed = monitors.size() != monitors_.size() ||
+                         !std::equal(monitors.begin(), monitors.end(), monitors_.begin(),
+                                     [](const Monitor& a, const Monitor& b) { return a.info == b.info; });
+    const bool first = monitors_.empty();
+    monitors_ = std::move(monitors);
+    if (changed && !first && onScreensChanged) onScreensChanged();
+}
+
+const XDesktop::Monitor* XDesktop::monitor(std::uint32_t displayNumber) const {
+    for (const Monitor& m : monitors_) {
+        if (m.info.displayNumber == displayNumber) return &m;
+    }
+    return nullptr;
+}
+
+std::vector<ScreenInfo> XDesktop::screens() {
+    takeInEvents();
+    // Monitors set with `xrandr --setmonitor` come and go without any event, so
+    // every query reads them again (one round trip) and reports a difference.
+    readScreens();
+    std::vector<ScreenInfo> out;
+    for (const Monitor& m : monitors_) out.push_back(m.info);
+    return out;
+}
+
+std::vector<DesktopWindow> XDesktop::windows() {
+    takeInEvents();
+    const CoordinateSpace& space = connection_.coordinates();
+    std::vector<DesktopWindow> out;
+    for (::Window window : tracker_.frontToBack()) {
+        const ClientFacts* facts = tracker_.facts(window);
+        if (!facts || !isListed(*facts, tracker_.currentDesktop())) continue;
+        const Rect frame = space.toGlobal(visibleFrame(*facts));
+        DesktopWindow entry;
+        entry.id = window;
+        entry.title = facts->title;
+        entry.frame = frame;
+        // Every window we list sits on the ordinary layer: docks, desktops and
+        // menus are not listed at all.
+        entry.record = WindowRecord{0, facts->pid, alphaFrom(facts->opacity), space.toWindowServer(frame)};
+        out.push_back(std::move(entry));
+    }
+    return out;
+}
+
+std::optional<Rect> XDesktop::dock(std::uint32_t displayNumber) {
+    takeInEvents();
+    const Monitor* m = monitor(displayNumber);
+    if (!m) return std::nullopt;
+    const std::vector<Rect> docks = dockRectsInRoot();
+    const std::optional<Rect> found = bottomDockOf(m->root, docks);
+    if (!found) return std::nullopt;
+    return connection_.coordinates().toGlobal(*found);
+}
+
+double XDesktop::userIdleSeconds() {
+    if (!hasScreenSaver_) return 0;
+    XScreenSaverInfo* info = XScreenSaverAllocInfo();
+    if (!info) return 0;
+    double seconds = 0;
+    if (XScreenSaverQueryInfo(connection_.display(), connection_.root(), info)) seconds = info->idle / 1000.0;
+    XFree(info);
+    return seconds;
+}
+
+double XDesktop::keyIdleSeconds() {
+    connection_.processPendingEvents();
+    // Before the first key we see, the best we know is that none came after the
+    // last input before we began listening. Any key is also input, so never
+    // less than the idle time.
+    const double sinceKey = lastKey_ ? secondsSince(*lastKey_) : secondsSince(listeningSince_);
+    return std::max(sinceKey, userIdleSeconds());
+}
+
+bool XDesktop::isFullscreen(std::uint32_t displayNumber) {
+    takeInEvents();
+    const Monitor* m = monitor(displayNumber);
+    const ClientFacts* active = tracker_.facts(tracker_.activeWindow());
+    if (!m || !active || !active->fullscreen || !isListed(*active, tracker_.currentDesktop())) return false;
+    return visibleFrame(*active).intersection(m->root) == m->root;
+}
+
+}  // namespace pelto::platform::x11

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <vector>
+
+#include "app/platform/desktop.hpp"
+#include "app/platform/x11/x_connection.hpp"
+#include "app/platform/x11/x_window_tracker.hpp"
+
+namespace pelto::platform::x11 {
+
+// The desktop read from an X server: monitors from RandR, struts and windows
+// from EWMH, idle time from the screen-saver extension and key presses from
+// XInput2 raw events. Only the time of the last key press is kept, never which
+// key it was.
+class XDesktop : public Desktop {
+public:
+    explicit XDesktop(XConnection& connection);
+    ~XDesktop() override;
+
+    std::vector<ScreenInfo> screens() override;
+    std::vector<DesktopWindow> windows() override;
+    std::optional<Rect> dock(std::uint32_t displayNumber) override;
+    double userIdleSeconds() override;
+    double keyIdleSeconds() override;
+    bool isFullscreen(std::uint32_t displayNumber) override;
+    Point pointerPosition() override { return connection_.pointerPosition(); }
+
+    const XWindowTracker& tracker() const { return tracker_; }
+
+private:
+    struct Monitor {
+        ScreenInfo info;
+        Rect root;  // the monitor in root coordinates
+    };
+
+    void onEvent(XEvent& event);
+    void afterDrain();
+    // Events in, then what they changed read again.
+    void takeInEvents();
+    // Reads the monitors and the struts; reports when the result differs from
+    // the last one.
+    void readScreens();
+    std::vector<Rect> dockRectsInRoot() const;
+    std::vector<long> strutSignature() const;
+    const Monitor* monitor(std::uint32_t displayNumber) const;
+
+    XConnection& connection_;
+    XWindowTracker tracker_;
+    int listenerId_ = 0;
+    int hookId_ = 0;
+    int randrEventBase_ = -1;
+    bool screensDirty_ = false;
+    std::vector<Monitor> monitors_;
+    std::vector<long> lastStruts_;
+    bool hasScreenSaver_ = false;
+    std::chrono::steady_clock::time_point listeningSince_;
+    std::optional<std::chrono::steady_clock::time_point> lastKey_;
+};
+
+}  // namespace pelto::platform::x11

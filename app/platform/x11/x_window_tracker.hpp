@@ -1,0 +1,76 @@
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "app/platform/window_rules.hpp"
+#include "app/platform/x11/x_connection.hpp"
+
+namespace pelto::platform::x11 {
+
+// Keeps a picture of the managed client windows current from X events, so that
+// reading it costs no round trip per window: a client is read again only after
+// an event said it changed. With an EWMH window manager the clients and their
+// stacking come from _NET_CLIENT_LIST_STACKING; without one, from the root
+// window's children (XQueryTree).
+class XWindowTracker {
+public:
+    explicit XWindowTracker(XConnection& connection);
+    ~XWindowTracker();
+    XWindowTracker(const XWindowTracker&) = delete;
+    XWindowTracker& operator=(const XWindowTracker&) = delete;
+
+    // Re-reads what the events taken in so far marked as changed. Called by the
+    // queries, not after every event: a window dragged across the screen moves
+    // sixty times a second, and nobody needs each of those positions.
+    void refresh();
+    // Something that can move a dock or a strut changed since the last refresh.
+    bool strutsMayHaveChanged() const;
+
+    // Client windows front to back, docks and other kinds included.
+    const std::vector<::Window>& frontToBack() const { return order_; }
+    const ClientFacts* facts(::Window window) const;
+    std::optional<std::uint32_t> currentDesktop() const { return currentDesktop_; }
+    ::Window activeWindow() const { return active_; }
+    bool hasEwmhManager() const { return ewmh_; }
+
+    // How many clients were read from the server since the tracker started.
+    std::uint64_t clientReads() const { return clientReads_; }
+
+private:
+    struct Entry {
+        ClientFacts facts;
+        ::Window topLevel = None;
+        bool dirty = true;   // read everything again
+        bool moved = false;  // only its position, size or mapping changed
+    };
+
+    void onEvent(XEvent& event);
+    void markMoved(::Window topLevel);
+    bool isWatchedProperty(Atom atom);
+    void readRootState();
+    void readList();
+    bool readClient(::Window window, Entry& entry);
+    bool readGeometry(::Window window, Entry& entry);
+    // Mapping, position and size: the part of a read that moves change.
+    bool readPlacement(::Window window, ClientFacts& facts, XWindowAttributes& attributes);
+    ::Window topLevelOf(::Window window);
+
+    XConnection& connection_;
+    int listenerId_ = 0;
+    std::map<::Window, Entry> clients_;
+    std::vector<::Window> order_;
+    bool rootDirty_ = true;
+    bool listDirty_ = true;
+    bool ewmh_ = false;
+    std::optional<std::uint32_t> currentDesktop_;
+    ::Window active_ = None;
+    ::Window wmCheck_ = None;
+    std::uint64_t clientReads_ = 0;
+};
+
+}  // namespace pelto::platform::x11

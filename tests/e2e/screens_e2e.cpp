@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app/platform/desktop_geometry.hpp"
+#include "app/platform/x11/x_desktop.hpp"
+#include "tests/e2e/support/x_test_support.hpp"
+
+namespace pelto::testing::e2e {
+namespace {
+
+using platform::ScreenInfo;
+using platform::x11::XConnection;
+using platform::x11::XDesktop;
+
+// The stack: two 1280x800 monitors side by side, the left one primary; our dock
+// at the left monitor's bottom (1000x40 at root 140,760); trayer, a top panel
+// reserving 24 pixels, at the top of the right monitor.
+class Screens : public ::testing::Test {
+protected:
+    void SetUp() override {
+        connection = XConnection::open();
+        ASSERT_TRUE(connection);
+        desktop = std::make_unique<XDesktop>(*connection);
+        screens = desktop->screens();
+        ASSERT_EQ(screens.size(), 2u);
+    }
+
+    void TearDown() override {
+        // Leave the monitors as the stack made them for the next test.
+        if (desktop && desktop->screens().size() < 2) {
+            run({"xrandr", "--setmonitor", "PELTO-RIGHT", "1280/339x800/212+1280+0", "none"});
+        }
+    }
+
+    Rect visible(std::size_t index) { return desktop->screens().at(index).visibleFrame; }
+
+    std::unique_ptr<XConnection> connection;
+    std::unique_ptr<XDesktop> desktop;
+    std::vector<ScreenInfo> screens;
+};
+
+TEST_F(Screens, FramesVisibleFramesAndStableNumbers) {
+    EXPECT_EQ(screens[0].name, "PELTO-LEFT");
+    EXPECT_EQ(screens[0].frame, (Rect{0, 0, 1280, 800}));
+    EXPECT_EQ(screens[0].visibleFrame, (Rect{0, 40, 1280, 760}));
+    EXPECT_EQ(screens[1].name, "PELTO-RIGHT");
+    EXPECT_EQ(screens[1].frame, (Rect{1280, 0, 1280, 800}));
+    EXPECT_EQ(screens[1].visibleFrame, (Rect{1280, 0, 1280, 776}));
+    for (const ScreenInfo& s : screens) {
+        EXPECT_NE(s.displayNumber, 0u);
+        EXPECT_EQ(s.displayNumber, platform::displayNumberFor(s.name));
+    }
+    EXPECT_NE(screens[0].displayNumber, screens[1].displayNumber);
+    // A second reader (a restart) finds the same numbers.
+    XDesktop again(*connection);
+    EXPECT_EQ(again.screens(), screens);
+}
+
+TEST_F(Screens, TheDockIsTheBottomPanelOfThatScreenNeverATopOne) {
+    const auto left = screens[0].displayNumber, right = screens[1].displayNumber;
+    EXPECT_EQ(desktop->dock(left), (Rect{140, 0, 1000, 40}));
+    EXPECT_FALSE(desktop->dock(right).has_value()) << "trayer is a top panel";
+    EXPECT_FALSE(desktop->dock(12345).has_value());
+
+    int reports = 0;
+    desktop->onScreensChanged = [&] { ++reports; };
+    {
+        // A top panel on the left monitor takes room but is not the Dock.
+        Process top({binPath("pelto-test-dock"), "--geometry", "1280x30+0+0", "--edge", "top"});
+        ASSERT_TRUE(top.waitForLine("ready"));
+        ASSERT_TRUE(waitUntil(*connection, [&] { return visible(0) == Rect{0, 40, 1280, 730}; }));
+        EXPECT_EQ(desktop->dock(left), (Rect{140, 0, 1000, 40}));
+        EXPECT_GE(reports, 1);
+
+        // A bottom dock on the right monitor is that monitor's Dock.
+        Process bottom({binPath("pelto-test-dock"), "--geometry", "800x36+1500+764"});
+        ASSERT_TRUE(bottom.waitForLine("ready"));
+        ASSERT_TRUE(waitUntil(*connection, [&] { return desktop->dock(right) == Rect{1500, 0, 800, 36}; }));
+        EXPECT_EQ(visible(1), (Rect{1280, 36, 1280, 740}));
+    }
+    // Both gone: the room and the Dock come back.
+    EXPECT_TRUE(waitUntil(*connection, [&] { return !desktop->dock(right).has_value(); }));
+    EXPECT_TRUE(waitUntil(*connection, [&] { return visible(0) == Rect{0, 40, 1280, 760}; }));
+    EXPECT_EQ(visible(1), (Rect{1280, 0, 1280, 776}));
+}
+
+TEST_F(Screens, AMonitorRemovedAndAddedAgainIsReported) {
+    int reports = 0;
+    desktop->onScreensChanged = [&] { ++reports; };
+    ASSERT_EQ(run({"xrandr", "--delmonitor", "PELTO-RIGHT"}), 0);
+    ASSERT_TRUE(waitUntil(*connection, [&] { return desktop->screens().size() == 1; }));
+    EXPECT_EQ(reports, 1);
+    EXPECT_EQ(desktop->screens().front().name, "PELTO-LEFT");
+
+    ASSERT_EQ(run({"xrandr", "--setmonitor", "PELTO-RIGHT", "1280/339x800/212+1280+0", "none"}), 0);
+    ASSERT_TRUE(waitUntil(*connection, [&] { return desktop->screens().size() == 2; }));
+    EXPECT_EQ(reports, 2);
+    EXPECT_EQ(desktop->screens(), screens);
+    EXPECT_EQ(reports, 2) << "an unchanged reading reports nothing";
+}
+
+}  // namespace
+}  // namespace pelto::testing::e2e

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/platform/x11/x_connection.hpp"
+
+// Helpers for tests that run inside the X test stack (scripts/x-stack).
+namespace pelto::testing::e2e {
+
+// The folder holding our helper programs and pelto-desktop.
+std::string binPath(const std::string& program);
+
+// A program started for a test, its standard output read line by line. It is
+// stopped by its pid when the value goes away, whatever the test's outcome.
+class Process {
+public:
+    explicit Process(std::vector<std::string> argv);
+    ~Process();
+    Process(const Process&) = delete;
+    Process& operator=(const Process&) = delete;
+
+    pid_t pid() const { return pid_; }
+    // The next line of output, or none when none came within the time.
+    std::optional<std::string> readLine(double seconds = 10);
+    // Every line until one contains the text, or none after the time.
+    std::optional<std::string> waitForLine(const std::string& containing, double seconds = 10);
+    // Writes a line to the program's standard input.
+    void writeLine(const std::string& line);
+    void stop();
+
+private:
+    pid_t pid_ = -1;
+    int out_ = -1;
+    int in_ = -1;
+    std::string buffer_;
+};
+
+// Runs a program to its end; its exit status (-1 when it could not run).
+int run(std::vector<std::string> argv);
+
+// A test window of ours; the id it reports once mapped.
+struct TestWindow {
+    explicit TestWindow(std::vector<std::string> arguments);
+    std::unique_ptr<Process> process;
+    unsigned long id = 0;
+    std::string hexId() const;
+};
+
+// Our drag source with the given arguments, its item under the pointer at root
+// (x, y), pressed and moved until the drag is under way (the left button stays
+// down: `xdotool mouseup 1` drops).
+std::unique_ptr<Process> startDrag(std::vector<std::string> arguments, int x = 50, int y = 50);
+
+// Calls the check until it holds, taking in X events between tries.
+bool waitUntil(platform::x11::XConnection& connection, const std::function<bool()>& check, double seconds = 5);
+
+// _NET_FRAME_EXTENTS of a client (left, right, top, bottom), read directly.
+std::vector<long> frameExtents(platform::x11::XConnection& connection, unsigned long window);
+
+}  // namespace pelto::testing::e2e
