@@ -65,9 +65,12 @@ std::int64_t Rng::inRange(const ClosedRange<std::int64_t>& range) {
         fraction(false);
         return range.lower;
     }
-    const auto count = static_cast<double>(range.upper - range.lower) + 1.0;
-    const auto offset = static_cast<std::int64_t>(std::floor(fraction(false) * count));
-    return std::min(range.upper, range.lower + offset);
+    // Unsigned arithmetic keeps the width exact even for the widest ranges, where
+    // upper - lower would overflow a signed subtraction.
+    const std::uint64_t width = static_cast<std::uint64_t>(range.upper) - static_cast<std::uint64_t>(range.lower);
+    const double slot = std::floor(fraction(false) * (static_cast<double>(width) + 1.0));
+    const std::uint64_t offset = slot >= static_cast<double>(width) ? width : static_cast<std::uint64_t>(slot);
+    return static_cast<std::int64_t>(static_cast<std::uint64_t>(range.lower) + offset);
 }
 
 std::size_t Rng::index(std::size_t count) {

@@ -73,6 +73,12 @@ TEST(RngDraws, ClosedRangesReachBothEnds) {
     EXPECT_EQ(ends.inRange(ClosedRange<double>{2.5, 4.0}), 2.5);
     EXPECT_EQ(ends.inRange(ClosedRange<double>{2.5, 4.0}), 4.0);
     EXPECT_EQ(ends.inRange(ClosedRange<int>{1, 3}), 3);
+    // The widest range must neither overflow nor leave its bounds.
+    constexpr ClosedRange<std::int64_t> widest{INT64_MIN, INT64_MAX};
+    auto extremes = Rng::scripted({0.0, 1.0, 0.5});
+    EXPECT_EQ(extremes.inRange(widest), INT64_MIN);
+    EXPECT_GT(extremes.inRange(widest), INT64_MAX - 4096);  // within a double's precision of the top
+    EXPECT_EQ(extremes.inRange(widest), 0);
 }
 
 TEST(RngDraws, ChanceZeroNeverAndOneAlwaysFires) {
