@@ -57,9 +57,15 @@ Manifest::Recolor readRecolor(const Value& value, const std::string& where) {
     return {json::required(o, "mode", where, json::vocabulary<Manifest::Recolor::Mode>)};
 }
 
+// The loader refuses alternates of an alternate but needs their key decoded to
+// tell. No manifest needs more levels than that, and each level costs a stack
+// frame here, so a file nested thousands deep would otherwise crash the reader.
+constexpr int kMaxClipNesting = 8;
+
 // Reads the clip keys of an object; transitions and the turn keep their clip
 // keys beside their own, so this reads from whatever object it is given.
-Manifest::State readState(const Value& value, const std::string& where) {
+Manifest::State readClip(const Value& value, const std::string& where, int depth) {
+    if (depth > kMaxClipNesting) json::fail(where, "alternates nested too deeply");
     const Value& o = json::object(value, where);
     Manifest::State state;
     state.file = json::optional(o, "file", where, json::text);
@@ -71,11 +77,15 @@ Manifest::State readState(const Value& value, const std::string& where) {
     state.loop = json::required(o, "loop", where, json::boolean);
     state.loopFrom = json::optional(o, "loopFrom", where, json::integer);
     state.baseline = json::optional(o, "baseline", where, json::integer);
-    state.alternates = json::optional(o, "alternates", where, [](const Value& list, const std::string& at) {
-        return json::list(list, at, readState);
+    state.alternates = json::optional(o, "alternates", where, [depth](const Value& list, const std::string& at) {
+        return json::list(list, at, [depth](const Value& item, const std::string& itemAt) {
+            return readClip(item, itemAt, depth + 1);
+        });
     });
     return state;
 }
+
+Manifest::State readState(const Value& value, const std::string& where) { return readClip(value, where, 0); }
 
 Manifest::Effect readEffect(const Value& value, const std::string& where) {
     const Value& o = json::object(value, where);

@@ -21,8 +21,20 @@ std::string freshUUID() {
     return text;
 }
 
+namespace {
+
+// "/x/Packs/" names the same folder as "/x/Packs", and its parent is "/x" too;
+// taken literally, the trailing separator would put the staging area inside the
+// packs folder.
+fs::path parentOf(const fs::path& folder) {
+    const fs::path normal = folder.lexically_normal();
+    return normal.has_filename() ? normal.parent_path() : normal.parent_path().parent_path();
+}
+
+}  // namespace
+
 StagingFolder::StagingFolder(const fs::path& packsFolder, std::string_view id)
-    : path_(packsFolder.parent_path() / "Downloads" / (std::string(id) + "-" + freshUUID())) {
+    : path_(parentOf(packsFolder) / "Downloads" / (std::string(id) + "-" + freshUUID())) {
     fs::create_directories(path_.parent_path());
     // A fresh name, so an existing folder here is not ours to fill.
     if (!fs::create_directory(path_))

@@ -111,6 +111,27 @@ TEST(ManifestDecoding, ShapeErrorsAreDecodingErrors) {
     EXPECT_THROW(Manifest::decode(overflowing), DecodingError);
 }
 
+TEST(ManifestDecoding, RefusesAlternatesNestedDeeperThanAnyPackNeeds) {
+    // Written as text: building this document as a JSON value would itself
+    // recurse once per level.
+    const std::string clip = clipJson("a.png", 8, 8, 1).dump();
+    const auto nestedText = [&](int depth) {
+        std::string text;
+        for (int i = 0; i < depth; ++i) text += clip.substr(0, clip.size() - 1) + ",\"alternates\":[";
+        text += clip;
+        for (int i = 0; i < depth; ++i) text += "]}";
+        return text;
+    };
+    const auto withIdle = [](const std::string& idle) {
+        std::string text = base().dump();
+        const std::string original = base()["states"]["idle"].dump();
+        return text.replace(text.find(original), original.size(), idle);
+    };
+    // A few levels still decode, so that the loader reports them as a bad state.
+    EXPECT_EQ(Manifest::decode(withIdle(nestedText(3))).states.at("idle").alternates->size(), 1U);
+    EXPECT_THROW(Manifest::decode(withIdle(nestedText(100000))), DecodingError);
+}
+
 TEST(ManifestDecoding, AcceptsSafeIdsBeyondOurOwnConvention) {
     for (const char* id : {"realistic-cats", "Pixel Pets", "kissa_2", "...dots", "ünïcode"}) {
         json m = base();

@@ -41,6 +41,14 @@ TEST(StagingFolder, IsAFreshUpperCaseUUIDFolderBesideThePacksAndGoesAwayWithEver
     EXPECT_FALSE(fs::exists(staged));
 }
 
+TEST(StagingFolder, StaysBesideThePacksFolderWrittenWithATrailingSeparator) {
+    TempDir dir;
+    for (const std::string spelling : {"Packs/", "Packs//", "Packs/."}) {
+        const StagingFolder staging(dir / "Pelto" / spelling, "tabby");
+        EXPECT_EQ(staging.path().parent_path(), dir / "Pelto" / "Downloads") << spelling;
+    }
+}
+
 class ReplaceFolder : public ::testing::Test {
 protected:
     void SetUp() override {
