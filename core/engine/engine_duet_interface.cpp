@@ -78,7 +78,9 @@ void BehaviorEngine::follow(const Cue& cue, double now, const World& world) {
     }
     cueSpeed = cue.speed;
     if (cue.target) {
-        const double goal = clampToSurface(world, *cue.target);
+        // Kept on the surface the pet stands on: a scene never sends it over to
+        // another floor segment or up onto the Dock.
+        const double goal = clamped(*cue.target, currentSurface(world).xRange);
         if (std::fabs(goal - pose.position.x) > 0.5) {
             const Arrival act = arrival::Act{cue};
             switch (cue.stride) {

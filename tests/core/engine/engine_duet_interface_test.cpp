@@ -123,6 +123,16 @@ TEST(EngineFollow, ACueSpeedPacesTheWalkAndAShortTargetActsAtOnce) {
     EXPECT_DOUBLE_EQ(near.position().x, 200);
 }
 
+TEST(EngineFollow, KeepsTheTargetOnThePetsOwnFloor) {
+    // The left floor ends at 360; the Dock top beyond it is another surface.
+    for (const Cue::Stride stride : {Cue::Stride::walk, Cue::Stride::leap}) {
+        EngineHarness h(deskWorld());
+        h.engine.follow(cueOf(PetState::sit, 2, 600, stride), h.now, h.world);
+        ASSERT_TRUE(h.runUntil([](const BehaviorEngine& e) { return e.isActing(); }, 10)) << toString(stride);
+        EXPECT_EQ(h.position(), (Point{360, 0})) << toString(stride);
+    }
+}
+
 TEST(EngineFollow, LeapsThenWalksOnToTheTarget) {
     EngineHarness h(floorWorld(1400));
     h.engine.follow(cueOf(PetState::idle, 0.3, 300, Cue::Stride::leap), h.now, h.world);
