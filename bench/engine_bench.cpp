@@ -61,4 +61,24 @@ void BM_EngineBeatOnWindowEdge(benchmark::State& state) {
 }
 BENCHMARK(BM_EngineBeatOnWindowEdge);
 
+// The heaviest common beat: a rest runs out and the pet weighs every action,
+// which looks for ledges within reach and window sides to tap at. Each
+// iteration starts from the same engine, so the copy is part of the figure.
+void BM_EngineBeatChoosingAction(benchmark::State& state) {
+    const World world = tenWindowDesk();
+    BehaviorConfig config;
+    config.bringsGift = true;
+    const double now = 1000;
+    BehaviorEngine base(Point{500, 70}, now, config, testing::fullDurations(), testing::kBodyHalfWidth, Rng(3));
+    base.climbHeight = 60;
+    base.activity = activity::Resting{now};
+    const BehaviorEngine::Input input{Point{-3000, 3000}, 0, std::nullopt};
+    for (auto _ : state) {
+        BehaviorEngine pet = base;
+        pet.advance(now + testing::kBeat, world, input);
+        benchmark::DoNotOptimize(pet.pose);
+    }
+}
+BENCHMARK(BM_EngineBeatChoosingAction);
+
 }  // namespace

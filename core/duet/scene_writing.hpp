@@ -50,7 +50,8 @@ public:
         cue_.meal = true;
         return *this;
     }
-    operator Cue() const { return cue_; }  // NOLINT: the point of the builder
+    // Implicit, so that a step reads as the cue it builds wherever a cue is wanted.
+    operator Cue() const { return cue_; }
 
 private:
     Cue cue_;

@@ -1,3 +1,5 @@
+#include <utility>
+
 #include "core/engine/behavior_engine.hpp"
 
 namespace pelto {

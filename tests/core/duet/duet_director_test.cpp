@@ -335,19 +335,30 @@ TEST(DuetScenes, EndsAtTheTimeoutAndWhenACueIsLost) {
 }
 
 TEST(DuetScenes, TheEndMovesTheTimetable) {
-    ScriptedScenes scenes;
-    DuetOptions options;
-    options.config.firstCalm = 1;
-    options.config.calmInterval = {25, 25};
-    options.config.tempo = 2;  // pauses halve
-    options.scripts = scenes.builder();
-    DuetHarness h(floorWorld(1400), options);
-    ASSERT_TRUE(h.runUntil([&] { return !h.ended.empty(); }, 5));
-    h.run(12.4);
-    EXPECT_EQ(scenes.requests.size(), 1u);
-    h.run(0.2);
-    EXPECT_EQ(scenes.requests.size(), 2u);
-    EXPECT_EQ(h.duet.played().at(h.ended.front()), 1);
+    // Pauses are divided by the tempo: 25 s calm and 40 s lively become 12.5 s and 20 s.
+    struct Case {
+        bool lively;
+        double pause;
+    };
+    for (const Case& c : {Case{false, 12.5}, Case{true, 20}}) {
+        ScriptedScenes scenes;
+        DuetOptions options;
+        options.config.firstCalm = c.lively ? 1e6 : 1;
+        options.config.firstLively = c.lively ? 1 : 1e6;
+        options.config.calmInterval = {25, 25};
+        options.config.livelyInterval = {40, 40};
+        options.config.tempo = 2;
+        options.scripts = scenes.builder();
+        DuetHarness h(floorWorld(1400), options);
+        h.input.keyIdle = 100;
+        ASSERT_TRUE(h.runUntil([&] { return !h.ended.empty(); }, 5));
+        EXPECT_EQ(isLively(h.ended.front()), c.lively);
+        EXPECT_EQ(h.duet.played().at(h.ended.front()), 1);
+        h.run(c.pause - 0.1);
+        EXPECT_EQ(scenes.requests.size(), 1u) << c.lively;
+        h.run(0.2);
+        EXPECT_EQ(scenes.requests.size(), 2u) << c.lively;
+    }
 }
 
 TEST(DuetRequests, PlayEndsTheRunningSceneEvenWhenTheNewOneIsRefused) {

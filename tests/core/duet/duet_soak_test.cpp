@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tests/support/duet_harness.hpp"
+#include "tests/support/pet_invariants.hpp"
 
 namespace pelto::testing {
 namespace {
@@ -49,6 +50,7 @@ SoakReport soak(std::uint64_t seed, double hours) {
     const auto violate = [&](const std::string& what) {
         if (report.violations.size() < 10) report.violations.push_back(what + " at " + std::to_string(h.now));
     };
+    std::array<PetInvariants, 2> invariants;
     std::array<std::int64_t, 2> replay{0, 0};
     std::optional<double> sceneSince;
     std::size_t seenStarts = 0;
@@ -107,15 +109,11 @@ SoakReport soak(std::uint64_t seed, double hours) {
         h.now += beat - kBeat;  // step() adds the rest
         h.step();
 
-        // What must hold after every beat.
+        // What must hold after every beat: each pet's own invariants, and the scene's.
         for (int i = 0; i < 2; ++i) {
             const BehaviorEngine& pet = h.pets[i];
-            const Point p = pet.pose.position;
-            if (!p.isFinite()) violate("pet " + std::to_string(i) + " position is not finite");
-            const Rect& bounds = h.world.bounds;
-            if (!pet.isDragged() && (p.x < bounds.minX() - 1 || p.x > bounds.maxX() + 1 || p.y < bounds.minY() - 1 ||
-                                     p.y > bounds.maxY() + 1)) {
-                violate("pet " + std::to_string(i) + " left the world");
+            for (const std::string& what : invariants[i].check(pet, h.world, h.now)) {
+                violate("pet " + std::to_string(i) + " " + what);
             }
             if (pet.pose.replay < replay[i]) violate("replay went back");
             replay[i] = pet.pose.replay;

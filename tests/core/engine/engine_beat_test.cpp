@@ -36,6 +36,41 @@ TEST(EngineBeat, NewEngineRestsTwoSecondsIdleFacingRightThenChooses) {
     EXPECT_LE(resting->until, h.now - kBeat + 15);
 }
 
+TEST(EngineBeat, ViewsReadTheActivity) {
+    struct Case {
+        const char* name;
+        Activity activity;
+        PetState state;
+        bool asleep, dozing, idle, airborne, moving;
+    };
+    const Case cases[] = {
+        {"resting", activity::Resting{0}, PetState::idle, false, false, true, false, false},
+        {"posing", activity::Posing{0}, PetState::sit, false, false, true, false, false},
+        {"strolling", activity::Walking{Journey{}}, PetState::walk, false, false, true, false, true},
+        {"walking to bed", activity::Walking{Journey{0, Gait::walk, arrival::Sleep{}}}, PetState::walk, false, false,
+         false, false, true},
+        {"lying down", activity::LyingDown{0, false}, PetState::lie, true, true, false, false, false},
+        {"sleeping", activity::Sleeping{true}, PetState::sleep, true, true, false, false, false},
+        {"acting a sleep", activity::Acting{0}, PetState::sleep, false, true, false, false, false},
+        {"acting a lick", activity::Acting{0}, PetState::lick, false, false, false, false, false},
+        {"jumping", activity::Jumping{}, PetState::jump, false, false, false, true, true},
+        {"climbing", activity::Climbing{}, PetState::climb, false, false, false, true, true},
+        {"falling", activity::Falling{}, PetState::fall, false, false, false, true, true},
+        {"chasing the laser", activity::Laser{}, PetState::run, false, false, false, false, true},
+        {"dragged", activity::Dragged{}, PetState::held, false, false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        EngineHarness h(floorWorld());
+        h.engine.activity = c.activity;
+        h.engine.pose.state = c.state;
+        EXPECT_EQ(h.engine.isAsleep(), c.asleep) << c.name;
+        EXPECT_EQ(h.engine.isDozing(), c.dozing) << c.name;
+        EXPECT_EQ(h.engine.isIdle(), c.idle) << c.name;
+        EXPECT_EQ(h.engine.isAirborne(), c.airborne) << c.name;
+        EXPECT_EQ(h.engine.isMoving(), c.moving) << c.name;
+    }
+}
+
 TEST(EngineBeat, TimeStepIsCappedAndABackwardClockMovesNothing) {
     EngineHarness h(floorWorld());
     BehaviorEngine& e = h.engine;
@@ -298,6 +333,34 @@ TEST(EngineBeat, ToyMouseLingersUntilItsTimeAndAnIdleBeat) {
     h.run(0.6);                // it rests: the first idle beat removes the toy
     EXPECT_FALSE(e.pose.prop);
     EXPECT_EQ(e.toyUntil, 0);
+}
+
+TEST(EngineBeat, AWalkTargetKeepsOutOfAStillFriendsRoom) {
+    // The pet at 200 on a floor 0...1000; the gap to a friend of half width 30 is (30 + 40) × 0.85 = 59.5.
+    struct Case {
+        const char* name;
+        Point friendAt;
+        bool still;
+        double target;
+        double result;
+    };
+    const Case cases[] = {
+        {"target clear of the friend", {500, 0}, true, 400, 400},
+        {"target by the friend: the spot on the pet's side", {500, 0}, true, 520, 440.5},
+        {"friend moving: left alone", {500, 0}, false, 520, 520},
+        {"friend on another level", {500, 100}, true, 520, 520},
+        {"friend left of the pet", {100, 0}, true, 90, 159.5},
+        {"own side off the floor: the other side", {980, 0}, true, 990, 920.5},
+    };
+    for (const Case& c : cases) {
+        EngineHarness h(floorWorld(1000), {.start = {c.friendAt.x == 980 ? 995.0 : 200.0, 0}});
+        Companion other;
+        other.position = c.friendAt;
+        other.bodyHalfWidth = 30;
+        other.isStill = c.still;
+        h.engine.friendPet = other;
+        EXPECT_NEAR(h.engine.respectingPersonalSpace(c.target, h.world), c.result, 1e-9) << c.name;
+    }
 }
 
 TEST(EngineBeat, TwoCopiesDrivenAlikeStayIdentical) {

@@ -11,6 +11,7 @@
 
 #include "core/engine/behavior_engine.hpp"
 #include "tests/support/engine_harness.hpp"
+#include "tests/support/pet_invariants.hpp"
 
 namespace pelto {
 namespace {
@@ -91,22 +92,6 @@ struct SoakResult {
     int tipBeats = 0;
 };
 
-// The deadline an activity holds, if it has one.
-std::optional<double> deadline(const BehaviorEngine& e) {
-    return std::visit(
-        [&](const auto& a) -> std::optional<double> {
-            using A = std::decay_t<decltype(a)>;
-            if constexpr (std::is_same_v<A, activity::Acting>) {
-                return a.until + e.config.cueLinger;
-            } else if constexpr (requires { a.until; }) {
-                return a.until;
-            } else {
-                return std::nullopt;
-            }
-        },
-        e.activity);
-}
-
 SoakResult soak(std::uint64_t seed, double hours) {
     SoakResult result;
     Desk desk(seed * 7919 + 1);
@@ -127,8 +112,7 @@ SoakResult soak(std::uint64_t seed, double hours) {
     double visitUntil = 0;
     double strokesUntil = 0;
     double dragUntil = 0;
-    std::optional<double> walkingSince;
-    std::optional<Journey> walkingJourney;
+    testing::PetInvariants invariants;
     std::ostringstream trace;
     auto fault = [&](const std::string& what) {
         if (result.faults.size() < 10) {
@@ -232,37 +216,8 @@ SoakResult soak(std::uint64_t seed, double hours) {
 
         // Invariants after every beat.
         const Point at = pet.pose.position;
-        const Rect& b = world.bounds;
-        if (!at.isFinite()) {
-            fault("position is not finite");
-            break;
-        }
-        // Jumps arc above their higher end, and a pursuit hop lifts the pet.
-        const double headroom = pet.isAirborne() || kindOf(pet.activity) == ActivityKind::pursuing
-                                    ? config.jumpArc + 3 * testing::kBodyHalfWidth
-                                    : 0.5;
-        if (at.x < b.minX() - 0.5 || at.x > b.maxX() + 0.5 || at.y < b.minY() - 0.5 || at.y > b.maxY() + headroom) {
-            fault("outside the bounds");
-        }
-        if (const auto until = deadline(pet); until && *until < now) fault("outlived its deadline");
-        if (const auto* walking = std::get_if<activity::Walking>(&pet.activity)) {
-            if (!walkingJourney || *walkingJourney != walking->journey) {
-                walkingJourney = walking->journey;
-                walkingSince = now;
-            } else if (now - *walkingSince > 120) {
-                fault("stuck on one walk");
-                walkingSince = now;
-            }
-        } else {
-            walkingJourney.reset();
-        }
-        for (const Prop& prop : pet.pose.extraProps) {
-            if (!prop.position.isFinite()) fault("a prop is not finite");
-        }
-        if (pet.pose.prop && !pet.pose.prop->position.isFinite()) fault("the main prop is not finite");
-        for (const Flight& flight : pet.propFlights) {
-            if (flight.bone && *flight.bone >= pet.pose.extraProps.size()) fault("a flight names a missing bone");
-        }
+        for (const std::string& what : invariants.check(pet, world, now)) fault(what);
+        if (!at.isFinite()) break;
         if (pet.pose.suggestsEmptyTrash) result.tipBeats += 1;
 
         result.beats[kindOf(pet.activity)] += 1;

@@ -1,0 +1,56 @@
+#include "tests/support/pet_invariants.hpp"
+
+#include <type_traits>
+
+namespace pelto::testing {
+
+std::optional<double> deadline(const BehaviorEngine& pet) {
+    return std::visit(
+        [&](const auto& a) -> std::optional<double> {
+            using A = std::decay_t<decltype(a)>;
+            if constexpr (std::is_same_v<A, activity::Acting>) {
+                return a.until + pet.config.cueLinger;
+            } else if constexpr (requires { a.until; }) {
+                return a.until;
+            } else {
+                return std::nullopt;
+            }
+        },
+        pet.activity);
+}
+
+std::vector<std::string> PetInvariants::check(const BehaviorEngine& pet, const World& world, double now) {
+    std::vector<std::string> faults;
+    const Point at = pet.pose.position;
+    if (!at.isFinite()) return {"position is not finite"};
+    const Rect& b = world.bounds;
+    // Jumps arc above their higher end, and a pursuit hop lifts the pet.
+    const double headroom = pet.isAirborne() || kindOf(pet.activity) == ActivityKind::pursuing
+                                ? pet.config.jumpArc + 3 * pet.bodyHalfWidth
+                                : 0.5;
+    if (at.x < b.minX() - 0.5 || at.x > b.maxX() + 0.5 || at.y < b.minY() - 0.5 || at.y > b.maxY() + headroom) {
+        faults.push_back("outside the bounds");
+    }
+    if (const auto until = deadline(pet); until && *until < now) faults.push_back("outlived its deadline");
+    if (const auto* walking = std::get_if<activity::Walking>(&pet.activity)) {
+        if (!walkingJourney_ || *walkingJourney_ != walking->journey) {
+            walkingJourney_ = walking->journey;
+            walkingSince_ = now;
+        } else if (now - *walkingSince_ > 120) {
+            faults.push_back("stuck on one walk");
+            walkingSince_ = now;
+        }
+    } else {
+        walkingJourney_.reset();
+    }
+    for (const Prop& prop : pet.pose.extraProps) {
+        if (!prop.position.isFinite()) faults.push_back("a prop is not finite");
+    }
+    if (pet.pose.prop && !pet.pose.prop->position.isFinite()) faults.push_back("the main prop is not finite");
+    for (const Flight& flight : pet.propFlights) {
+        if (flight.bone && *flight.bone >= pet.pose.extraProps.size()) faults.push_back("a flight names a missing bone");
+    }
+    return faults;
+}
+
+}  // namespace pelto::testing
