@@ -46,6 +46,10 @@ std::vector<std::string> PetInvariants::check(const BehaviorEngine& pet, const W
     for (const Prop& prop : pet.pose.extraProps) {
         if (!prop.position.isFinite()) faults.push_back("a prop is not finite");
     }
+    if (pet.pose.prop && !pet.pose.prop->position.isFinite()) faults.push_back("the main prop is not finite");
+    for (const Flight& flight : pet.propFlights) {
+        if (flight.bone && *flight.bone >= pet.pose.extraProps.size()) faults.push_back("a flight names a missing bone");
+    }
     return faults;
 }
 

@@ -13,9 +13,9 @@ std::optional<double> deadline(const BehaviorEngine& pet);
 
 // What must hold for any pet after every beat, whatever was done to it: a finite
 // position inside the world's bounds (with headroom for jumps and hops), no
-// activity past its deadline, no walk stuck on one journey for two minutes and
-// only finite props. It remembers the current walk between beats, so keep one
-// per pet.
+// activity past its deadline, no walk stuck on one journey for two minutes,
+// only finite props, and every bone flight naming a bone that is there. It
+// remembers the current walk between beats, so keep one per pet.
 class PetInvariants {
 public:
     // The faults of this beat, each described in a few words.

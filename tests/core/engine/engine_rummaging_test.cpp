@@ -185,5 +185,37 @@ TEST(Rummage, AFriendAtTheTrashHoldsOffThePetsOwnRummagingButNotTheMenus) {
     EXPECT_EQ(menu.kind(), ActivityKind::walking);
 }
 
+TEST(Rummage, TwoPetsNeverRummageAtOnce) {
+    // The second pet would rummage at every chance once its short cooldown has
+    // passed; it sees the first one through its companion snapshot.
+    HarnessOptions eager = startingAt(700);
+    eager.config.rummageWeight = 1;
+    eager.config.rummageCooldown = 5;
+    eager.config.actionInterval = {0.5, 0.5};
+    EngineHarness first(floorWorld(1000), startingAt(200));
+    EngineHarness second(floorWorld(1000), eager);
+    second.engine.rummagedAt = second.now;  // it has just been at it
+    first.engine.forceRummage(first.now, first.world);
+
+    double firstDone = 0;
+    double secondStarted = 0;
+    while (first.now < 200 && secondStarted == 0) {
+        first.input.companion = second.engine.asCompanion();
+        second.input.companion = first.engine.asCompanion();
+        first.step();
+        second.step();
+        const bool firstBusy = first.engine.asCompanion().isRummaging;
+        if (!firstBusy && firstDone == 0) firstDone = first.now;
+        if (second.engine.asCompanion().isRummaging) secondStarted = second.now;
+        if (secondStarted != 0) {
+            EXPECT_FALSE(firstBusy);
+        }
+    }
+    ASSERT_GT(firstDone, 0);  // the first pet got to the end of its rummage
+    EXPECT_GT(firstDone - 100, 10.0);
+    ASSERT_GT(secondStarted, 0);
+    EXPECT_GE(secondStarted, firstDone + 5 - 1e-6);
+}
+
 }  // namespace
 }  // namespace pelto

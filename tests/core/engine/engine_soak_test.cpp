@@ -88,6 +88,8 @@ struct SoakResult {
     std::map<ActivityKind, int> beats;
     int platformBeats = 0;
     int ridingBeats = 0;
+    // Beats showing the Trash tip: rummaging ran to its end.
+    int tipBeats = 0;
 };
 
 SoakResult soak(std::uint64_t seed, double hours) {
@@ -166,7 +168,7 @@ SoakResult soak(std::uint64_t seed, double hours) {
             pet.pet(now);
         } else if (!away && user.chance(dt / 40)) {
             const Point cursor = input.cursor;
-            switch (user.index(20)) {
+            switch (user.index(22)) {
                 case 0: pet.click(now); break;
                 case 1: pet.trick(now); break;
                 case 2: strokesUntil = now + user.inRange(ClosedRange<double>{1, 6}); break;
@@ -179,16 +181,29 @@ SoakResult soak(std::uint64_t seed, double hours) {
                 case 6: pet.sleepNow(now); break;
                 case 7: pet.wake(now); break;
                 case 8: pet.tickle(now); break;
-                case 9: pet.feed(now, world); break;
+                case 9:
+                    if (user.chance(0.5)) {
+                        pet.feed(now, world, BehaviorEngine::BowlPlacement{cursor.x, user.chance(0.5) ? -1.0 : 1.0});
+                    } else {
+                        pet.feed(now, world);
+                    }
+                    break;
                 case 10: pet.throwBall(cursor, now, world); break;
                 case 11: pet.giveTreat(cursor, now, world); break;
-                case 12: pet.playLaser(now, std::nullopt, Prop::Kind::laser); break;
+                case 12: {
+                    std::optional<double> side;
+                    if (user.chance(0.5)) side = user.chance(0.5) ? -1.0 : 1.0;
+                    pet.playLaser(now, side, user.chance(0.5) ? Prop::Kind::laser : Prop::Kind::feather);
+                    break;
+                }
                 case 13: pet.playYarn(now); break;
                 case 14: pet.play(static_cast<Plaything>(user.index(8)), now, world); break;
                 case 15: pet.perform(static_cast<Command>(user.index(17)), cursor.x, now, world); break;
                 case 16: pet.forceRummage(now, world); break;
                 case 17: pet.askForBreak(cursor.x, now, world); break;
                 case 18: pet.watchWork(now, world); break;
+                case 19: pet.begForFood(cursor.x, now); break;
+                case 20: pet.climb(now, world); break;
                 default:
                     if (!world.climbable.empty()) pet.investigate(world.climbable.front(), now, world);
                     break;
@@ -203,6 +218,7 @@ SoakResult soak(std::uint64_t seed, double hours) {
         const Point at = pet.pose.position;
         for (const std::string& what : invariants.check(pet, world, now)) fault(what);
         if (!at.isFinite()) break;
+        if (pet.pose.suggestsEmptyTrash) result.tipBeats += 1;
 
         result.beats[kindOf(pet.activity)] += 1;
         if (pet.isOnPlatform) result.platformBeats += 1;
@@ -220,11 +236,13 @@ TEST(EngineSoak, HoursOnABusyDeskKeepThePetSound) {
     // The desk must have put the pet through its paces for the checks to mean anything.
     for (const ActivityKind kind : {ActivityKind::walking, ActivityKind::jumping, ActivityKind::climbing,
                                     ActivityKind::falling, ActivityKind::sleeping, ActivityKind::crouching,
-                                    ActivityKind::dragged, ActivityKind::pursuing}) {
+                                    ActivityKind::dragged, ActivityKind::pursuing, ActivityKind::eating,
+                                    ActivityKind::laser, ActivityKind::juggling, ActivityKind::performing}) {
         EXPECT_GT(result.beats.count(kind) ? result.beats.at(kind) : 0, 0) << toString(kind);
     }
     EXPECT_GT(result.platformBeats, 0);
     EXPECT_GT(result.ridingBeats, 0);
+    EXPECT_GT(result.tipBeats, 0);
 }
 
 TEST(EngineSoak, TheSameSeedGivesTheSameTrace) {

@@ -61,6 +61,50 @@ TEST(Toys, EachToyIsPlayedThroughToRest) {
     }
 }
 
+TEST(Toys, EachPlayedPoseHoldsForItsTimeWithItsFlags) {
+    struct Entry {
+        PetState state;
+        double shortest;
+        double longest;
+        bool repeats = false;
+        bool hearts = false;
+        bool music = false;
+    };
+    struct Case {
+        Plaything toy;
+        std::vector<Entry> entries;
+    };
+    // The harness's clips: trick 1.5, stretch 1, yawn 0.8.
+    const Case cases[] = {
+        {Plaything::box, {{PetState::sit, 8, 12}}},
+        {Plaything::post, {{PetState::trick, 3.75, 3.75, true}, {PetState::stretch, 1, 1}}},
+        {Plaything::cushion, {{PetState::yawn, 0.8, 0.8}, {PetState::sleep, 25, 40}}},
+        {Plaything::catnip, {{PetState::sniff, 2.5, 2.5}, {PetState::bellyUp, 4.5, 4.5, false, true}}},
+        {Plaything::piano,
+         {{PetState::sit, 1.2, 1.2}, {PetState::pat, 5, 5, true, false, true}, {PetState::sit, 2.5, 2.5}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(nameOf(c.toy));
+        EngineHarness h(floorWorld(1000), startingAt(200));
+        BehaviorEngine& e = h.engine;
+        // Every toy with a list has a prop of its own name.
+        e.pose.prop = Prop{*parseEnum<Prop::Kind>(toString(c.toy)), {260, 0}};
+        for (std::size_t n = 0; n < c.entries.size(); ++n) {
+            const Entry& entry = c.entries[n];
+            e.playStep(play::Enjoy{c.toy, static_cast<int>(n)}, h.now, h.world);
+            const auto* held = std::get_if<activity::Performing>(&e.activity);
+            ASSERT_NE(held, nullptr);
+            EXPECT_EQ(held->then, Arrival(arrival::Play{play::Enjoy{c.toy, static_cast<int>(n) + 1}}));
+            EXPECT_GE(held->until - h.now, entry.shortest - 1e-9);
+            EXPECT_LE(held->until - h.now, entry.longest + 1e-9);
+            EXPECT_EQ(e.pose.state, entry.state);
+            EXPECT_EQ(e.pose.repeats, entry.repeats);
+            EXPECT_EQ(e.pose.music, entry.music);
+            EXPECT_EQ(e.lovedUntil > h.now, entry.hearts);
+        }
+    }
+}
+
 TEST(Toys, InTheBoxThePetSitsFacingRightShowingTheMainClip) {
     EngineHarness h(floorWorld(1000), startingAt(200));
     BehaviorEngine& e = h.engine;
