@@ -1,5 +1,6 @@
 #include "tests/support/pet_invariants.hpp"
 
+#include <algorithm>
 #include <type_traits>
 
 namespace pelto::testing {
@@ -28,7 +29,16 @@ std::vector<std::string> PetInvariants::check(const BehaviorEngine& pet, const W
     const double headroom = pet.isAirborne() || kindOf(pet.activity) == ActivityKind::pursuing
                                 ? pet.config.jumpArc + 3 * pet.bodyHalfWidth
                                 : 0.5;
-    if (at.x < b.minX() - 0.5 || at.x > b.maxX() + 0.5 || at.y < b.minY() - 0.5 || at.y > b.maxY() + headroom) {
+    // A pet in the air finishes the move it began in the world it left, so a
+    // floor that rises under it (the Dock hid) leaves it below the new bottom
+    // until it lands and is lifted onto the floor; never below where it left from.
+    if (!pet.isAirborne()) {
+        takeoffBottom_.reset();
+    } else if (!takeoffBottom_) {
+        takeoffBottom_ = b.minY();
+    }
+    const double bottom = takeoffBottom_ ? std::min(b.minY(), *takeoffBottom_) : b.minY();
+    if (at.x < b.minX() - 0.5 || at.x > b.maxX() + 0.5 || at.y < bottom - 0.5 || at.y > b.maxY() + headroom) {
         faults.push_back("outside the bounds");
     }
     if (const auto until = deadline(pet); until && *until < now) faults.push_back("outlived its deadline");

@@ -12,10 +12,11 @@ namespace pelto::testing {
 std::optional<double> deadline(const BehaviorEngine& pet);
 
 // What must hold for any pet after every beat, whatever was done to it: a finite
-// position inside the world's bounds (with headroom for jumps and hops), no
-// activity past its deadline, no walk stuck on one journey for two minutes,
-// only finite props, and every bone flight naming a bone that is there. It
-// remembers the current walk between beats, so keep one per pet.
+// position inside the world's bounds (with headroom for jumps and hops, and, in
+// the air, down to the bottom of the world it took off in), no activity past its
+// deadline, no walk stuck on one journey for two minutes, only finite props, and
+// every bone flight naming a bone that is there. It remembers the current walk
+// and take-off between beats, so keep one per pet.
 class PetInvariants {
 public:
     // The faults of this beat, each described in a few words.
@@ -24,6 +25,8 @@ public:
 private:
     std::optional<Journey> walkingJourney_;
     std::optional<double> walkingSince_;
+    // The bounds' bottom on the first beat of the current time in the air.
+    std::optional<double> takeoffBottom_;
 };
 
 }  // namespace pelto::testing

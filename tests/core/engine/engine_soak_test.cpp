@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -250,6 +251,53 @@ TEST(EngineSoak, TheSameSeedGivesTheSameTrace) {
     const SoakResult b = soak(5, 0.5);
     EXPECT_EQ(a.trace, b.trace);
     EXPECT_NE(a.trace, soak(6, 0.5).trace);
+}
+
+// On the soak's desk the floor rises to the Dock's height when the Dock hides.
+// A pet jumping down off the Dock then finishes its jump below the new floor and
+// is lifted onto it as it lands; the invariants must let it, and nothing more.
+TEST(EngineSoak, OnlyAPetInTheAirMayDipBelowAFloorThatRose) {
+    testing::EngineHarness h(deskWorld(), {.start = {440, 70}});
+    h.engine.activity = activity::Jumping{{440, 70}, {360, 0}, h.now, landing::Floor{}};
+    testing::PetInvariants invariants;
+    std::vector<std::string> faults;
+    double lowest = 70;
+    const auto beat = [&] {
+        h.step();
+        for (const std::string& what : invariants.check(h.engine, h.world, h.now)) faults.push_back(what);
+        lowest = std::min(lowest, h.position().y);
+    };
+    beat();
+    h.world = deskWorld({}, false);
+    for (int i = 0; i < 30 && h.engine.isAirborne(); ++i) beat();
+    EXPECT_LT(lowest, 20);
+    EXPECT_TRUE(faults.empty()) << faults.front();
+    EXPECT_FALSE(h.engine.isAirborne());
+    EXPECT_EQ(h.position(), (Point{360, 70}));
+
+    struct Case {
+        const char* name;
+        Activity activity;
+        std::optional<World> tookOffIn;  // absent: takes off in the risen world
+        double y;
+    };
+    const activity::Jumping jump{{440, 70}, {360, 0}, 0, landing::Floor{}};
+    const Case cases[] = {
+        {"standing below the risen floor", activity::Resting{1e9}, std::nullopt, 30},
+        {"in the air below the floor it took off from", jump, std::nullopt, 30},
+        {"in the air below the floor it left", jump, deskWorld(), -5},
+    };
+    for (const Case& c : cases) {
+        testing::EngineHarness pet(deskWorld({}, false), {.start = {440, 70}});
+        pet.engine.activity = c.activity;
+        testing::PetInvariants checker;
+        if (c.tookOffIn) {
+            EXPECT_TRUE(checker.check(pet.engine, *c.tookOffIn, pet.now).empty()) << c.name;
+        }
+        pet.engine.pose.position = Point{360, c.y};
+        EXPECT_EQ(checker.check(pet.engine, pet.world, pet.now), std::vector<std::string>{"outside the bounds"})
+            << c.name;
+    }
 }
 
 }  // namespace
