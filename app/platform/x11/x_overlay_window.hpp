@@ -1,0 +1,33 @@
+#pragma once
+
+#include "app/platform/overlay_window.hpp"
+#include "app/platform/x11/x_connection.hpp"
+
+namespace pelto::platform::x11 {
+
+// The overlay window's X11 side: EWMH hints, an XFixes input region for
+// click-through and an XShape bounding region for screens without compositing.
+class XOverlayWindow : public OverlayWindowSystem {
+public:
+    explicit XOverlayWindow(XConnection& connection);
+    ~XOverlayWindow() override;
+
+    CoordinateSpace coordinates() override { return connection_.coordinates(); }
+    void prepare(WindowId window) override;
+    void placeOnAllDesktops(WindowId window) override;
+    bool hasCompositor() override;
+    void setInputRegion(WindowId window, const std::vector<PixelRect>& region) override;
+    void setBoundingRegion(WindowId window, const std::optional<std::vector<PixelRect>>& region) override;
+
+private:
+    void onEvent(XEvent& event);
+    void setRegion(WindowId window, int kind, const std::vector<PixelRect>* region);
+
+    XConnection& connection_;
+    Atom compositorSelection_ = 0;
+    int fixesEventBase_ = -1;
+    bool hasShape_ = false;
+    int listenerId_ = 0;
+};
+
+}  // namespace pelto::platform::x11
