@@ -2,6 +2,7 @@
 
 #include <QObject>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -29,7 +30,8 @@ class OverlayWindowSystem : public QObject {
 public:
     using WindowId = unsigned long;
 
-    // Root coordinates for placing the window on a screen of the global space.
+    // Root coordinates for placing the window on a screen of the global space,
+    // as the monitors are now (one round trip).
     virtual CoordinateSpace coordinates() = 0;
     // Before the window is first shown: on all desktops, skipped by taskbar and
     // pager, kept above.
@@ -48,5 +50,9 @@ signals:
     // A compositing manager started or stopped; emitted from the event pump.
     void compositorChanged();
 };
+
+// The X server's overlay window services over a connection of their own, or
+// null when no X display can be opened. Needs a QCoreApplication.
+std::unique_ptr<OverlayWindowSystem> openOverlayWindowSystem();
 
 }  // namespace pelto::platform

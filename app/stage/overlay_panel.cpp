@@ -58,14 +58,13 @@ OverlayPanel::OverlayPanel(platform::OverlayWindowSystem& system)
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_NoSystemBackground);
     setFocusPolicy(Qt::NoFocus);
-    mouseView_->toGlobal = [this](QPointF root) {
-        return system_.coordinates().toGlobal(Point{root.x(), root.y()});
-    };
+    mouseView_->toGlobal = [this](QPointF root) { return space_.toGlobal(Point{root.x(), root.y()}); };
 }
 
 void OverlayPanel::setFrame(const Rect& frame) {
     frame_ = frame;
-    const Rect root = system_.coordinates().toRoot(frame);
+    space_ = system_.coordinates();
+    const Rect root = space_.toRoot(frame);
     const QRect geometry(static_cast<int>(std::lround(root.minX())), static_cast<int>(std::lround(root.minY())),
                          static_cast<int>(std::lround(root.width())), static_cast<int>(std::lround(root.height())));
     setGeometry(geometry);

@@ -75,6 +75,9 @@ private:
     platform::OverlayWindowSystem& system_;
     MouseView* mouseView_;
     Rect frame_;
+    // Root coordinates as of the last placement; a change of monitors places
+    // the panel again.
+    platform::CoordinateSpace space_;
     bool ignoresMouseEvents_ = true;
     bool prepared_ = false;
     std::optional<std::optional<std::vector<platform::PixelRect>>> shape_;

@@ -23,7 +23,7 @@ PetController::PetController(const std::vector<PetCharacter>& characters, const 
     if (characters.size() == 2) throw std::invalid_argument("a second character needs the two-pet stage");
     nextSeed_ = services_.seed;
     preferredDisplayID_ = screen_.displayNumber;
-    dockFrame_ = services_.desktop.dock(screen_.displayNumber);
+    dockFrame_ = services_.platform.desktop().dock(screen_.displayNumber);
 
     panel_ = std::make_unique<OverlayPanel>(services_.overlay);
     panel_->mouseView().paintStage = [this](QPainter& painter, const QRect& dirty) {
@@ -43,8 +43,7 @@ PetController::~PetController() {
     pauseTimer_.invalidate();
     for (TimerHandle& timer : debugTimers_) timer.invalidate();
     for (const auto& connection : connections_) QObject::disconnect(connection);
-    services_.desktop.onScreensChanged = nullptr;
-    services_.session.onChange = nullptr;
+    services_.platform.setWatching(false);
     // The pets' renderers report to the panel; they go first.
     stageOrder_.clear();
     pets_.clear();
@@ -118,6 +117,11 @@ void PetController::refresh() {
 }
 
 void PetController::applyVisibility() {
+    // The layer looks for changes that raise no event only while the pets are
+    // out, or while a sleeping display is all that keeps them in: nothing else
+    // would notice it wake.
+    const bool onlyAsleep = isDisplayAsleep_ && !isHiddenByUser_ && !pauseTimer_.isValid() && !isSessionLocked_;
+    services_.platform.setWatching(isShowing() || onlyAsleep);
     if (!isShowing()) {
         panel_->orderOut();
         panel_->setIgnoresMouseEvents(true);
@@ -153,24 +157,22 @@ void PetController::pauseEnded() {
 void PetController::observeSystem() {
     // Start from what the session is now: a stage made while the screen is
     // locked must not show over the lock.
-    isSessionLocked_ = services_.session.isLocked();
-    isDisplayAsleep_ = services_.session.isAsleep();
-    QPointer<PetController> self(this);
-    services_.session.onChange = [self] {
-        if (self) self->sessionChanged();
-    };
-    services_.desktop.onScreensChanged = [self] {
-        if (!self) return;
-        self->screenParametersChanged();
-        self->refresh();
-    };
+    isSessionLocked_ = services_.platform.session().isLocked();
+    isDisplayAsleep_ = services_.platform.session().isAsleep();
+    platform::PlatformEvents& events = services_.platform.events();
+    connections_.push_back(connect(&events, &platform::PlatformEvents::sessionChanged, this,
+                                   &PetController::sessionChanged));
+    connections_.push_back(connect(&events, &platform::PlatformEvents::screensChanged, this, [this] {
+        screenParametersChanged();
+        refresh();
+    }));
     connections_.push_back(connect(&services_.overlay, &platform::OverlayWindowSystem::compositorChanged, this,
                                    &PetController::compositorChanged));
 }
 
 void PetController::sessionChanged() {
-    isSessionLocked_ = services_.session.isLocked();
-    isDisplayAsleep_ = services_.session.isAsleep();
+    isSessionLocked_ = services_.platform.session().isLocked();
+    isDisplayAsleep_ = services_.platform.session().isAsleep();
     refresh();
 }
 

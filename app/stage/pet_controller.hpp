@@ -111,6 +111,7 @@ public:
     bool isBehindFullscreen() const { return isBehindFullscreen_; }
     double userIdle() const { return userIdle_; }
     double keyIdle() const { return keyIdle_; }
+    double investigatedAt() const { return investigatedAt_; }
     std::optional<int> lockedPose() const { return lockedPose_; }
     // The pets in drawing order, back to front.
     const std::vector<Pet*>& stageOrder() const { return stageOrder_; }

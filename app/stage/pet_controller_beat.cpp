@@ -34,13 +34,13 @@ void PetController::runBeat() {
     for (const auto& pet : pets_) {
         if (pet->engine.isRiding()) resense = 0;
     }
-    if (services_.desktop.dock(screen_.displayNumber) != dockFrame_ || time - lastWorldRefresh_ >= resense) {
+    if (services_.platform.desktop().dock(screen_.displayNumber) != dockFrame_ || time - lastWorldRefresh_ >= resense) {
         refreshWorld(time);
     }
 
     double interval = kHiddenBeat;
     if (isShowing()) {
-        const Point mouse = services_.desktop.pointerPosition();
+        const Point mouse = services_.platform.desktop().pointerPosition();
         stepEngines(time, mouse);
         render(false);
         updateClickThrough(mouse);

@@ -7,7 +7,7 @@ namespace pelto::stage {
 
 void PetController::refreshWorld(double time) {
     lastWorldRefresh_ = time;
-    platform::Desktop& desktop = services_.desktop;
+    platform::Desktop& desktop = services_.platform.desktop();
     const std::vector<WindowRecord> records = windowRecords(desktop.windows());
     const std::vector<platform::ScreenInfo> screens = desktop.screens();
     const double primaryHeight = (screens.empty() ? screen_ : screens.front()).frame.height();
@@ -52,7 +52,7 @@ void PetController::investigateNewEdges(double time) {
 }
 
 void PetController::screenParametersChanged() {
-    const std::vector<platform::ScreenInfo> screens = services_.desktop.screens();
+    const std::vector<platform::ScreenInfo> screens = services_.platform.desktop().screens();
     const platform::ScreenInfo* chosen = nullptr;
     for (const auto& candidate : screens) {
         if (candidate.displayNumber == preferredDisplayID_) {

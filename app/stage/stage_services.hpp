@@ -6,9 +6,8 @@
 #include <string>
 
 #include "app/base/clock.hpp"
-#include "app/platform/desktop.hpp"
 #include "app/platform/overlay_window.hpp"
-#include "app/platform/session_state.hpp"
+#include "app/platform/platform.hpp"
 #include "app/platform/sound_output.hpp"
 
 namespace pelto::stage {
@@ -16,8 +15,7 @@ namespace pelto::stage {
 // What the stage uses of the world outside it. The owner keeps every service
 // alive for as long as the stage lives.
 struct StageServices {
-    platform::Desktop& desktop;
-    platform::SessionState& session;
+    platform::Platform& platform;
     platform::OverlayWindowSystem& overlay;
     platform::SoundOutput& sound;
     const Clock& clock;

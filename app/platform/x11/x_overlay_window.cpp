@@ -6,9 +6,22 @@
 
 #include <string>
 
+#include "app/platform/x11/x_monitors.hpp"
+
+namespace pelto::platform {
+
+std::unique_ptr<OverlayWindowSystem> openOverlayWindowSystem() {
+    auto connection = x11::XConnection::open();
+    if (!connection) return nullptr;
+    return std::make_unique<x11::XOverlayWindow>(std::move(connection));
+}
+
+}  // namespace pelto::platform
+
 namespace pelto::platform::x11 {
 
-XOverlayWindow::XOverlayWindow(XConnection& connection) : connection_(connection) {
+XOverlayWindow::XOverlayWindow(std::unique_ptr<XConnection> connection)
+    : owned_(std::move(connection)), connection_(*owned_), pump_(connection_) {
     Display* display = connection_.display();
     const std::string selection = "_NET_WM_CM_S" + std::to_string(DefaultScreen(display));
     compositorSelection_ = connection_.atom(selection.c_str());
@@ -34,6 +47,11 @@ void XOverlayWindow::onEvent(XEvent& event) {
     if (notify.selection != compositorSelection_) return;
     // Queued, so that receivers never run inside whatever drained the event.
     QMetaObject::invokeMethod(this, &XOverlayWindow::compositorChanged, Qt::QueuedConnection);
+}
+
+CoordinateSpace XOverlayWindow::coordinates() {
+    const std::vector<XMonitor> monitors = readMonitors(connection_);
+    return monitors.empty() ? CoordinateSpace() : CoordinateSpace(monitors.front().root);
 }
 
 bool XOverlayWindow::hasCompositor() {

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <memory>
+
 #include "app/platform/overlay_window.hpp"
 #include "app/platform/x11/x_connection.hpp"
+#include "app/platform/x11/x_qt_pump.hpp"
 
 namespace pelto::platform::x11 {
 
@@ -9,10 +12,10 @@ namespace pelto::platform::x11 {
 // click-through and an XShape bounding region for screens without compositing.
 class XOverlayWindow : public OverlayWindowSystem {
 public:
-    explicit XOverlayWindow(XConnection& connection);
+    explicit XOverlayWindow(std::unique_ptr<XConnection> connection);
     ~XOverlayWindow() override;
 
-    CoordinateSpace coordinates() override { return connection_.coordinates(); }
+    CoordinateSpace coordinates() override;
     void prepare(WindowId window) override;
     void placeOnAllDesktops(WindowId window) override;
     bool hasCompositor() override;
@@ -23,7 +26,9 @@ private:
     void onEvent(XEvent& event);
     void setRegion(WindowId window, int kind, const std::vector<PixelRect>* region);
 
+    std::unique_ptr<XConnection> owned_;
     XConnection& connection_;
+    XQtPump pump_;
     Atom compositorSelection_ = 0;
     int fixesEventBase_ = -1;
     bool hasShape_ = false;
