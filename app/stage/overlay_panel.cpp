@@ -109,10 +109,4 @@ void OverlayPanel::setShape(const std::optional<std::vector<platform::PixelRect>
     system_.setBoundingRegion(static_cast<platform::OverlayWindowSystem::WindowId>(winId()), shape);
 }
 
-QRect OverlayPanel::toView(const Rect& panelRect) const {
-    const double top = frame_.height() - panelRect.maxY();
-    return QRect(static_cast<int>(std::floor(panelRect.minX())), static_cast<int>(std::floor(top)),
-                 static_cast<int>(std::ceil(panelRect.width())) + 1, static_cast<int>(std::ceil(panelRect.height())) + 1);
-}
-
 }  // namespace pelto::stage

@@ -67,10 +67,6 @@ public:
     // What the window shows without a compositing manager; none shows it all.
     void setShape(const std::optional<std::vector<platform::PixelRect>>& shape);
 
-    // A rectangle of the panel in its own points (y up, origin at its
-    // bottom-left) as the view's pixels (y down).
-    QRect toView(const Rect& panelRect) const;
-
 private:
     platform::OverlayWindowSystem& system_;
     MouseView* mouseView_;

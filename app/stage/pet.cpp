@@ -21,7 +21,7 @@ Pet::Start Pet::prepare(const PetCharacter& character, const PetTuning& tuning, 
                         const StartPoint& startPoint) {
     Built built = build(character);
     const double scale = PetTuning::scale(character.pack, tuning.sizeStep);
-    const Size size = spriteSize(character.pack, scale);
+    const Size size = stage::spriteSize(character.pack, scale);
     World world = makeWorld(size, character.pack.anchor());
     const auto& personality = character.pack.manifest().personality;
     BehaviorConfig config;
@@ -40,11 +40,13 @@ Pet::Pet(PetCharacter character, const PetTuning& tuning, const WorldBuilder& ma
 
 Pet::Pet(Start start, PetCharacter character, double now, Rng generator, BoxPicture hasBoxPicture)
     : engine(start.position, now, start.config, poseDurations(start.built.animations, character.pack),
-             start.spriteSize.width / 2, std::move(generator)),
+             start.spriteSize.width / 2, generator),
       world(std::move(start.world)),
       character_(std::move(character)),
       animations_(start.built.animations),
-      renderer_(std::make_unique<PetRenderer>()),
+      // The renderer draws its alternates from a generator of its own, seeded
+      // from the pet's so that a seeded stage repeats itself.
+      renderer_(std::make_unique<PetRenderer>(Rng(generator.next()))),
       hasBoxPicture_(std::move(hasBoxPicture)),
       spriteSize_(start.spriteSize),
       scale_(start.scale) {
@@ -86,7 +88,7 @@ PoseDurations Pet::poseDurations(const AnimationSet& animations, const Pack& pac
 
 void Pet::rescale(int sizeStep) {
     scale_ = PetTuning::scale(character_.pack, sizeStep);
-    spriteSize_ = spriteSize(character_.pack, scale_);
+    spriteSize_ = stage::spriteSize(character_.pack, scale_);
     engine.bodyHalfWidth = spriteSize_.width / 2;
     engine.climbHeight = hasOwnClip(PetState::climb)
                              ? std::optional<double>(animations_[PetState::climb].masks.front().filledHeight() * scale_)

@@ -13,8 +13,8 @@ PetController::PetController(const std::vector<PetCharacter>& characters, const 
                              const platform::ScreenInfo& screen, StageServices services, QObject* parent)
     : QObject(parent),
       services_(std::move(services)),
-      sound_(services_.sound),
       screen_(screen),
+      sound_(services_.sound),
       tuning_(tuning) {
     if (characters.empty() || characters.size() > 2) {
         throw std::invalid_argument("the stage shows one or two characters, not " +
@@ -27,7 +27,8 @@ PetController::PetController(const std::vector<PetCharacter>& characters, const 
 
     panel_ = std::make_unique<OverlayPanel>(services_.overlay);
     panel_->mouseView().paintStage = [this](QPainter& painter, const QRect& dirty) {
-        for (Pet* pet : stageOrder_) pet->renderer().paint(painter, dirty);
+        const double time = now();
+        for (Pet* pet : stageOrder_) pet->renderer().view().paint(painter, dirty, time);
     };
     panel_->setFrame(screen_.frame);
     hasCompositor_ = services_.overlay.hasCompositor();
@@ -69,10 +70,12 @@ void PetController::addPet(const PetCharacter& character, int index, double star
         Rng(nextSeed_++), services_.hasBoxPicture);
     pet->engine.givesWay = !pets_.empty();
     Pet* raw = pet.get();
-    raw->renderer().onDirty = [this](const Rect& panelRect) {
-        panel_->mouseView().update(panel_->toView(panelRect));
+    LayerView& view = raw->renderer().view();
+    view.setSize(panel_->frame().size);
+    view.setDirtyHandler([this](const QRect& dirty) {
+        panel_->mouseView().update(dirty);
         if (!hasCompositor_) updateShape();
-    };
+    });
     frontPet_ = nullptr;
     pets_.push_back(std::move(pet));
     stageOrder_.push_back(raw);

@@ -112,7 +112,7 @@ void PetController::render(bool force) {
         for (const Prop& extra : pose.extraProps) extras.push_back(Prop{extra.kind, relative(extra.position)});
         std::optional<Point> bin;
         if (pose.bin) bin = relative(*pose.bin);
-        pet->renderer().applyPose(pose.state, pose.repeats, pose.replay, pose.facingRight, prop, spriteFrame, extras,
+        pet->renderer().applyPose(pose.state, pose.repeats, static_cast<int>(pose.replay), pose.facingRight, prop, spriteFrame, extras,
                                   badgeOf(pose), bin, pose.plain);
         if (pose.replay != pet->voicedReplay) {
             pet->voicedReplay = pose.replay;

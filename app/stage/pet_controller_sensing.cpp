@@ -63,7 +63,10 @@ void PetController::screenParametersChanged() {
     if (!chosen && !screens.empty()) chosen = &screens.front();
     if (chosen) screen_ = *chosen;
     panel_->setFrame(screen_.frame);
-    for (const auto& pet : pets_) pet->renderedPose.reset();
+    for (const auto& pet : pets_) {
+        pet->renderer().view().setSize(screen_.frame.size);
+        pet->renderedPose.reset();
+    }
     lastWorldRefresh_ = 0;
 }
 

@@ -24,10 +24,14 @@ XOverlayWindow::XOverlayWindow(std::unique_ptr<XConnection> connection)
     : owned_(std::move(connection)), connection_(*owned_), pump_(connection_) {
     Display* display = connection_.display();
     const std::string selection = "_NET_WM_CM_S" + std::to_string(DefaultScreen(display));
-    compositorSelection_ = connection_.atom(selection.c_str());
+    const auto intern = [display](const char* name) { return XInternAtom(display, name, False); };
+    atoms_ = {intern(selection.c_str()),          intern("_NET_WM_DESKTOP"),
+              intern("_NET_WM_STATE"),            intern("_NET_WM_STATE_ABOVE"),
+              intern("_NET_WM_STATE_STICKY"),     intern("_NET_WM_STATE_SKIP_TASKBAR"),
+              intern("_NET_WM_STATE_SKIP_PAGER")};
     int errorBase = 0;
     if (XFixesQueryExtension(display, &fixesEventBase_, &errorBase)) {
-        XFixesSelectSelectionInput(display, connection_.root(), compositorSelection_,
+        XFixesSelectSelectionInput(display, connection_.root(), atoms_.compositorSelection,
                                    XFixesSetSelectionOwnerNotifyMask | XFixesSelectionWindowDestroyNotifyMask |
                                        XFixesSelectionClientCloseNotifyMask);
     } else {
@@ -44,7 +48,7 @@ XOverlayWindow::~XOverlayWindow() { connection_.removeListener(listenerId_); }
 void XOverlayWindow::onEvent(XEvent& event) {
     if (fixesEventBase_ < 0 || event.type != fixesEventBase_ + XFixesSelectionNotify) return;
     const auto& notify = reinterpret_cast<const XFixesSelectionNotifyEvent&>(event);
-    if (notify.selection != compositorSelection_) return;
+    if (notify.selection != atoms_.compositorSelection) return;
     // Queued, so that receivers never run inside whatever drained the event.
     QMetaObject::invokeMethod(this, &XOverlayWindow::compositorChanged, Qt::QueuedConnection);
 }
@@ -55,19 +59,17 @@ CoordinateSpace XOverlayWindow::coordinates() {
 }
 
 bool XOverlayWindow::hasCompositor() {
-    return XGetSelectionOwner(connection_.display(), compositorSelection_) != None;
+    return XGetSelectionOwner(connection_.display(), atoms_.compositorSelection) != None;
 }
 
 void XOverlayWindow::prepare(WindowId window) {
     Display* display = connection_.display();
     ErrorTrap trap(display);
     const long allDesktops = 0xFFFFFFFFL;
-    XChangeProperty(display, window, connection_.atom("_NET_WM_DESKTOP"), XA_CARDINAL, 32, PropModeReplace,
+    XChangeProperty(display, window, atoms_.desktop, XA_CARDINAL, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(&allDesktops), 1);
-    const Atom states[] = {connection_.atom("_NET_WM_STATE_ABOVE"), connection_.atom("_NET_WM_STATE_STICKY"),
-                           connection_.atom("_NET_WM_STATE_SKIP_TASKBAR"),
-                           connection_.atom("_NET_WM_STATE_SKIP_PAGER")};
-    XChangeProperty(display, window, connection_.atom("_NET_WM_STATE"), XA_ATOM, 32, PropModeReplace,
+    const Atom states[] = {atoms_.above, atoms_.sticky, atoms_.skipTaskbar, atoms_.skipPager};
+    XChangeProperty(display, window, atoms_.state, XA_ATOM, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(states), 4);
 }
 
@@ -77,22 +79,21 @@ void XOverlayWindow::placeOnAllDesktops(WindowId window) {
     XEvent message{};
     message.xclient.type = ClientMessage;
     message.xclient.window = window;
-    message.xclient.message_type = connection_.atom("_NET_WM_DESKTOP");
+    message.xclient.message_type = atoms_.desktop;
     message.xclient.format = 32;
     message.xclient.data.l[0] = 0xFFFFFFFFL;
     message.xclient.data.l[1] = 2;  // a pager-like request: the user asked for it
     XSendEvent(display, connection_.root(), False, SubstructureRedirectMask | SubstructureNotifyMask, &message);
     // Openbox and others keep taskbar and pager hints from before the map, but
     // some window managers reset the state list when they take the window.
-    const char* names[] = {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"};
     XEvent state{};
     state.xclient.type = ClientMessage;
     state.xclient.window = window;
-    state.xclient.message_type = connection_.atom("_NET_WM_STATE");
+    state.xclient.message_type = atoms_.state;
     state.xclient.format = 32;
     state.xclient.data.l[0] = 1;  // add
-    state.xclient.data.l[1] = static_cast<long>(connection_.atom(names[0]));
-    state.xclient.data.l[2] = static_cast<long>(connection_.atom(names[1]));
+    state.xclient.data.l[1] = static_cast<long>(atoms_.skipTaskbar);
+    state.xclient.data.l[2] = static_cast<long>(atoms_.skipPager);
     state.xclient.data.l[3] = 2;
     XSendEvent(display, connection_.root(), False, SubstructureRedirectMask | SubstructureNotifyMask, &state);
 }

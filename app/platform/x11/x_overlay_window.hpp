@@ -29,7 +29,17 @@ private:
     std::unique_ptr<XConnection> owned_;
     XConnection& connection_;
     XQtPump pump_;
-    Atom compositorSelection_ = 0;
+    // Interned once: the hints and messages the overlay sends.
+    struct Atoms {
+        Atom compositorSelection = 0;
+        Atom desktop = 0;
+        Atom state = 0;
+        Atom above = 0;
+        Atom sticky = 0;
+        Atom skipTaskbar = 0;
+        Atom skipPager = 0;
+    };
+    Atoms atoms_;
     int fixesEventBase_ = -1;
     bool hasShape_ = false;
     int listenerId_ = 0;

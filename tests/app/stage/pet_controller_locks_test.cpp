@@ -41,7 +41,7 @@ TEST(DiagnosticLocks, APoseIndexPastTheEndShowsTheLastClip) {
     controller->applyDebugState("idle");
     controller->lockPose(5);
     controller->refresh();
-    const Pet& pet = *controller->pets().front();
+    Pet& pet = *controller->pets().front();
     ASSERT_EQ(pet.engine.pose.state, PetState::idle);
     ASSERT_EQ(pet.animations().poses(PetState::idle).size(), 3u);
     EXPECT_EQ(pet.renderer().poseIndex(), 2);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "app/stage/overlay_panel.hpp"
+#include "core/packs/pack_error.hpp"
 #include "tests/app/stage/stage_fixture.hpp"
 
 namespace pelto::stage {
