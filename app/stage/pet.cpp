@@ -33,7 +33,9 @@ Pet::Start Pet::prepare(const PetCharacter& character, const PetTuning& tuning, 
 
 Pet::Pet(PetCharacter character, const PetTuning& tuning, const WorldBuilder& makeWorld,
          const StartPoint& startPoint, double now, Rng generator, BoxPicture hasBoxPicture)
-    : Pet(prepare(character, tuning, makeWorld, startPoint), std::move(character), now, std::move(generator),
+    // The character is copied, not moved: the order in which arguments are
+    // evaluated is open, and prepare() reads it.
+    : Pet(prepare(character, tuning, makeWorld, startPoint), character, now, std::move(generator),
           std::move(hasBoxPicture)) {
     rescale(tuning.sizeStep);
 }

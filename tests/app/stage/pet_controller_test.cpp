@@ -71,13 +71,13 @@ TEST(PetController, BehindAFullScreenWindowThePanelIsOutButTheBeatGoesOnOnceASec
     auto controller = stage.make();
     controller->refresh();
     stage.desktop().fullscreen[11] = true;
-    stage.advance(1.1);
+    stage.advance(1.5);  // the next re-sense
     EXPECT_TRUE(controller->isBehindFullscreen());
     EXPECT_FALSE(controller->panel().isOrderedFront());
     EXPECT_TRUE(controller->isBeatPending());
     EXPECT_DOUBLE_EQ(controller->lastInterval(), 1.0);
     stage.desktop().fullscreen[11] = false;
-    stage.advance(1.1);
+    stage.advance(1.5);
     EXPECT_TRUE(controller->panel().isOrderedFront());
 }
 
@@ -245,15 +245,14 @@ TEST(PetController, StartPositionFollowsDebugStartX) {
 
 TEST(PetController, ANewWindowEdgeIsOfferedOnceAndNoneAgainFor45Seconds) {
     StageFixture stage;
-    auto controller = stage.make();
-    controller->refresh();
     const auto windowOf = [](Rect bounds) {
         platform::DesktopWindow window;
         window.record = WindowRecord{0, 4242, 1.0, bounds};
         return window;
     };
     stage.desktop().windowList = {windowOf(Rect{300, 500, 500, 300})};
-    controller->refreshWorld(2000);  // the edges of start-up are only recorded
+    auto controller = stage.make();
+    controller->refresh();  // the first re-sense only records the edges of start-up
     EXPECT_EQ(controller->investigatedAt(), -BehaviorEngine::infinity);
     // Moved: the same width is the same edge.
     stage.desktop().windowList = {windowOf(Rect{350, 450, 500, 350})};
