@@ -18,6 +18,10 @@
 #include "app/platform/x11/x_global_shortcuts.hpp"
 #include "app/platform/x11/x_qt_pump.hpp"
 
+#include <X11/Xlib-xcb.h>
+#include <poll.h>
+#include <xcb/xcb.h>
+
 namespace pelto::testing::e2e {
 namespace {
 
@@ -108,6 +112,64 @@ TEST(XLayer, ThePumpDeliversEventsARoundTripTookIn) {
     QTimer::singleShot(3000, &loop, &QEventLoop::quit);
     loop.exec();
     EXPECT_EQ(fired, 1);
+}
+
+// A round trip can read events off the socket into XCB's queue, below Xlib's
+// own: the socket is then quiet and Xlib's queue empty, yet an event waits.
+// The pump must find it before the loop sleeps, or it waits until some other
+// event happens to arrive (a shortcut released under load went unheard so).
+TEST(XLayer, ThePumpDeliversEventsARoundTripLeftBelowXlib) {
+    auto connection = XConnection::open();
+    ASSERT_TRUE(connection);
+    platform::PlatformEvents events;
+    platform::x11::XGlobalShortcuts shortcuts(*connection, events);
+    QEventLoop loop;
+    int fired = 0;
+    QObject::connect(&events, &platform::PlatformEvents::shortcutReleased, &loop, [&] {
+        ++fired;
+        loop.quit();
+    });
+    ASSERT_TRUE(shortcuts.bind(platform::kToggleVisibility, platform::kToggleVisibilityDefault));
+    platform::x11::XQtPump pump(*connection);
+
+    ASSERT_EQ(run({"xdotool", "key", "ctrl+alt+super+h"}), 0);
+    pollfd readable{connection->fd(), POLLIN, 0};
+    ASSERT_EQ(poll(&readable, 1, 3000), 1) << "the key events reached the socket";
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    xcb_connection_t* xcb = XGetXCBConnection(connection->display());
+    free(xcb_get_input_focus_reply(xcb, xcb_get_input_focus(xcb), nullptr));
+    ASSERT_EQ(XQLength(connection->display()), 0) << "Xlib's own queue knows nothing of them";
+    QTimer::singleShot(3000, &loop, &QEventLoop::quit);
+    loop.exec();
+    EXPECT_EQ(fired, 1);
+}
+
+// Xlib's error handler serves the whole process, Qt's own connection included:
+// errors of other displays go on to the handler that was there before ours.
+TEST(XLayer, OnlyErrorsOfOurDisplaysAreOurs) {
+    static int passedOn = 0;
+    const XErrorHandler counting = [](Display*, XErrorEvent*) {
+        ++passedOn;
+        return 0;
+    };
+    const XErrorHandler before = XSetErrorHandler(counting);
+    Display* foreign = XOpenDisplay(nullptr);
+    ASSERT_NE(foreign, nullptr);
+    constexpr ::Window kNoSuchWindow = 0x1;
+    {
+        auto connection = XConnection::open();
+        ASSERT_TRUE(connection);
+        // Ours, outside any trap: dropped, the process goes on.
+        XMapWindow(connection->display(), kNoSuchWindow);
+        XSync(connection->display(), False);
+        EXPECT_EQ(passedOn, 0);
+        XMapWindow(foreign, kNoSuchWindow);
+        XSync(foreign, False);
+        EXPECT_EQ(passedOn, 1);
+    }
+    // Our last display closed: the handler before ours is back.
+    EXPECT_EQ(XSetErrorHandler(before), counting);
+    XCloseDisplay(foreign);
 }
 
 }  // namespace
