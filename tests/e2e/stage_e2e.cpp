@@ -130,6 +130,9 @@ TEST_F(Stage, ClicksBesideThePetReachTheWindowBelowAndClicksOnItDoNot) {
     std::this_thread::sleep_for(std::chrono::milliseconds(600));
     run({"xdotool", "click", "1"});
     EXPECT_TRUE(xev.waitForLine("ButtonPress", 5).has_value()) << "a click beside the pet did not reach xev";
+    // The release's own lines end with its button.
+    ASSERT_TRUE(xev.waitForLine("ButtonRelease", 5).has_value());
+    ASSERT_TRUE(xev.waitForLine("button 1", 5).has_value());
 
     // On the pet: the stage takes it, xev hears nothing and keeps the focus.
     run({"xdotool", "mousemove", std::to_string(pixel->x()), std::to_string(pixel->y())});
