@@ -9,6 +9,7 @@
 #include <QImageReader>
 #include <QPainter>
 
+#include "app/base/resources.hpp"
 #include "app/rendering/prop_bitmap.hpp"
 #include "core/packs/image_reader.hpp"
 #include "core/packs/safe_path.hpp"
@@ -71,6 +72,11 @@ std::optional<double> pngWidthFactor(Item item) {
         case Item::bin: return 0.46;
         default: return std::nullopt;
     }
+}
+
+const std::filesystem::path& folder() {
+    static const std::filesystem::path props = Resources().props().value_or(std::filesystem::path());
+    return props;
 }
 
 Item itemFor(Prop::Kind kind) {

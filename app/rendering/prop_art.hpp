@@ -40,6 +40,10 @@ double heightFactor(Item item);
 // painted pictures are framed differently from the drawings.
 std::optional<double> pngWidthFactor(Item item);
 
+// Props in the program's share folder, worked out once on first use; empty
+// when the install has none (then no style has pictures).
+const std::filesystem::path& folder();
+
 // The prop kind's picture: the item of the same name.
 Item itemFor(Prop::Kind kind);
 
@@ -47,12 +51,13 @@ Item itemFor(Prop::Kind kind);
 // too). None for an empty folder, a style that is not one harmless path
 // component, a missing, unreadable or oversized file, or a file that resolves
 // outside the folder.
-std::optional<QImage> image(Item item, std::string_view style, const std::filesystem::path& folder);
+std::optional<QImage> image(Item item, std::string_view style, const std::filesystem::path& folder = PropArt::folder());
 
 // The item's picture for a pet whose sprite is `base` points high (at least
 // kMinimumBase): the style's PNG scaled to the item's width, else the built-in
 // drawing, else none.
-std::optional<Picture> render(Item item, std::string_view style, double base, const std::filesystem::path& folder);
+std::optional<Picture> render(Item item, std::string_view style, double base,
+                               const std::filesystem::path& folder = PropArt::folder());
 
 // The image redrawn at two pixels per point for a picture of width x height
 // points; none when the size is not finite, not positive or beyond the image caps.

@@ -1,25 +1,9 @@
-#include <cstdlib>
-#include <filesystem>
 #include <iostream>
 
 #include <QGuiApplication>
 
+#include "app/rendering/prop_art.hpp"
 #include "tools/render_sheet/prop_modes.hpp"
-
-namespace {
-
-// Props in the share folder beside the program, or under PELTO_SHARE_DIR.
-std::filesystem::path propsFolder(const char* program) {
-    if (const char* share = std::getenv("PELTO_SHARE_DIR"); share != nullptr && *share != '\0') {
-        return std::filesystem::path(share) / "Props";
-    }
-    std::error_code error;
-    const auto exe = std::filesystem::canonical("/proc/self/exe", error);
-    const auto dir = error ? std::filesystem::absolute(program).parent_path() : exe.parent_path();
-    return dir / ".." / "share" / "pelto" / "Props";
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -27,7 +11,7 @@ int main(int argc, char** argv) {
     // it gets only the program name.
     int qtArgc = 1;
     QGuiApplication app(qtArgc, argv);
-    if (const auto status = pelto::render_sheet::runPropModes(argc, argv, propsFolder(argv[0]), std::cout, std::cerr)) {
+    if (const auto status = pelto::render_sheet::runPropModes(argc, argv, pelto::PropArt::folder(), std::cout, std::cerr)) {
         return *status;
     }
     std::cerr << "usage: pelto-render-sheet --props --style STYLE [--base B ...] --out FILE.png\n"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/rendering/badge.hpp"
+#include "app/rendering/badge_motion.hpp"
 
 namespace pelto {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/rendering/badge.hpp"
+#include "app/rendering/badge_motion.hpp"
 
 #include <cmath>
 
