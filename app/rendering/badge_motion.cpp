@@ -43,6 +43,17 @@ BadgeMotion badgeMotion(Badge badge, double elapsed, double badgeHeight) {
     return {};
 }
 
+double badgeMaxRise(Badge badge, double badgeHeight) {
+    switch (badge) {
+        case Badge::cup:
+        case Badge::trashTip: return kBobShare * badgeHeight;
+        case Badge::hearts:
+        case Badge::notes: return badgeHeight;
+        case Badge::zzz: return 0;
+    }
+    return 0;
+}
+
 double SnoreLetters::opacity(int letter, int tick) {
     const int start = startTick(letter);
     if (tick < start || tick > kLastTick) return 0;

@@ -20,6 +20,8 @@ struct BadgeMotion {
     double opacity = 1;
 };
 BadgeMotion badgeMotion(Badge badge, double elapsed, double badgeHeight);
+// The highest rise badgeMotion reaches.
+double badgeMaxRise(Badge badge, double badgeHeight);
 
 // The snore letters of a zzz badge: three Zs of growing size that appear one
 // after another, climb and vanish together, on a cycle of 18 ticks of 1/6 s.
