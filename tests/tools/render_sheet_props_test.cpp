@@ -64,5 +64,24 @@ TEST(RenderSheetProps, WritesOnePictureAsRendered) {
     }
 }
 
+TEST(RenderSheetProps, PoseFlagsPutPropsAndBadgesAroundThePet) {
+    RenderSheet tool;
+    const std::string pack = std::string(PELTO_SHARE_DIR) + "/Packs/realistic-cats";
+    const auto sheet = (tool.share / "poses.png").string();
+    const ToolRun run = testing::runTool("QT_QPA_PLATFORM=offscreen " + std::string(PELTO_BIN_DIR) +
+                                         "/pelto-render-sheet --pack '" + pack + "' --hold 0.2 --out '" + sheet +
+                                         "' sit,prop=box,extra=fishBone+ball,bin idle,badge=zzz 2>/dev/null");
+    ASSERT_EQ(run.status, 0);
+    const auto cells = lines(run.output);
+    ASSERT_FALSE(cells.empty());
+    EXPECT_TRUE(cells.front().ends_with(" prop=box badge=none")) << cells.front();
+    EXPECT_TRUE(cells.back().ends_with(" prop=none badge=zzz")) << cells.back();
+
+    for (const char* wrong : {"idle,prop=kite", "idle,extra=ball+kite", "idle,badge=stars", "idle,bins"}) {
+        const std::string arguments = "--pack '" + pack + "' --out '" + sheet + "' " + wrong;
+        EXPECT_EQ(tool.run(arguments).status, 2) << wrong;
+    }
+}
+
 }  // namespace
 }  // namespace pelto

@@ -3,7 +3,8 @@
 // Pushes poses through the real pet renderer on virtual time and writes every
 // picture it paints as one contact sheet, with a line per picture saying which
 // clip, frame, facing and effect it shows. A POSE is a state name followed by
-// comma-separated flags: left, repeats, plain, replay=N.
+// comma-separated flags: left, repeats, plain, replay=N, and for the pictures
+// around the pet prop=KIND, extra=KIND+KIND..., bin, badge=KIND.
 //
 // pelto-render-sheet --props --style STYLE [--base B ...] --out FILE.png
 // pelto-render-sheet --item NAME --base B --style STYLE --out FILE.png

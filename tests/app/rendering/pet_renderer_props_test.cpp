@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QPainter>
 #include <QPainterPath>
 
 #include "app/rendering/manual_scheduler.hpp"
@@ -108,6 +109,23 @@ TEST(PetRendererProps, PropsStandOnTheirPointAndOnlyPngsSink) {
     }
     stage.pose(PetState::idle);
     EXPECT_TRUE(stage.renderer.prop().isHidden());
+}
+
+TEST(PetRendererProps, PicturesFillTheirBoundsWhenPainted) {
+    PropsStage stage;
+    stage.renderer.propStyle = "";
+    stage.pose(PetState::idle, propAt(Prop::Kind::ball, 300));  // 30 x 30 points from (285, 20)
+    QImage canvas(400, 300, QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::transparent);
+    QPainter painter(&canvas);
+    stage.renderer.view().paint(painter, canvas.rect());
+    painter.end();
+    // Two pixels per point in the picture, one in the view: the ball spans 30 pixels.
+    const auto opaque = [&](int x, int yUp) { return qAlpha(canvas.pixel(x, 300 - 1 - yUp)) == 255; };
+    EXPECT_TRUE(opaque(300, 35));
+    EXPECT_TRUE(opaque(300, 47));
+    EXPECT_TRUE(opaque(312, 35));
+    EXPECT_FALSE(opaque(300, 52));
 }
 
 TEST(PetRendererProps, APictureThatCannotBeMadeChangesNothing) {
