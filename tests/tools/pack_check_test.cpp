@@ -4,19 +4,17 @@
 
 #include "tests/support/pack_fixture.hpp"
 #include "tests/support/temp_dir.hpp"
-#include "tests/tools/tool_run.hpp"
+#include "tests/support/tool_run.hpp"
 
 namespace pelto {
 namespace {
 
 using testing::PackFixture;
-using testing::runCommand;
 using testing::TempDir;
-using testing::toolPath;
 using testing::ToolRun;
 
 ToolRun packCheck(const std::string& arguments) {
-    return runCommand(toolPath("pelto-pack-check") + " " + arguments + " 2>&1");
+    return testing::runTool(std::string(PELTO_BIN_DIR) + "/pelto-pack-check " + arguments + " 2>&1");
 }
 
 TEST(PackCheck, ListsLoadedPacksAndSkippedFolders) {

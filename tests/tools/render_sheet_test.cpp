@@ -5,13 +5,13 @@
 
 #include "tests/support/renderer_pack.hpp"
 #include "tests/support/temp_dir.hpp"
-#include "tests/tools/tool_run.hpp"
+#include "tests/support/tool_run.hpp"
 
 namespace pelto::testing {
 namespace {
 
 ToolRun renderSheet(const std::string& arguments) {
-    return runCommand(toolPath("pelto-render-sheet") + " " + arguments + " 2>/dev/null");
+    return runTool(std::string(PELTO_BIN_DIR) + "/pelto-render-sheet " + arguments + " 2>/dev/null");
 }
 
 TEST(RenderSheet, PrintsACellForEveryPictureTheRendererPaints) {

@@ -1,13 +1,13 @@
-#include "tests/tools/tool_run.hpp"
+#include "tests/support/tool_run.hpp"
 
 #include <cstdio>
 #include <sys/wait.h>
 
 namespace pelto::testing {
 
-ToolRun runCommand(const std::string& command) {
+ToolRun runTool(const std::string& commandLine) {
     ToolRun run;
-    FILE* pipe = popen(command.c_str(), "r");
+    FILE* pipe = popen(commandLine.c_str(), "r");
     if (pipe == nullptr) return run;
     char buffer[4096];
     while (const std::size_t got = std::fread(buffer, 1, sizeof buffer, pipe)) run.output.append(buffer, got);
@@ -15,7 +15,5 @@ ToolRun runCommand(const std::string& command) {
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     return run;
 }
-
-std::string toolPath(const std::string& program) { return std::string(PELTO_BIN_DIR) + "/" + program; }
 
 }  // namespace pelto::testing
