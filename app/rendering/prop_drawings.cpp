@@ -395,7 +395,8 @@ Drawing drawingOf(Item item) {
 
 std::optional<QImage> draw(Item item, double width, double height, double lineWidth) {
     const Drawing drawing = drawingOf(item);
-    if (drawing == nullptr || !std::isfinite(lineWidth)) return std::nullopt;
+    // Qt would draw a zero-width outline one pixel wide, so outlines need a real width.
+    if (drawing == nullptr || !std::isfinite(lineWidth) || !(lineWidth > 0)) return std::nullopt;
     auto canvas = makeBitmap(width, height);
     if (!canvas) return std::nullopt;
     {

@@ -27,6 +27,7 @@ TEST(PropDrawings, PicturesHaveTwoPixelsPerPointRoundedUp) {
     EXPECT_EQ(bowl->size(), QSize(53, 32));
     EXPECT_DOUBLE_EQ(bowl->devicePixelRatio(), 2);
     EXPECT_FALSE(PropArt::draw(Item::bowl, 0, 15.6, 1.08));
+    EXPECT_FALSE(PropArt::draw(Item::bowl, 26.4, 15.6, 0));
 }
 
 TEST(PropDrawings, OnlyTheFirstElevenItemsAreDrawn) {
