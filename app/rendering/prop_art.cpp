@@ -19,17 +19,30 @@ namespace pelto::PropArt {
 namespace {
 
 struct Factors {
+    Item item;
     double width;
     double height;
 };
 
-// In item order.
 constexpr std::array<Factors, caseCount<Item>()> kFactors{{
-    {0.44, 0.26}, {0.3, 0.3},   {0.22, 0.22}, {0.34, 0.31}, {0.42, 0.48}, {0.23, 0.24}, {0.34, 0.2},
-    {0.3, 0.3},   {0.28, 0.12}, {0.5, 0.65},  {0.54, 0.54}, {1.15, 0.87}, {0.62, 1.02}, {0.28, 0.3},
-    {1.1, 0.65},  {0.42, 0.64}, {0.7, 0.62},  {0.6, 0.62},  {0.36, 0.79}, {0.22, 0.12}, {0.36, 0.44},
-    {0.2, 0.29},  {0.6, 0.62},  {0.32, 0.18}, {0.42, 0.3},
+    {Item::bowl, 0.44, 0.26},     {Item::ball, 0.3, 0.3},       {Item::laser, 0.22, 0.22},
+    {Item::heart, 0.34, 0.31},    {Item::cup, 0.42, 0.48},      {Item::snore, 0.23, 0.24},
+    {Item::mouse, 0.34, 0.2},     {Item::yarn, 0.3, 0.3},       {Item::fishBone, 0.28, 0.12},
+    {Item::bin, 0.5, 0.65},       {Item::trashTip, 0.54, 0.54}, {Item::box, 1.15, 0.87},
+    {Item::post, 0.62, 1.02},     {Item::butterfly, 0.28, 0.3}, {Item::cushion, 1.1, 0.65},
+    {Item::catnip, 0.42, 0.64},   {Item::piano, 0.7, 0.62},     {Item::fishbowl, 0.6, 0.62},
+    {Item::balloon, 0.36, 0.79},  {Item::treat, 0.22, 0.12},    {Item::feather, 0.36, 0.44},
+    {Item::note, 0.2, 0.29},      {Item::fishbowlEmpty, 0.6, 0.62}, {Item::fish, 0.32, 0.18},
+    {Item::splash, 0.42, 0.3},
 }};
+
+constexpr bool inItemOrder() {
+    for (std::size_t i = 0; i < kFactors.size(); ++i) {
+        if (static_cast<std::size_t>(kFactors[i].item) != i) return false;
+    }
+    return true;
+}
+static_assert(inItemOrder(), "the size table is indexed by item");
 
 const Factors& factors(Item item) { return kFactors[static_cast<std::size_t>(item)]; }
 
@@ -79,10 +92,21 @@ const std::filesystem::path& folder() {
     return props;
 }
 
+namespace {
+
+constexpr bool everyKindHasAPicture() {
+    for (const Prop::Kind kind : allCases<Prop::Kind>()) {
+        if (!parseEnum<Item>(toString(kind))) return false;
+    }
+    return true;
+}
+static_assert(everyKindHasAPicture(), "every prop kind names a picture item");
+
+}  // namespace
+
 Item itemFor(Prop::Kind kind) {
     // The two vocabularies share their names, not their order.
-    const auto item = parseEnum<Item>(toString(kind));
-    return *item;
+    return *parseEnum<Item>(toString(kind));
 }
 
 std::optional<QImage> image(Item item, std::string_view style, const std::filesystem::path& folder) {
