@@ -40,7 +40,8 @@ Entry submenu(std::string_view title, std::string_view image, std::vector<Entry>
 Entry line(Entry::Kind kind, std::string_view title = {}) {
     Entry entry;
     entry.kind = kind;
-    entry.title = escapeMnemonics(title);
+    // A section's header is drawn as it stands, without mnemonics.
+    entry.title = kind == Entry::Kind::sectionHeader ? std::string(title) : escapeMnemonics(title);
     return entry;
 }
 

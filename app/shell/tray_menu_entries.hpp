@@ -54,7 +54,8 @@ struct TrayMenuEntry {
     enum class Kind : std::uint8_t { action, submenu, separator, sectionHeader, statusLine };
 
     Kind kind = Kind::action;
-    // Ready for the menu: every '&' is doubled, so no text is read as a mnemonic.
+    // Ready for the menu: every '&' of an item's or line's title is doubled, so
+    // no text is read as a mnemonic; a section header is never read that way.
     std::string title;
     // An icon of resources/icons/menu, by name; empty for none.
     std::string image;

@@ -185,7 +185,7 @@ TEST(TrayMenuEntries, DataTextsShowTheirAmpersands) {
     TrayMenuSnapshot s = catOnScreen();
     s.menuHeader = "Tom & Jerry \u00B7 Today";
     s.duetStatus = "Salt & Pepper";
-    EXPECT_EQ(topLevel(s)[0], "# Tom && Jerry \u00B7 Today");
+    EXPECT_EQ(topLevel(s)[0], "# Tom & Jerry \u00B7 Today");
     EXPECT_EQ(topLevel(s)[1], ". Salt && Pepper");
     EXPECT_EQ(escapeMnemonics("&&x&"), "&&&&x&&");
 }
