@@ -6,6 +6,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "app/shell/secondary_text.hpp"
+
 namespace pelto::shell {
 namespace {
 
@@ -42,12 +44,6 @@ void scaleFont(QWidget* widget, double factor, bool bold = false) {
     widget->setFont(font);
 }
 
-void makeSecondary(QWidget* widget) {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, palette.color(QPalette::PlaceholderText));
-    widget->setPalette(palette);
-}
-
 QWidget* creditRow(const CreditRow& row, QWidget* parent) {
     auto* widget = new QWidget(parent);
     auto* layout = new QVBoxLayout(widget);
@@ -60,7 +56,7 @@ QWidget* creditRow(const CreditRow& row, QWidget* parent) {
     QLabel* detail = plainLabel(qt(row.author) + QStringLiteral(" \u00B7 ") + qt(row.license), widget);
     detail->setWordWrap(true);
     scaleFont(detail, 0.9);
-    makeSecondary(detail);
+    showAsSecondary(detail);
     layout->addWidget(title);
     layout->addWidget(detail);
     return widget;
@@ -95,7 +91,7 @@ AboutView::AboutView(const AboutInputs& inputs, QWidget* parent) : QWidget(paren
     heading->addWidget(name, 0, Qt::AlignHCenter);
     const QString version = inputs.version.empty() ? QStringLiteral("\u2013") : qt(inputs.version);
     QLabel* versionLine = plainLabel(tr("Version ") + version, this);
-    makeSecondary(versionLine);
+    showAsSecondary(versionLine);
     heading->addWidget(versionLine, 0, Qt::AlignHCenter);
     if (isOpenableLink(inputs.website)) {
         heading->addWidget(linkLabel(QUrl(qt(inputs.website)).host(), qt(inputs.website), this), 0, Qt::AlignHCenter);
@@ -103,7 +99,7 @@ AboutView::AboutView(const AboutInputs& inputs, QWidget* parent) : QWidget(paren
     heading->addSpacing(2);
     QLabel* rights = plainLabel(QString::fromUtf8(kRightsLine), this);
     scaleFont(rights, 0.85);
-    makeSecondary(rights);
+    showAsSecondary(rights);
     heading->addWidget(rights, 0, Qt::AlignHCenter);
     layout->addLayout(heading);
 
