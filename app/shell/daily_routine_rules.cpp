@@ -1,6 +1,6 @@
 #include "app/shell/daily_routine_rules.hpp"
 
-#include <cstdio>
+#include <cstdint>
 
 namespace pelto::shell {
 namespace {
@@ -9,8 +9,8 @@ constexpr int kGreetingHour = 5;
 constexpr int kLastBeggingMinute = 29;
 constexpr std::int64_t kDaysToLearnAMealHour = 2;
 
-std::string begSlot(const CalendarTime& time) {
-    return hourKey(time).key + "-" + std::to_string(time.minute / 10);
+std::string begSlot(const LocalCalendar& time) {
+    return hourKey(time) + "-" + std::to_string(time.minute / 10);
 }
 
 bool isMealHour(const MealHours& hours, int hour) {
@@ -19,23 +19,6 @@ bool isMealHour(const MealHours& hours, int hour) {
 }
 
 }  // namespace
-
-CalendarTime calendarTime(const QDateTime& moment) {
-    const QDateTime local = moment.toLocalTime();
-    const QDate date = local.date();
-    const QTime time = local.time();
-    return {date.year(), date.month(), date.day(), time.hour(), time.minute()};
-}
-
-std::string dayKey(const CalendarTime& time) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", time.year, time.month, time.day);
-    return text;
-}
-
-HourKey hourKey(const CalendarTime& time) {
-    return {dayKey(time) + "-" + std::to_string(time.hour), time.hour};
-}
 
 MealHours readMealHours(const nlohmann::json& stored) {
     if (!stored.is_object()) return {};
@@ -54,7 +37,7 @@ nlohmann::json mealHoursJson(const MealHours& hours) {
     return json;
 }
 
-RoutineStep decideRoutine(const CalendarTime& now, const RoutineMarks& marks, bool userPresent, bool selfTest) {
+RoutineStep decideRoutine(const LocalCalendar& now, const RoutineMarks& marks, bool userPresent, bool selfTest) {
     RoutineStep step;
     if (selfTest) return step;
 
@@ -66,20 +49,20 @@ RoutineStep decideRoutine(const CalendarTime& now, const RoutineMarks& marks, bo
         step.greetedDay = today;
     }
 
-    const HourKey hour = hourKey(now);
+    const std::string hour = hourKey(now);
     const std::string slot = begSlot(now);
-    if (!isMealHour(marks.mealHours, hour.hour) || now.minute > kLastBeggingMinute) return step;
-    if (marks.mealMark == hour.key || marks.begMark == slot) return step;
+    if (!isMealHour(marks.mealHours, now.hour) || now.minute > kLastBeggingMinute) return step;
+    if (marks.mealMark == hour || marks.begMark == slot) return step;
     step.begSlot = slot;
     return step;
 }
 
-std::optional<MealRecord> recordMeal(const CalendarTime& now, const RoutineMarks& marks, bool selfTest) {
+std::optional<MealRecord> recordMeal(const LocalCalendar& now, const RoutineMarks& marks, bool selfTest) {
     if (selfTest) return std::nullopt;
-    const HourKey hour = hourKey(now);
-    if (marks.mealMark == hour.key) return std::nullopt;
-    MealRecord record{marks.mealHours, hour.key};
-    std::int64_t& count = record.mealHours[std::to_string(hour.hour)];
+    const std::string hour = hourKey(now);
+    if (marks.mealMark == hour) return std::nullopt;
+    MealRecord record{marks.mealHours, hour};
+    std::int64_t& count = record.mealHours[std::to_string(now.hour)];
     if (count < INT64_MAX) ++count;
     return record;
 }

@@ -5,39 +5,19 @@
 #include <optional>
 #include <string>
 
-#include <QDateTime>
 #include <nlohmann/json.hpp>
+
+#include "app/base/clock.hpp"
 
 namespace pelto::shell {
 
-// A moment as the user's calendar reads it.
-struct CalendarTime {
-    int year = 0;
-    int month = 0;
-    int day = 0;
-    int hour = 0;
-    int minute = 0;
-
-    friend bool operator==(const CalendarTime&, const CalendarTime&) = default;
-};
-
-// The local (never UTC) calendar reading of a moment from the clock.
-CalendarTime calendarTime(const QDateTime& moment);
-
-// "2026-03-03": names the day of the daily tally and of the morning greeting.
-std::string dayKey(const CalendarTime& time);
-
-// "2026-03-03-7": the day key and the hour without leading zeros.
-struct HourKey {
-    std::string key;
-    int hour = 0;
-};
-HourKey hourKey(const CalendarTime& time);
+// The routine reads the clock's local calendar (never UTC) and names days and
+// hours with dayKey and hourKey.
 
 // On how many different days the pets were fed in each hour ("0" to "23").
 using MealHours = std::map<std::string, std::int64_t>;
 
-// The stored meal hours, or none when the value is missing, not an object, or
+// The stored meal hours; empty when the value is missing, is not an object, or
 // holds anything but whole numbers: such a value counts as no meal hours at all.
 MealHours readMealHours(const nlohmann::json& stored);
 nlohmann::json mealHoursJson(const MealHours& hours);
@@ -66,7 +46,7 @@ struct RoutineStep {
 // never on the first recorded day) and begging in the first half hour of a meal
 // hour learned on two days, once a ten-minute slot, not after a meal that hour.
 // The self-test runs no routine.
-RoutineStep decideRoutine(const CalendarTime& now, const RoutineMarks& marks, bool userPresent, bool selfTest);
+RoutineStep decideRoutine(const LocalCalendar& now, const RoutineMarks& marks, bool userPresent, bool selfTest);
 
 // A meal counted into its hour, once per hour.
 struct MealRecord {
@@ -77,6 +57,6 @@ struct MealRecord {
 };
 
 // None when this hour was counted already (or in the self-test): nothing to store.
-std::optional<MealRecord> recordMeal(const CalendarTime& now, const RoutineMarks& marks, bool selfTest);
+std::optional<MealRecord> recordMeal(const LocalCalendar& now, const RoutineMarks& marks, bool selfTest);
 
 }  // namespace pelto::shell

@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QSaveFile>
 
+#include "app/platform/log.hpp"
+
 namespace pelto::shell {
 namespace {
 
@@ -69,7 +71,13 @@ std::string LaunchAtLogin::entryText() const {
            "Terminal=false\n";
 }
 
-std::optional<std::string> LaunchAtLogin::setEnabled(bool enabled) const {
+bool LaunchAtLogin::setEnabled(bool enabled) const {
+    const auto failure = change(enabled);
+    if (failure) appLogger().error("Launch at login gagal diubah: " + *failure);
+    return !failure;
+}
+
+std::optional<std::string> LaunchAtLogin::change(bool enabled) const {
     std::error_code error;
     if (!enabled) {
         std::filesystem::remove(entryFile_, error);

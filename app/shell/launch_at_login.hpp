@@ -25,12 +25,15 @@ public:
     // instead of removing it when the user turns it off).
     bool isEnabled() const;
 
-    // Writes or removes the entry; the reason on failure, none on success.
-    std::optional<std::string> setEnabled(bool enabled) const;
+    // Writes or removes the entry. A failure is logged and changes nothing
+    // else; the result only says whether it worked.
+    bool setEnabled(bool enabled) const;
 
     std::string entryText() const;
 
 private:
+    std::optional<std::string> change(bool enabled) const;
+
     std::filesystem::path entryFile_;
     std::filesystem::path program_;
 };

@@ -1,6 +1,3 @@
-#include <cstdlib>
-#include <ctime>
-
 #include <gtest/gtest.h>
 
 #include "app/shell/daily_routine_rules.hpp"
@@ -8,7 +5,7 @@
 namespace pelto::shell {
 namespace {
 
-CalendarTime at(int day, int hour, int minute) {
+LocalCalendar at(int day, int hour, int minute) {
     return {2026, 3, day, hour, minute};
 }
 
@@ -18,7 +15,7 @@ struct Routine {
     int greetings = 0;
     int begs = 0;
 
-    void tick(const CalendarTime& now, bool userPresent = true, bool begStarts = true, bool selfTest = false) {
+    void tick(const LocalCalendar& now, bool userPresent = true, bool begStarts = true, bool selfTest = false) {
         const RoutineStep step = decideRoutine(now, marks, userPresent, selfTest);
         if (step.greet) ++greetings;
         if (step.greetedDay) marks.greetedDay = step.greetedDay;
@@ -27,33 +24,13 @@ struct Routine {
             marks.begMark = step.begSlot;
         }
     }
-    void feed(const CalendarTime& now, bool selfTest = false) {
+    void feed(const LocalCalendar& now, bool selfTest = false) {
         if (auto record = recordMeal(now, marks, selfTest)) {
             marks.mealHours = record->mealHours;
             marks.mealMark = record->mealMark;
         }
     }
 };
-
-TEST(DailyRoutine, KeysUseTheCalendarWithoutLeadingZerosInTheHour) {
-    EXPECT_EQ(dayKey(at(3, 7, 5)), "2026-03-03");
-    EXPECT_EQ(hourKey(at(3, 7, 5)).key, "2026-03-03-7");
-    EXPECT_EQ(hourKey(at(3, 7, 5)).hour, 7);
-    EXPECT_EQ(hourKey(at(31, 23, 59)).key, "2026-03-31-23");
-    EXPECT_EQ(dayKey(CalendarTime{}), "0000-00-00");
-}
-
-TEST(DailyRoutine, KeysFollowLocalTimeNotUtc) {
-    const char* saved = std::getenv("TZ");
-    const std::string previous = saved ? saved : "";
-    setenv("TZ", "UTC-7", 1);  // POSIX spelling of seven hours east of Greenwich
-    tzset();
-    const QDateTime lateUtc(QDate(2026, 3, 2), QTime(20, 30), Qt::UTC);
-    const CalendarTime local = calendarTime(lateUtc);
-    if (saved) setenv("TZ", previous.c_str(), 1); else unsetenv("TZ");
-    tzset();
-    EXPECT_EQ(local, at(3, 3, 30));  // past midnight already where the user is
-}
 
 TEST(DailyRoutine, GreetsFromTheSecondDayAtFiveWhenTheUserIsThere) {
     Routine routine;

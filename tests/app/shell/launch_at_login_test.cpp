@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/platform/log.hpp"
 #include "app/shell/launch_at_login.hpp"
 #include "tests/support/temp_dir.hpp"
 
@@ -19,16 +20,16 @@ TEST(LaunchAtLogin, WritesAndRemovesTheAutostartEntry) {
     const LaunchAtLogin login(entry, "/opt/pelto/bin/pelto");
     EXPECT_FALSE(login.isEnabled());
 
-    EXPECT_EQ(login.setEnabled(true), std::nullopt);  // the autostart folder is made as needed
+    EXPECT_TRUE(login.setEnabled(true));  // the autostart folder is made as needed
     EXPECT_TRUE(login.isEnabled());
     const std::string text = readFile(entry);
     EXPECT_TRUE(text.starts_with("[Desktop Entry]\n")) << text;
     EXPECT_NE(text.find("\nExec=\"/opt/pelto/bin/pelto\"\n"), std::string::npos) << text;
     EXPECT_NE(text.find("\nType=Application\n"), std::string::npos) << text;
 
-    EXPECT_EQ(login.setEnabled(false), std::nullopt);
+    EXPECT_TRUE(login.setEnabled(false));
     EXPECT_FALSE(std::filesystem::exists(entry));
-    EXPECT_EQ(login.setEnabled(false), std::nullopt);  // already off
+    EXPECT_TRUE(login.setEnabled(false));  // already off
 }
 
 TEST(LaunchAtLogin, AHiddenEntryCountsAsOff) {
@@ -49,15 +50,18 @@ TEST(LaunchAtLogin, AHiddenEntryCountsAsOff) {
     }
 }
 
-TEST(LaunchAtLogin, AnUnwritableFolderReportsWhy) {
+TEST(LaunchAtLogin, AnUnwritableFolderIsLoggedAndChangesNothing) {
     testing::TempDir dir;
     // A file where the folder should be stops even root, unlike permissions.
     std::ofstream(dir / "autostart") << "in the way";
     const LaunchAtLogin login(dir / "autostart/org.pelto.Pelto.desktop", "/usr/bin/pelto");
-    const auto error = login.setEnabled(true);
-    ASSERT_TRUE(error.has_value());
-    EXPECT_NE(error->find("autostart"), std::string::npos) << *error;
+    LogCapture log;
+    EXPECT_FALSE(login.setEnabled(true));
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_TRUE(log.lines()[0].starts_with("Launch at login gagal diubah: ")) << log.lines()[0];
+    EXPECT_NE(log.lines()[0].find("autostart"), std::string::npos) << log.lines()[0];
     EXPECT_FALSE(login.isEnabled());
+    EXPECT_EQ(readFile(dir / "autostart"), "in the way");
 }
 
 TEST(LaunchAtLogin, ExecQuotesThePathAsTheDesktopEntryRulesSay) {

@@ -13,6 +13,7 @@
 #include <QSlider>
 #include <QToolButton>
 
+#include "app/platform/log.hpp"
 #include "app/shell/launch_at_login.hpp"
 #include "app/shell/settings_view.hpp"
 #include "app/shell/shortcut_keys.hpp"
@@ -216,8 +217,11 @@ TEST_F(SettingsWindow, OpenAtLoginShowsWhatTheSystemHas) {
     std::ofstream(dir / "blocked/autostart") << "in the way";
     SettingsView blockedView(blocked);
     auto* blockedOpen = find<QCheckBox>(blockedView, "openAtLogin");
+    LogCapture log;
     blockedOpen->click();
     EXPECT_FALSE(blockedOpen->isChecked());
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_TRUE(log.lines()[0].starts_with("Launch at login gagal diubah: "));
 }
 
 TEST_F(SettingsWindow, ARefusedShortcutKeepsTheOldKeys) {
