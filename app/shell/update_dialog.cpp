@@ -1,0 +1,28 @@
+#include <QDesktopServices>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "app/shell/update_notice.hpp"
+
+namespace pelto {
+
+void showUpdateDialog(const UpdateNotice& notice) {
+    auto* box = new QMessageBox(notice.kind == UpdateNotice::Kind::failed ? QMessageBox::Warning : QMessageBox::Information,
+                                QStringLiteral("Pelto"), notice.text);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    // Release notes come from the network: shown as they are, never as markup.
+    box->setInformativeText(notice.informativeText);
+    box->setTextFormat(Qt::PlainText);
+    if (notice.kind == UpdateNotice::Kind::available) {
+        if (notice.downloadPage) {
+            QPushButton* open = box->addButton(QStringLiteral("Open Download Page"), QMessageBox::AcceptRole);
+            QObject::connect(open, &QPushButton::clicked, box, [page = *notice.downloadPage] { QDesktopServices::openUrl(page); });
+        }
+        box->addButton(QStringLiteral("Later"), QMessageBox::RejectRole);
+    } else {
+        box->addButton(QMessageBox::Ok);
+    }
+    box->open();
+}
+
+}  // namespace pelto
