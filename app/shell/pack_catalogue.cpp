@@ -5,7 +5,7 @@
 
 #include <QUrl>
 
-#include "app/platform/log.hpp"
+#include <cstdio>
 #include "app/shell/analytics.hpp"
 #include "core/packs/pack_download_error.hpp"
 
@@ -29,7 +29,7 @@ std::vector<Pack> discoverPacks(const PackLocations& locations, const InvalidPac
 }
 
 void logSkippedPack(const std::filesystem::path& folder, const std::exception& error) {
-    appLogger().error("Pack %s dilewati: %s", folder.filename().c_str(), error.what());
+    std::fprintf(stderr, "Pack %s dilewati: %s\n", folder.filename().c_str(), error.what());
 }
 
 std::optional<std::string> packServerURL(const std::optional<QString>& debugPacksURL, const QString& configuredURL,

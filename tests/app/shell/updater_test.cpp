@@ -25,6 +25,7 @@ struct ShownDialog {
     QString text;
     QString informativeText;
     QStringList buttons;
+    bool markupShown = false;  // some label would render the notes as rich text
 };
 
 // The update dialogs on screen, closed as they are read.
@@ -35,6 +36,11 @@ std::vector<ShownDialog> takeDialogs() {
         if (!box || !box->isVisible()) continue;
         ShownDialog dialog{box->text(), box->informativeText(), {}};
         for (QAbstractButton* button : box->buttons()) dialog.buttons << button->text().remove('&');
+        for (QLabel* label : box->findChildren<QLabel*>()) {
+            if (label->text() == dialog.informativeText && !dialog.informativeText.isEmpty() &&
+                label->textFormat() != Qt::PlainText)
+                dialog.markupShown = true;
+        }
         dialog.buttons.sort();
         shown.push_back(dialog);
         box->close();
@@ -104,9 +110,14 @@ TEST(Updater, CheckAnswersEveryOutcomeInADialog) {
         const auto shown = waitForDialogs(1);
         ASSERT_EQ(shown.size(), 1u);
         EXPECT_EQ(shown[0].text, c.text);
-        if (*c.informative) EXPECT_EQ(shown[0].informativeText, c.informative);
-        if (QString(c.text) == failed) EXPECT_FALSE(shown[0].informativeText.isEmpty());
+        if (*c.informative) {
+            EXPECT_EQ(shown[0].informativeText, c.informative);
+        }
+        if (QString(c.text) == failed) {
+            EXPECT_FALSE(shown[0].informativeText.isEmpty());
+        }
         EXPECT_EQ(shown[0].buttons, c.buttons);
+        EXPECT_FALSE(shown[0].markupShown) << "release notes are plain text";
     }
 }
 
