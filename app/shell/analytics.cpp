@@ -1,6 +1,14 @@
 #include "app/shell/analytics.hpp"
 
+#include "app/base/build_config.hpp"
+#include "app/shell/configured_value.hpp"
+
 namespace pelto {
+
+AnalyticsConfiguration analyticsConfiguration() {
+    return {QUrl(configuredValue("PELTO_ANALYTICS_URL", build_config::analyticsURL)),
+            configuredValue("PELTO_ANALYTICS_ID", build_config::analyticsID)};
+}
 
 Analytics::Analytics(Source configuration, QObject* parent) : QObject(parent), configuration_(std::move(configuration)) {}
 

@@ -32,16 +32,9 @@ void logSkippedPack(const std::filesystem::path& folder, const std::exception& e
     std::fprintf(stderr, "Pack %s dilewati: %s\n", folder.filename().c_str(), error.what());
 }
 
-std::optional<std::string> packServerURL(const std::optional<QString>& debugPacksURL, const QString& configuredURL,
-                                         const std::optional<std::filesystem::path>& bundledServer) {
-    QString text;
-    if (debugPacksURL) {
-        text = *debugPacksURL;
-    } else if (!configuredURL.isEmpty()) {
-        text = configuredURL;
-    } else if (bundledServer) {
-        text = QUrl::fromLocalFile(QString::fromStdString(bundledServer->string())).toString(QUrl::FullyEncoded);
-    }
+std::optional<std::string> chosenPackServerURL(const std::optional<QString>& debugPacksURL,
+                                               const std::optional<std::string>& configured) {
+    const QString text = debugPacksURL ? *debugPacksURL : QString::fromStdString(configured.value_or(""));
     const QUrl url(text, QUrl::StrictMode);
     if (text.isEmpty() || !url.isValid() || url.scheme().isEmpty()) return std::nullopt;
     return text.toStdString();

@@ -38,11 +38,10 @@ std::vector<Pack> discoverPacks(const PackLocations& locations, const InvalidPac
 void logSkippedPack(const std::filesystem::path& folder, const std::exception& error);
 
 // The pack server's base URL: the diagnostic setting when it is set at all
-// (an empty text then means no server), else the build's configured URL,
-// else the bundled pack-server tree as a file: URL. None when the result is
-// empty or not a URL.
-std::optional<std::string> packServerURL(const std::optional<QString>& debugPacksURL, const QString& configuredURL,
-                                         const std::optional<std::filesystem::path>& bundledServer);
+// (an empty text then means no server), else `configured` (the build's URL or
+// the bundled pack-server tree). None when the result is empty or not a URL.
+std::optional<std::string> chosenPackServerURL(const std::optional<QString>& debugPacksURL,
+                                               const std::optional<std::string>& configured);
 
 class Analytics;
 

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QSignalSpy>
 
 #include <atomic>
@@ -11,8 +9,7 @@
 #include "app/shell/analytics.hpp"
 #include "app/shell/pack_catalogue.hpp"
 #include "core/packs/pack_download_error.hpp"
-#include "tests/app/shell/event_wait.hpp"
-#include "tests/support/http_recorder.hpp"
+#include "tests/app/shell/analytics_collector.hpp"
 #include "tests/support/pack_fixture.hpp"
 #include "tests/support/pack_server.hpp"
 #include "tests/support/temp_dir.hpp"
@@ -22,7 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-using testing::HttpRecorder;
 using testing::PackFixture;
 using testing::PackServer;
 using testing::runEventsFor;
@@ -113,25 +109,22 @@ TEST(PackCatalogue, DiscoveryNeverCreatesTheUserPacksFolder) {
 }
 
 TEST(PackCatalogue, ServerURLFollowsTheDiagnosticSettingThenTheBuild) {
-    const fs::path bundled = "/opt/pelto/share/pelto/pack-server";
+    const std::string bundled = "file:///opt/pelto/share/pelto/pack-server";
     struct Case {
         const char* name;
         std::optional<QString> debug;
-        QString configured;
-        std::optional<fs::path> tree;
+        std::optional<std::string> configured;
         std::optional<std::string> url;
     };
     const std::vector<Case> cases{
-        {"an empty diagnostic value switches downloads off", QString(""), "https://packs.example", bundled, std::nullopt},
-        {"the diagnostic value wins", QString("http://127.0.0.1:8080"), "https://packs.example", bundled,
-         "http://127.0.0.1:8080"},
-        {"the build's value", std::nullopt, "https://packs.example", bundled, "https://packs.example"},
-        {"the bundled tree by default", std::nullopt, "", bundled, "file:///opt/pelto/share/pelto/pack-server"},
-        {"no tree, no server", std::nullopt, "", std::nullopt, std::nullopt},
-        {"not a URL", QString("packs example"), "", bundled, std::nullopt},
+        {"an empty diagnostic value switches downloads off", QString(""), bundled, std::nullopt},
+        {"the diagnostic value wins", QString("http://127.0.0.1:8080"), bundled, "http://127.0.0.1:8080"},
+        {"the build's value or the bundled tree", std::nullopt, bundled, bundled},
+        {"nothing configured", std::nullopt, std::nullopt, std::nullopt},
+        {"not a URL", QString("packs example"), bundled, std::nullopt},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(packServerURL(c.debug, c.configured, c.tree), c.url) << c.name;
+        EXPECT_EQ(chosenPackServerURL(c.debug, c.configured), c.url) << c.name;
     }
 }
 
@@ -140,15 +133,11 @@ TEST(PackCatalogue, ServerURLFollowsTheDiagnosticSettingThenTheBuild) {
 struct Installing {
     TempDir dir;
     fs::path packsFolder = dir / "data/pelto/Packs";
-    HttpRecorder collector;
-    Analytics analytics{[this] {
-        return AnalyticsConfiguration{QUrl(QString::fromStdString(collector.url("/collect"))), "pelto-test"};
-    }};
+    testing::AnalyticsCollector sink;
     std::atomic<double> now{100};
     int downloadersMade = 0;
 
     std::unique_ptr<PackCatalogue> catalogue(std::vector<Pack> packs, std::optional<std::string> server) {
-        analytics.configure(true);
         return std::make_unique<PackCatalogue>(
             std::move(packs),
             [this, server]() -> std::optional<PackDownloader> {
@@ -156,16 +145,10 @@ struct Installing {
                 if (!server) return std::nullopt;
                 return PackDownloader(*server, packsFolder);
             },
-            [this] { return now.load(); }, analytics);
+            [this] { return now.load(); }, sink.analytics);
     }
 
-    std::vector<QJsonObject> signalsSent() {
-        runEventsFor(200ms);
-        std::vector<QJsonObject> sent;
-        for (const auto& request : collector.requests())
-            sent.push_back(QJsonDocument::fromJson(QByteArray::fromStdString(request.body)).object());
-        return sent;
-    }
+    std::vector<QJsonObject> signalsSent() { return sink.received(); }
 };
 
 // A preview pack "tabby-cats" in the catalogue whose full pack a loopback
@@ -208,7 +191,7 @@ TEST(PackCatalogue, InstallsTheBundledPreviewOfflineAndSwapsItInPlace) {
     ASSERT_NE(preview, packs.end());
     ASSERT_TRUE(preview->isPreview());
     const auto position = preview - packs.begin();
-    const auto catalogue = setup.catalogue(packs, packServerURL(std::nullopt, "", share / "pack-server"));
+    const auto catalogue = setup.catalogue(packs, QUrl::fromLocalFile(QString::fromStdString((share / "pack-server").string())).toString().toStdString());
     QSignalSpy changed(catalogue.get(), &PackCatalogue::packsChanged);
 
     std::optional<InstallOutcome> outcome;
