@@ -5,7 +5,7 @@
 
 #include <QUrl>
 
-#include <cstdio>
+#include "app/platform/log.hpp"
 #include "app/shell/analytics.hpp"
 #include "core/packs/pack_download_error.hpp"
 
@@ -29,7 +29,7 @@ std::vector<Pack> discoverPacks(const PackLocations& locations, const InvalidPac
 }
 
 void logSkippedPack(const std::filesystem::path& folder, const std::exception& error) {
-    std::fprintf(stderr, "Pack %s dilewati: %s\n", folder.filename().c_str(), error.what());
+    appLogger().error("Pack " + folder.filename().string() + " dilewati: " + error.what());
 }
 
 std::optional<std::string> chosenPackServerURL(const std::optional<QString>& debugPacksURL,

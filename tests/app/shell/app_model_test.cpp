@@ -159,7 +159,7 @@ TEST(AppModel, EqualValuesTellNobodyButFollowUpsStillRun) {
         const char* name;
         std::function<void()> assign;
         void (AppModel::*signal)();
-        int signals;
+        int notices;
         std::function<bool()> followedUp;
     };
     const auto storedAs = [&](const char* key, const nlohmann::json& value) {
@@ -199,7 +199,7 @@ TEST(AppModel, EqualValuesTellNobodyButFollowUpsStillRun) {
     for (const Step& step : steps) {
         QSignalSpy spy(&model, step.signal);
         step.assign();
-        EXPECT_EQ(spy.count(), step.signals) << step.name;
+        EXPECT_EQ(spy.count(), step.notices) << step.name;
         EXPECT_TRUE(step.followedUp()) << step.name;
     }
 }
