@@ -37,7 +37,7 @@ AppModel::AppModel(std::vector<Pack> packs, AppEnvironment environment, QObject*
     }
     usage_ = new UsageTracker(clock_, *analytics_, this);
     catalogue_ = new PackCatalogue(
-        std::move(packs), [this] { return makeDownloader(); }, [this] { return clock_.mediaSeconds(); }, *analytics_,
+        std::move(packs), [this] { return makeDownloader(); }, clock_, *analytics_,
         this);
     connect(catalogue_, &PackCatalogue::packsChanged, this, &AppModel::packsChanged);
 

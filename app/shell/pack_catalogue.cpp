@@ -40,12 +40,12 @@ std::optional<std::string> chosenPackServerURL(const std::optional<QString>& deb
     return text.toStdString();
 }
 
-PackCatalogue::PackCatalogue(std::vector<Pack> packs, DownloaderSource makeDownloader, Clock steadySeconds,
+PackCatalogue::PackCatalogue(std::vector<Pack> packs, DownloaderSource makeDownloader, const Clock& clock,
                              Analytics& analytics, QObject* parent)
     : QObject(parent),
       packs_(std::move(packs)),
       makeDownloader_(std::move(makeDownloader)),
-      steadySeconds_(std::move(steadySeconds)),
+      clock_(clock),
       analytics_(analytics),
       installer_(new PackInstaller([this](const std::string& id, const InstallOutcome& outcome,
                                           bool wanted) { settle(id, outcome, wanted); },
@@ -67,7 +67,7 @@ PackInstaller::Ticket PackCatalogue::installPack(const Pack& pack, PackInstaller
         completion(InstallOutcome{std::nullopt, std::make_exception_ptr(PackDownloadError::badResponse(0))});
         return 0;
     }
-    if (!installer_->isInstalling(pack.id())) startedAt_[pack.id()] = steadySeconds_();
+    if (!installer_->isInstalling(pack.id())) startedAt_[pack.id()] = clock_.mediaSeconds();
     return installer_->install(*server, pack.id(), std::move(progress), std::move(completion));
 }
 
@@ -83,7 +83,7 @@ void PackCatalogue::settle(const std::string& id, const InstallOutcome& outcome,
         emit packsChanged();
     }
     if (!wanted) return;
-    const auto seconds = static_cast<long long>(steadySeconds_() - started);
+    const auto seconds = static_cast<long long>(clock_.mediaSeconds() - started);
     analytics_.send(QStringLiteral("pack.downloaded"), {{QStringLiteral("pack"), QString::fromStdString(id)},
                                                          {QStringLiteral("seconds"), QString::number(seconds)}});
 }

@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QString>
 
+#include "app/base/clock.hpp"
 #include "app/shell/pack_installer.hpp"
 #include "core/packs/pack.hpp"
 #include "core/packs/pack_downloader.hpp"
@@ -53,11 +54,11 @@ class PackCatalogue : public QObject {
 
 public:
     using DownloaderSource = std::function<std::optional<PackDownloader>()>;
-    using Clock = std::function<double()>;
 
-    // `makeDownloader` is asked once, on first need; `steadySeconds` times
-    // installs for their analytics signal.
-    PackCatalogue(std::vector<Pack> packs, DownloaderSource makeDownloader, Clock steadySeconds, Analytics& analytics,
+    // `makeDownloader` is asked once, on first need; the clock's steady
+    // seconds time installs for their analytics signal. Destroying the
+    // catalogue stops every install under way.
+    PackCatalogue(std::vector<Pack> packs, DownloaderSource makeDownloader, const Clock& clock, Analytics& analytics,
                   QObject* parent = nullptr);
 
     const std::vector<Pack>& packs() const { return packs_; }
@@ -88,7 +89,7 @@ private:
     std::vector<Pack> packs_;
     DownloaderSource makeDownloader_;
     std::optional<std::optional<PackDownloader>> downloader_;
-    Clock steadySeconds_;
+    const Clock& clock_;
     Analytics& analytics_;
     std::map<std::string, double> startedAt_;
     PackInstaller* installer_ = nullptr;

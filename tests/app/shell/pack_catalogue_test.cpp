@@ -6,6 +6,8 @@
 #include <fstream>
 #include <map>
 
+#include "app/base/clock.hpp"
+#include "app/platform/log.hpp"
 #include "app/shell/analytics.hpp"
 #include "app/shell/pack_catalogue.hpp"
 #include "core/packs/pack_download_error.hpp"
@@ -92,14 +94,13 @@ TEST(PackCatalogue, ABrokenPackIsReportedOnceAndItsNeighboursLoad) {
     std::ofstream(locations.userPacks / "broken/manifest.json") << "{";
     writePack(locations.userPacks, "omega", "omega-cats");
 
-    std::vector<std::string> reported;
-    const auto packs = discoverPacks(locations, [&](const fs::path& entry, const std::exception& error) {
-        reported.push_back(entry.filename().string() + ": " + error.what());
-    });
+    LogCapture log;
+    const auto packs = discoverPacks(locations, logSkippedPack);
     EXPECT_EQ(describe(packs), "alpha-cats omega-cats");
-    ASSERT_EQ(reported.size(), 1u);
-    EXPECT_EQ(reported[0].rfind("broken: ", 0), 0u) << reported[0];
-    EXPECT_GT(reported[0].size(), std::string("broken: ").size());
+    ASSERT_EQ(log.lines().size(), 1u);
+    const std::string line = log.lines()[0];
+    EXPECT_EQ(line.rfind("Pack broken dilewati: ", 0), 0u) << line;
+    EXPECT_GT(line.size(), std::string("Pack broken dilewati: ").size()) << "the error is described";
 }
 
 TEST(PackCatalogue, DiscoveryNeverCreatesTheUserPacksFolder) {
@@ -134,7 +135,7 @@ struct Installing {
     TempDir dir;
     fs::path packsFolder = dir / "data/pelto/Packs";
     testing::AnalyticsCollector sink;
-    std::atomic<double> now{100};
+    ManualClock clock;
     int downloadersMade = 0;
 
     std::unique_ptr<PackCatalogue> catalogue(std::vector<Pack> packs, std::optional<std::string> server) {
@@ -145,7 +146,7 @@ struct Installing {
                 if (!server) return std::nullopt;
                 return PackDownloader(*server, packsFolder);
             },
-            [this] { return now.load(); }, sink.analytics);
+            clock, sink.analytics);
     }
 
     std::vector<QJsonObject> signalsSent() { return sink.received(); }
@@ -197,7 +198,7 @@ TEST(PackCatalogue, InstallsTheBundledPreviewOfflineAndSwapsItInPlace) {
     std::optional<InstallOutcome> outcome;
     std::atomic<int> progressCalls = 0;
     catalogue->installPack(*preview, [&](double) { ++progressCalls; }, [&](const InstallOutcome& o) { outcome = o; });
-    setup.now = 102.9;
+    setup.clock.advance(2.9);
     ASSERT_TRUE(runEventsUntil([&] { return outcome.has_value(); }));
 
     ASSERT_TRUE(outcome->pack) << "install failed";
@@ -279,6 +280,21 @@ TEST(PackCatalogue, ACancelledInstallChangesNothingAndAnswersNobody) {
     EXPECT_TRUE(catalogue->packs()[0].isPreview());
     EXPECT_FALSE(fs::exists(setup.packsFolder / "tabby-cats"));
     EXPECT_TRUE(setup.signalsSent().empty());
+}
+
+TEST(PackCatalogue, QuittingStopsEveryInstall) {
+    ServedPreview served;
+    PackServer server(served.server);
+    server.holdFiles();
+    Installing setup;
+    auto catalogue = setup.catalogue({served.preview}, server.baseURL());
+    bool answered = false;
+    catalogue->installPack(served.preview, {}, [&](const InstallOutcome&) { answered = true; });
+    ASSERT_TRUE(server.waitForFileRequests(1, 10s));
+    catalogue.reset();  // returns once the worker has stopped
+    runEventsFor(100ms);
+    EXPECT_FALSE(answered);
+    EXPECT_FALSE(fs::exists(setup.packsFolder / "tabby-cats"));
 }
 
 TEST(PackCatalogue, TwoInstallsOfOnePackShareOneDownload) {
