@@ -40,7 +40,9 @@ UpdateNotice noticeFor(const UpdateFeed& feed, const QString& currentVersion) {
 
 std::unique_ptr<Updater> Updater::make(const QString& feedURL, const QString& currentVersion, Presenter present) {
     if (feedURL.isEmpty()) return nullptr;
-    return std::make_unique<Updater>(QUrl(feedURL), currentVersion, std::move(present));
+    auto updater = std::make_unique<Updater>(QUrl(feedURL), currentVersion, std::move(present));
+    updater->start();
+    return updater;
 }
 
 Updater::Updater(QUrl feed, QString currentVersion, Presenter present, QObject* parent)

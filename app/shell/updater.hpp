@@ -23,7 +23,8 @@ class Updater : public QObject {
 public:
     using Presenter = std::function<void(const UpdateNotice&)>;
 
-    // None without a feed URL: updates are then simply not offered.
+    // None without a feed URL: updates are then simply not offered. Otherwise
+    // the updater is started at once on its quiet schedule.
     static std::unique_ptr<Updater> make(const QString& feedURL, const QString& currentVersion,
                                          Presenter present = showUpdateDialog);
 

@@ -13,6 +13,7 @@
 #include "tests/app/shell/event_wait.hpp"
 #include "tests/support/http_recorder.hpp"
 #include "tests/support/pack_fixture.hpp"
+#include "tests/support/scoped_environment.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace pelto {
@@ -62,7 +63,7 @@ struct ModelFixture {
     std::unique_ptr<AppModel> model;
 
     explicit ModelFixture(const std::string& json = "", SettingsStore::Overlay overlay = {},
-                          std::vector<Pack> packs = catalogue().packs, fs::path share = {}) {
+                          std::vector<Pack> packs = catalogue().packs, fs::path share = {}, QString feed = "") {
         if (!json.empty()) {
             fs::create_directories(file.parent_path());
             std::ofstream(file, std::ios::binary) << json;
@@ -75,7 +76,7 @@ struct ModelFixture {
                            [collectorURL] {
                                return AnalyticsConfiguration{QUrl(QString::fromStdString(collectorURL)), "pelto-test"};
                            },
-                           "", "1.0"});
+                           feed, "1.0"});
     }
 
     nlohmann::json stored() const { return nlohmann::json::parse(readFile(file)); }
@@ -224,6 +225,37 @@ TEST(AppModel, InstallsPreviewsFromTheBundledServerWithADownloaderFixedAtFirstUs
     // A later change of the diagnostic setting waits for the next start.
     fixture.settings->set("debugPacksURL", "");
     EXPECT_TRUE(model.downloader());
+}
+
+TEST(AppModel, StartsAnUpdaterOnlyForAFeed) {
+    EXPECT_EQ(ModelFixture().model->updater(), nullptr);
+
+    testing::HttpRecorder feed;
+    feed.answer("/feed.json", 200, R"({"version": "1.0"})");
+    ModelFixture fixture("", {}, catalogue().packs, {}, QString::fromStdString(feed.url("/feed.json")));
+    ASSERT_NE(fixture.model->updater(), nullptr);
+    fixture.scheduler.advance(59);
+    testing::runEventsFor(std::chrono::milliseconds(100));
+    EXPECT_EQ(feed.requestCount(), 0u);
+    fixture.scheduler.advance(1);
+    EXPECT_TRUE(runEventsUntil([&] { return feed.requestCount() == 1; }));
+}
+
+TEST(AppModel, EnvironmentVariablesAimTheShellAtTestServers) {
+    testing::ScopedEnvironment environment;
+    environment.set("PELTO_UPDATE_FEED_URL", "http://127.0.0.1:9/feed.json");
+    environment.set("PELTO_ANALYTICS_URL", "http://127.0.0.1:9/collect");
+    environment.set("PELTO_ANALYTICS_ID", "pelto-test");
+    TempDir dir;
+    SettingsStore settings(dir / "settings.json");
+    const AppEnvironment standard = AppEnvironment::standard(settings);
+    EXPECT_EQ(standard.updateFeedURL, "http://127.0.0.1:9/feed.json");
+    const AnalyticsConfiguration analytics = standard.analytics();
+    EXPECT_EQ(analytics.endpoint, QUrl("http://127.0.0.1:9/collect"));
+    EXPECT_EQ(analytics.identifier, "pelto-test");
+    // set but empty still overrides the build
+    environment.set("PELTO_ANALYTICS_ID", "");
+    EXPECT_EQ(standard.analytics().identifier, "");
 }
 
 TEST(AppModel, AnEmptyDiagnosticPackServerSwitchesDownloadsOff) {

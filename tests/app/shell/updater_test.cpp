@@ -122,6 +122,7 @@ TEST(Updater, CheckAnswersEveryOutcomeInADialog) {
 }
 
 TEST(Updater, ExistsOnlyForAFeedAndRefusesPlainHttpElsewhere) {
+    ManualScheduler scheduler;
     EXPECT_EQ(Updater::make("", kRunning), nullptr);
     EXPECT_NE(Updater::make("not a url at all", kRunning), nullptr);
 
@@ -132,14 +133,13 @@ TEST(Updater, ExistsOnlyForAFeedAndRefusesPlainHttpElsewhere) {
     EXPECT_EQ(shown[0].text, "Pelto could not check for updates.");
 }
 
-// The quiet schedule: a minute after start, then daily; it speaks only of a
+// The quiet schedule, started as the updater is made: a minute later, then daily; it speaks only of a
 // newer version, and of each version once per run.
 TEST(Updater, QuietChecksAnnounceEachNewerVersionOnce) {
     HttpRecorder feed;
     feed.answer("/feed.json", 200, R"({"version": "1.4.0"})");
     ManualScheduler scheduler;
-    Updater updater(QUrl(QString::fromStdString(feed.url("/feed.json"))), kRunning);
-    updater.start();
+    const auto updater = Updater::make(QString::fromStdString(feed.url("/feed.json")), kRunning);
     const auto checkAfter = [&](double seconds, std::size_t requests) {
         scheduler.advance(seconds);
         EXPECT_TRUE(runEventsUntil([&] { return feed.requestCount() == requests; })) << "after " << seconds << " s";
