@@ -99,8 +99,8 @@ void AppModel::setDuetScene(std::optional<DuetScene> scene) {
     if (store(duetScene_, scene)) emit duetSceneChanged();
 }
 
-void AppModel::setHasPet(bool value) {
-    if (store(hasPet_, value)) emit hasPetChanged();
+void AppModel::markPetStarted() {
+    if (store(hasPet_, true)) emit hasPetChanged();
 }
 
 void AppModel::setIsAsleep(bool value) {

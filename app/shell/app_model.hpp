@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QObject>
@@ -93,7 +94,7 @@ public:
     void setDuetScene(std::optional<DuetScene> scene);
     // True once the pets have started; nothing sets it back.
     bool hasPet() const { return hasPet_; }
-    void setHasPet(bool value);
+    void markPetStarted();
     bool isAsleep() const { return isAsleep_; }
     void setIsAsleep(bool value);
     bool isHidden() const { return isHidden_; }

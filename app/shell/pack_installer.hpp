@@ -33,7 +33,7 @@ class PackInstaller : public QObject {
 public:
     using Ticket = std::uint64_t;
     // Called on the worker thread, one call at a time, never after its caller
-    // cancelled.
+    // cancelled; it must not wait for the main thread.
     using Progress = std::function<void(double)>;
     using Completion = std::function<void(const InstallOutcome&)>;
     // Runs once per install on the main thread before the callers hear of it;

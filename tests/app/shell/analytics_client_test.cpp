@@ -79,11 +79,11 @@ TEST(AnalyticsClient, StopDropsTheSignalsNotYetSent) {
     for (std::size_t i = 0; i < kSent; ++i) client.send("burst", {{"n", QString::number(i)}});
     // the network layer opens a few connections per host and queues the rest
     ASSERT_TRUE(runEventsUntil([&] { return collector.requestCount() > 0; }));
+    client.stop();
     runEventsFor(300ms);
     const std::size_t inFlight = collector.requestCount();
     ASSERT_LT(inFlight, kSent);
 
-    client.stop();
     collector.releaseAll();
     runEventsFor(500ms);
     EXPECT_EQ(collector.requestCount(), inFlight);

@@ -22,6 +22,13 @@ struct AnalyticsCollector {
 
     AnalyticsCollector() { analytics.configure(true); }
 
+    // Waits until `count` signals have arrived. Signals sent one right after
+    // another may arrive in any order, so a test that reads their order waits
+    // for each in turn.
+    bool awaitSignals(std::size_t count) {
+        return runEventsUntil([&] { return collector.requestCount() >= count; });
+    }
+
     // Every signal received so far, after giving those on their way time to
     // arrive.
     std::vector<QJsonObject> received(std::chrono::milliseconds settle = std::chrono::milliseconds(200)) {

@@ -114,8 +114,8 @@ TEST(AppModel, ReadsEverySettingAndRestoresWhatStillExists) {
         {"no settings at all", "", {}, defaults},
         {"paces clamp, the size step does not", R"({"speed": 3.5, "activity": 0.1, "sizeStep": 9})", {},
          "size 9 speed 2 activity 0.5 | 1111 | names '' '' | tally '' 0 | none + none | pending none"},
-        {"an endless pace reads as the default", R"({"speed": 1e999, "activity": -1e999})", {}, defaults},
-        {"launch arguments that are no finite number", "", {{"speed", "inf"}, {"activity", "nan"}}, defaults},
+        {"launch arguments that are no finite number", "", {{"speed", "1e999"}, {"activity", "nan"}}, defaults},
+        {"an infinite launch argument over a stored pace", R"({"speed": 1.5})", {{"speed", "inf"}}, defaults},
         {"a Boolean stored as text counts as absent",
          R"({"telemetryEnabled": "no", "soundEnabled": false, "breakReminderEnabled": 0, "catsInteract": false})", {},
          "size 0 speed 1 activity 1 | 1010 | names '' '' | tally '' 0 | none + none | pending none"},
@@ -196,6 +196,8 @@ TEST(AppModel, EqualValuesTellNobodyButFollowUpsStillRun) {
         {"the same scene tells nobody", [&] { model.setDuetScene(std::nullopt); }, &AppModel::duetSceneChanged, 0,
          [] { return true; }},
         {"a new display", [&] { model.setScreenID(4); }, &AppModel::screenIDChanged, 1, [] { return true; }},
+        {"the pets start", [&] { model.markPetStarted(); }, &AppModel::hasPetChanged, 1, [&] { return model.hasPet(); }},
+        {"and start again", [&] { model.markPetStarted(); }, &AppModel::hasPetChanged, 0, [&] { return model.hasPet(); }},
     };
     for (const Step& step : steps) {
         QSignalSpy spy(&model, step.signal);

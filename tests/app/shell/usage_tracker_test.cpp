@@ -63,6 +63,7 @@ TEST(UsageTracker, AFlushWhileShowingSplitsTheStretch) {
     t.tracker.setVisible(true);
     t.clock.advance(90);
     t.tracker.flush();
+    ASSERT_TRUE(t.sink.awaitSignals(1));
     t.clock.advance(30);
     t.tracker.setVisible(true);  // a repeated status closes and reopens the stretch
     t.clock.advance(30);
@@ -97,9 +98,11 @@ TEST(UsageTracker, WithAnalyticsOffAFlushDiscardsWhatItCounted) {
 
 TEST(UsageTracker, HiddenTellsWhetherTheUsageDayIsUnderAnHourOld) {
     TrackingAt9 t;
-    const auto hideAfter = [&](double seconds) {
+    std::size_t hidden = 0;
+    const auto hideAfter = [&](double seconds, const char* source = "menu") {
         t.clock.advance(seconds);
-        t.tracker.recordHidden("menu");
+        t.tracker.recordHidden(source);
+        ASSERT_TRUE(t.sink.awaitSignals(++hidden));
     };
     hideAfter(59 * 60);
     hideAfter(2 * 60);  // 61 minutes after launch
@@ -108,7 +111,7 @@ TEST(UsageTracker, HiddenTellsWhetherTheUsageDayIsUnderAnHourOld) {
     t.tracker.setVisible(true);
     hideAfter(10 * 60);
     t.clock.setLocalTime(2026, 3, 8, 10);
-    t.tracker.recordHidden("hotkey");
+    hideAfter(0, "hotkey");
 
     const auto sent = t.sink.received();
     ASSERT_EQ(sent.size(), 4u);
