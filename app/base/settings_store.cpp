@@ -37,14 +37,6 @@ std::optional<bool> booleanFromText(std::string_view text) {
     return std::nullopt;
 }
 
-std::optional<double> numberFromText(std::string_view text) {
-    double number = 0;
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, number);
-    if (error != std::errc() || stop != end || !std::isfinite(number)) return std::nullopt;
-    return number;
-}
-
 std::optional<double> finiteNumber(const json& value) {
     if (!value.is_number()) return std::nullopt;
     const double number = value.get<double>();
@@ -69,12 +61,10 @@ std::optional<std::int64_t> integerFromJSON(const json& value) {
     if (value.is_number_integer()) return value.get<std::int64_t>();
     if (const auto number = finiteNumber(value)) return integerFromNumber(*number);
     if (value.is_string()) {
-        if (const auto number = numberFromText(value.get_ref<const std::string&>())) return integerFromNumber(*number);
+        if (const auto number = parseSettingNumber(value.get_ref<const std::string&>())) return integerFromNumber(*number);
     }
     return std::nullopt;
 }
-
-std::string describe(const fs::path& path) { return path.string(); }
 
 // Missing folders are made private, as the base-directory rules ask.
 bool makeFolders(const fs::path& folder, std::string& problem) {
@@ -89,6 +79,14 @@ bool makeFolders(const fs::path& folder, std::string& problem) {
 }
 
 }  // namespace
+
+std::optional<double> parseSettingNumber(std::string_view text) {
+    double number = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, number);
+    if (error != std::errc() || stop != end || !std::isfinite(number)) return std::nullopt;
+    return number;
+}
 
 SettingsStore::Overlay SettingsStore::overlayFromArguments(const std::vector<std::string>& arguments) {
     Overlay overlay;
@@ -117,7 +115,7 @@ void SettingsStore::load() {
     json parsed = json::parse(content.str(), nullptr, false);
     if (in.bad() || !parsed.is_object()) {
         corrupt_ = true;
-        appLogger().error("Berkas pengaturan rusak, memakai nilai bawaan: " + describe(file_));
+        appLogger().error("Berkas pengaturan rusak, memakai nilai bawaan: " + file_.string());
         return;
     }
     values_ = std::move(parsed);
@@ -142,14 +140,14 @@ std::optional<bool> SettingsStore::boolean(std::string_view key) const {
 }
 
 std::optional<double> SettingsStore::number(std::string_view key) const {
-    if (const auto* text = overlaid(key)) return numberFromText(*text);
+    if (const auto* text = overlaid(key)) return parseSettingNumber(*text);
     if (const auto* value = stored(key)) return finiteNumber(*value);
     return std::nullopt;
 }
 
 std::optional<std::int64_t> SettingsStore::integer(std::string_view key) const {
     if (const auto* text = overlaid(key)) {
-        const auto number = numberFromText(*text);
+        const auto number = parseSettingNumber(*text);
         return number ? integerFromNumber(*number) : std::nullopt;
     }
     if (const auto* value = stored(key)) return integerFromJSON(*value);
@@ -188,8 +186,9 @@ bool SettingsStore::moveCorruptFileAside() {
     aside += ".corrupt";
     std::error_code error;
     fs::rename(file_, aside, error);  // replaces an older one
-    if (error && fs::exists(file_)) {
-        appLogger().error("Berkas pengaturan rusak tidak dapat disisihkan: " + describe(file_) + ": " +
+    std::error_code ignored;
+    if (error && fs::exists(file_, ignored)) {
+        appLogger().error("Berkas pengaturan rusak tidak dapat disisihkan: " + file_.string() + ": " +
                           error.message());
         return false;
     }
@@ -202,7 +201,7 @@ void SettingsStore::write() {
     if (corrupt_ && !moveCorruptFileAside()) return;
 
     auto failed = [this](const std::string& problem) {
-        appLogger().error("Pengaturan gagal disimpan: " + describe(file_) + ": " + problem);
+        appLogger().error("Pengaturan gagal disimpan: " + file_.string() + ": " + problem);
     };
     std::string problem;
     if (!makeFolders(file_.parent_path(), problem)) return failed(problem);

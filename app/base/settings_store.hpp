@@ -14,6 +14,11 @@
 
 namespace pelto {
 
+// A text that is wholly a finite decimal number ("0.25", "-3", "1e3"), as the
+// store reads numbers from the command line; for settings kept as text and read
+// as a number.
+std::optional<double> parseSettingNumber(std::string_view text);
+
 // The user's settings: one JSON object in a file, written whole and atomically
 // (mode 0600) on every change. Launch arguments "-key value" lie over it: they
 // win for every key and are never written. Main thread only.

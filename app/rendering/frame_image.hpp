@@ -21,7 +21,8 @@ QImage frameImage(const Image& frame);
 // it (or drop it) when the pets change character.
 class FrameImageCache {
 public:
-    // A null image for a missing or empty frame.
+    // A null image for a missing or empty frame. The reference stays good until
+    // clear() or the cache's end.
     const QImage& paintable(const Image& frame);
 
     std::size_t size() const { return entries_.size(); }
