@@ -4,7 +4,6 @@
 #include <QLabel>
 
 #include "app/shell/about_view.hpp"
-#include "tests/app/shell/widget_test_app.hpp"
 
 namespace pelto::shell {
 namespace {
@@ -71,7 +70,6 @@ QLabel* labelShowing(const QWidget& root, const QString& text) {
 }
 
 TEST(AboutWindow, PackTextsShowAsTheyStand) {
-    testing::widgetTestApp();
     AboutInputs inputs;
     inputs.website = "https://pelto.example.org/";
     inputs.packs = {{"<b>x</b>", {"<img src=\"/tmp/a.png\">", "MIT", "file:///etc/passwd"}, std::nullopt},
@@ -92,7 +90,6 @@ TEST(AboutWindow, PackTextsShowAsTheyStand) {
 }
 
 TEST(AboutWindow, WithoutPacksTheLibrariesStillShow) {
-    testing::widgetTestApp();
     const AboutView view(AboutInputs{"1.2.3", "", {}});
     auto* characters = view.findChild<QGroupBox*>("characters");
     auto* libraries = view.findChild<QGroupBox*>("libraries");

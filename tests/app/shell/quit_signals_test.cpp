@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 
 #include "app/shell/quit_signals.hpp"
-#include "tests/app/shell/widget_test_app.hpp"
 
 namespace pelto::shell {
 namespace {
@@ -19,7 +19,6 @@ bool processEventsUntil(const std::function<bool()>& condition) {
 }
 
 TEST(QuitSignals, EachSignalBecomesOneRequestOnTheEventLoop) {
-    testing::widgetTestApp();
     for (int signal : {SIGTERM, SIGINT}) {
         int requests = 0;
         QuitSignals watcher([&] { ++requests; });
@@ -35,7 +34,6 @@ TEST(QuitSignalsDeathTest, ASecondSignalEndsAtOnce) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            testing::widgetTestApp();
             QuitSignals watcher([] {});
             std::raise(SIGTERM);
             std::raise(SIGTERM);

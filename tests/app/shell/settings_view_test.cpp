@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -17,7 +18,6 @@
 #include "app/shell/launch_at_login.hpp"
 #include "app/shell/settings_view.hpp"
 #include "app/shell/shortcut_keys.hpp"
-#include "tests/app/shell/widget_test_app.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace pelto::shell {
@@ -80,8 +80,6 @@ public:
 
 class SettingsWindow : public ::testing::Test {
 protected:
-    SettingsWindow() { pelto::testing::widgetTestApp(); }
-
     template <typename T>
     T* find(const SettingsView& view, const char* name) {
         T* widget = view.findChild<T*>(name);

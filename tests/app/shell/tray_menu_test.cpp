@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCoreApplication>
 
 #include "app/shell/tray_menu.hpp"
-#include "tests/app/shell/widget_test_app.hpp"
 
 namespace pelto::shell {
 namespace {
@@ -23,7 +23,6 @@ QAction* actionOf(const QMenu& menu, const QString& textStart) {
 }
 
 TEST(TrayMenu, RendersSectionsLinesAndShortcuts) {
-    testing::widgetTestApp();
     TrayMenuSnapshot snapshot;
     snapshot.hasPet = true;
     snapshot.menuHeader = "Tom & Jerry \u00B7 Today";
@@ -61,7 +60,6 @@ TEST(TrayMenu, RendersSectionsLinesAndShortcuts) {
 }
 
 TEST(TrayMenu, DisabledSectionsAndRebuildsFollowTheModel) {
-    testing::widgetTestApp();
     TrayMenuSnapshot snapshot;
     snapshot.holdingBoxTitle = "Show Holding Box";
     TrayMenu menu([&] { return snapshot; }, [](const TrayMenuAction&) {});
