@@ -1,11 +1,7 @@
-# What `cmake --install` lays out besides share/pelto (which the art generator
-# installs): the program, its desktop entry and its icon, in the XDG places a
-# desktop looks for them.
+# What `cmake --install` lays out besides the program (app/CMakeLists.txt) and
+# share/pelto (the art generator's): the desktop entry and the icon, in the XDG
+# places a desktop looks for them.
 include(GNUInstallDirs)
-
-if(TARGET pelto)
-  install(TARGETS pelto RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-endif()
 
 install(FILES ${PROJECT_SOURCE_DIR}/resources/org.pelto.Pelto.desktop
   DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
