@@ -2,7 +2,10 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QCursor>
+#include <QSystemTrayIcon>
 
+#include "app/shell/tray_icon.hpp"
 #include "app/shell/tray_menu.hpp"
 
 namespace pelto::shell {
@@ -78,6 +81,23 @@ TEST(TrayMenu, DisabledSectionsAndRebuildsFollowTheModel) {
     EXPECT_EQ(actionOf(menu, "Hide Pet"), nullptr);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(menu.findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly).size(), 2);  // Commands, Toys
+}
+
+TEST(TrayMenu, TheIconOpensItWhereverItCan) {
+    TrayMenu menu([] { return TrayMenuSnapshot{}; }, [](const TrayMenuAction&) {});
+    TrayIcon tray(menu);
+    EXPECT_EQ(tray.icon().toolTip(), "Pelto");
+    EXPECT_FALSE(tray.icon().icon().isNull());
+    EXPECT_EQ(tray.icon().contextMenu(), &menu);
+    // No tray host offscreen: the menu opens at the pointer.
+    QCursor::setPos(QPoint(321, 123));
+    EXPECT_EQ(tray.menuPosition(), QCursor::pos());
+    int shown = 0;
+    QObject::connect(&menu, &QMenu::aboutToShow, [&] { ++shown; });
+    emit tray.icon().activated(QSystemTrayIcon::Trigger);
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(menu.isVisible());
+    menu.hide();
 }
 
 }  // namespace
