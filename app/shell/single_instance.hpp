@@ -6,6 +6,9 @@
 
 namespace pelto::shell {
 
+// What a second Pelto prints before it leaves with status 0.
+inline constexpr std::string_view kAlreadyRunning = "Pelto is already running";
+
 // One Pelto per user and display: an advisory lock on a file in the user's
 // runtime folder, held for the life of the process and let go by the kernel
 // even when the process dies.
