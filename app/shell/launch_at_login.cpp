@@ -6,6 +6,7 @@
 #include <fstream>
 #include <system_error>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QSaveFile>
 
@@ -39,6 +40,11 @@ std::filesystem::path LaunchAtLogin::defaultEntryFile() {
 
 LaunchAtLogin::LaunchAtLogin(std::filesystem::path entryFile, std::filesystem::path program)
     : entryFile_(std::move(entryFile)), program_(std::move(program)) {}
+
+LaunchAtLogin LaunchAtLogin::forRunningProgram() {
+    // Qt reads /proc/self/exe: the real file, however the program was started.
+    return LaunchAtLogin(defaultEntryFile(), QCoreApplication::applicationFilePath().toStdString());
+}
 
 bool LaunchAtLogin::isEnabled() const {
     std::ifstream in(entryFile_);

@@ -21,6 +21,9 @@ public:
     // program: the absolute path the entry starts.
     LaunchAtLogin(std::filesystem::path entryFile, std::filesystem::path program);
 
+    // The default entry, starting the program that is running now.
+    static LaunchAtLogin forRunningProgram();
+
     // On when the entry exists and is not hidden (a desktop may hide an entry
     // instead of removing it when the user turns it off).
     bool isEnabled() const;
