@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/base/clock.hpp"
 #include "app/shell/menu_status_texts.hpp"
 #include "app/shell/menu_titles.hpp"
 
@@ -76,6 +77,16 @@ TEST(MenuStatus, SummaryCountsTodayWithPlurals) {
     for (const Case& c : cases) {
         EXPECT_EQ(todaySummary(c.tally, today), c.lines) << c.tally.day();
     }
+}
+
+TEST(MenuStatus, TheSummaryRollsOverAtLocalMidnight) {
+    ManualClock clock(0, 7 * 3600);  // seven hours east of Greenwich
+    clock.setLocalTime(2026, 3, 2, 23, 59, 30);
+    DailyTally tally("", {});
+    tally.record("pet", dayKey(clock.localCalendar()));
+    EXPECT_EQ(todaySummary(tally, dayKey(clock.localCalendar())), std::vector<std::string>{"1 pet"});
+    clock.advance(60);
+    EXPECT_EQ(todaySummary(tally, dayKey(clock.localCalendar())), std::vector<std::string>{"No playtime yet"});
 }
 
 TEST(MenuStatus, FirstCountAfterMidnightStartsTheNewDay) {
