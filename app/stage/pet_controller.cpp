@@ -16,11 +16,11 @@ PetController::PetController(const std::vector<PetCharacter>& characters, const 
       screen_(screen),
       sound_(services_.sound),
       tuning_(tuning) {
+    shelf_ = std::make_unique<holding_box::ShelfController>();
     if (characters.empty() || characters.size() > 2) {
         throw std::invalid_argument("the stage shows one or two characters, not " +
                                     std::to_string(characters.size()));
     }
-    if (characters.size() == 2) throw std::invalid_argument("a second character needs the two-pet stage");
     nextSeed_ = services_.seed;
     rng_ = Rng(nextSeed_++);
     preferredDisplayID_ = screen_.displayNumber;
@@ -37,12 +37,14 @@ PetController::PetController(const std::vector<PetCharacter>& characters, const 
 
     const double startX = startFraction();
     for (std::size_t i = 0; i < characters.size(); ++i) addPet(characters[i], static_cast<int>(i), startX);
+    if (pets_.size() == 2) makeDuet();
 
     MouseView& view = panel_->mouseView();
     view.onDown = [this](Point p) { mouseDown(p); };
     view.onDrag = [this](Point p) { mouseDragged(p); };
     view.onUp = [this](int clicks) { mouseUp(clicks); };
     view.onScroll = [this](Point p) { scrolled(p); };
+    hookUpShelf();
     observeSystem();
 }
 
@@ -53,6 +55,8 @@ PetController::~PetController() {
     for (TimerHandle& timer : debugTimers_) timer.invalidate();
     for (const auto& connection : connections_) QObject::disconnect(connection);
     services_.platform.setWatching(false);
+    shelf_->monitor.reset();
+    services_.platform.mouse().stop();
     // The pets' renderers report to the panel; they go first.
     stageOrder_.clear();
     pets_.clear();
@@ -72,9 +76,12 @@ double PetController::startFraction() const {
 }
 
 void PetController::addPet(const PetCharacter& character, int index, double startX) {
+    placePet(character, [this, index, startX](const World& world) { return startSpot(world, index, startX); });
+}
+
+void PetController::placePet(const PetCharacter& character, const Pet::StartPoint& startPoint) {
     auto pet = std::make_unique<Pet>(
-        character, tuning_, [this](Size size, Point anchor) { return makeWorld(size, anchor); },
-        [this, index, startX](const World& world) { return startSpot(world, index, startX); }, now(),
+        character, tuning_, [this](Size size, Point anchor) { return makeWorld(size, anchor); }, startPoint, now(),
         Rng(nextSeed_++), services_.hasBoxPicture);
     pet->engine.givesWay = !pets_.empty();
     Pet* raw = pet.get();

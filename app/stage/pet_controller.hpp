@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/holding_box/shelf_controller.hpp"
 #include "app/rendering/timer_handle.hpp"
 #include "app/stage/interaction.hpp"
 #include "app/stage/pet.hpp"
@@ -36,6 +37,9 @@ class OverlayPanel;
 //   pet_controller_crossing.cpp screen edges and crossing
 //   pet_controller_operations.cpp  what the menu, the model and the habits ask
 //   pet_controller_habits.cpp   naps by the hour, breaks and typing
+//   pet_controller_characters.cpp  character and friend changes
+//   pet_controller_duet.cpp     the second pet and the duet's reports
+//   pet_controller_shelf.cpp    the holding box's hooks
 // Everything runs on the main thread. Destroying the controller stops its
 // timers and cuts its platform connections, so no callback outlives it.
 class PetController : public QObject {
@@ -53,8 +57,7 @@ public:
     };
 
     // One or two characters, the main character first; any other count throws
-    // std::invalid_argument, and so does a second one until the stage plays
-    // duets. Throws the error of the first pet that cannot be built. Shows
+    // std::invalid_argument. Throws the error of the first pet that cannot be built. Shows
     // nothing and runs no beat: the owner sets the callbacks, then refreshes.
     PetController(const std::vector<PetCharacter>& characters, const PetTuning& tuning,
                   const platform::ScreenInfo& screen, StageServices services, QObject* parent = nullptr);
@@ -148,6 +151,28 @@ public:
     void followHabits(double now);
     void reactToTyping();
 
+    // ---- Character and friend changes (pet_controller_characters.cpp) ----
+    // Reloads the pet at `index` in place; throws the load error and then
+    // changes nothing. An index naming no pet throws std::invalid_argument.
+    void setCharacter(const PetCharacter& character, int index);
+    // Adds the friend beside the first pet, or reloads the second pet with it.
+    void addCompanion(const PetCharacter& companion);
+    void removeCompanion();
+
+    // ---- Two pets (pet_controller_duet.cpp) ----
+    void addCompanionPet(const PetCharacter& character, double nearX);
+    void makeDuet();
+    const std::optional<Duet>& duet() const { return duet_; }
+    // The scene last reported through onDuet.
+    const std::optional<DuetScene>& playing() const { return playing_; }
+    const Pet* frontPet() const { return frontPet_; }
+
+    // ---- The holding box (pet_controller_shelf.cpp) ----
+    std::optional<holding_box::ShelfController::Placement> shelfPlacement() const;
+    void visitShelf(double x);
+    holding_box::ShelfController& shelf() { return *shelf_; }
+    const holding_box::ShelfController& shelf() const { return *shelf_; }
+
     // ---- Readings for the owner, the panel and tests ----
     const std::vector<std::unique_ptr<Pet>>& pets() const { return pets_; }
     OverlayPanel& panel() { return *panel_; }
@@ -177,6 +202,14 @@ public:
 
 private:
     void addPet(const PetCharacter& character, int index, double startX);
+    // Builds a pet standing where `startPoint` says and puts it on the stage.
+    void placePet(const PetCharacter& character, const Pet::StartPoint& startPoint);
+    // Tells the owner when the duet's scene differs from the one last reported.
+    void reportDuetScene();
+    std::array<Sociability, 2> petTraits() const;
+    void hookUpShelf();
+    // After the pets moved to another screen: a box at home follows them.
+    void repositionShelf();
     void observeSystem();
     void publishStatus();
     void sessionChanged();
@@ -199,6 +232,8 @@ private:
     };
 
     StageServices services_;
+    // Made before the pets, and outlives them.
+    std::unique_ptr<holding_box::ShelfController> shelf_;
     std::unique_ptr<OverlayPanel> panel_;
     std::vector<std::unique_ptr<Pet>> pets_;
     std::vector<Pet*> stageOrder_;

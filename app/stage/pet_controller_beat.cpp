@@ -74,6 +74,11 @@ void PetController::beatNow() {
 }
 
 void PetController::stepEngines(double time, Point mouse) {
+    if (pets_.size() == 2 && duet_) {
+        duet_->advance(time, pets_[0]->engine, pets_[1]->engine, {pets_[0]->world, pets_[1]->world},
+                       Duet::Input{userIdle_, keyIdle_});
+        reportDuetScene();
+    }
     for (std::size_t i = 0; i < pets_.size(); ++i) {
         Pet& pet = *pets_[i];
         std::optional<Companion> companion;
@@ -91,6 +96,7 @@ void PetController::stepEngines(double time, Point mouse) {
             break;
         }
     }
+    if (!front && duet_ && duet_->front()) front = pets_[static_cast<std::size_t>(*duet_->front())].get();
     if (!front || front == frontPet_ || pets_.size() != 2) return;
     // The front pet is drawn last.
     stageOrder_.erase(std::find(stageOrder_.begin(), stageOrder_.end(), front));

@@ -91,6 +91,7 @@ void PetController::cross(Pet& leader, const platform::ScreenInfo& target) {
         }
         follower_ = &pet;
     }
+    repositionShelf();
     publishStatus();
     onCross();
 }

@@ -55,6 +55,7 @@ void PetController::move(const platform::ScreenInfo& target, std::optional<doubl
         const Rect bounds = pet.world.bounds;
         pet.engine.drop(Point{clamped(targets[i], bounds.minX(), bounds.maxX()), bounds.maxY()});
     }
+    repositionShelf();
     beatNow();
     publishStatus();
 }
@@ -142,6 +143,7 @@ bool PetController::callForBreak() {
         if (pets_.size() == 2 && duet_) {
             duet_->joinBreak(static_cast<int>(i), x, time, pets_[0]->engine, pets_[1]->engine,
                              {pets_[0]->world, pets_[1]->world});
+            reportDuetScene();
         }
         onInteraction(Interaction::breakReminder);
         return true;
@@ -234,6 +236,7 @@ void PetController::playTogether(DuetScene scene) {
     resume();
     if (pets_.size() != 2 || !duet_) return;
     duet_->play(scene, 0, now(), pets_[0]->engine, pets_[1]->engine, {pets_[0]->world, pets_[1]->world});
+    reportDuetScene();
     beatNow();
 }
 
@@ -248,10 +251,10 @@ void PetController::surpriseMe() {
     for (std::size_t i = candidates.size() - 1; i > 0; --i) std::swap(candidates[i], candidates[rng_.index(i + 1)]);
     bool started = false;
     for (DuetScene scene : candidates) {
-        if (duet_->play(scene, lead, time, pets_[0]->engine, pets_[1]->engine, {pets_[0]->world, pets_[1]->world})) {
-            started = true;
-            break;
-        }
+        started = duet_->play(scene, lead, time, pets_[0]->engine, pets_[1]->engine, {pets_[0]->world, pets_[1]->world});
+        // Even a refused play ends the scene that was running.
+        reportDuetScene();
+        if (started) break;
     }
     if (!started) walk((pets_[0]->engine.pose.position.x + pets_[1]->engine.pose.position.x) / 2);
     beatNow();
@@ -303,6 +306,7 @@ void PetController::syncDuetSettings() {
     duet_->config.tempo = tuning_.activity;
     if (!duet_->config.isEnabled && pets_.size() == 2) {
         duet_->cancel(now(), pets_[0]->engine, pets_[1]->engine);
+        reportDuetScene();
     }
 }
 

@@ -106,12 +106,25 @@ int runStageProgram(int argc, char** argv) {
     StageServices services{*platform,       *overlay, *sound, systemClock(), randomSeed(), settings.text("debugStartX"),
                            [propsFolder](const std::string& style) { return styleHasBoxPicture(propsFolder, style); }};
     std::unique_ptr<PetController> controller;
-    try {
-        controller = std::make_unique<PetController>(std::vector<PetCharacter>{*character}, savedTuning(settings),
-                                                     *screen, services);
-    } catch (const std::exception& error) {
-        appLogger().error(std::string("Karakter gagal dimuat: ") + error.what());
-        return 1;
+    std::optional<std::string> pairError;
+    if (const auto companion = savedCompanion(packs, settings, *character)) {
+        try {
+            controller = std::make_unique<PetController>(std::vector<PetCharacter>{*character, *companion},
+                                                         savedTuning(settings), *screen, services);
+        } catch (const std::exception& error) {
+            pairError = error.what();
+        }
+    }
+    if (!controller) {
+        try {
+            controller = std::make_unique<PetController>(std::vector<PetCharacter>{*character},
+                                                         savedTuning(settings), *screen, services);
+        } catch (const std::exception& error) {
+            appLogger().error(std::string("Karakter gagal dimuat: ") + error.what());
+            return 1;
+        }
+        // The friend is let go only once the character alone is known to start.
+        if (pairError) appLogger().error("Teman gagal dimuat dan dilepas: " + *pairError);
     }
     controller->sound().isEnabled = settings.boolean("soundEnabled").value_or(true);
     if (const auto state = settings.text("debugState")) controller->applyDebugState(*state);

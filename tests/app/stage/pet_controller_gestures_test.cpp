@@ -10,19 +10,13 @@ namespace {
 using testing::opaquePointOf;
 using testing::StageFixture;
 
-class Gestures : public ::testing::Test {
+class Gestures : public testing::StillPetTest {
 protected:
     void SetUp() override {
-        controller = stage.make();
-        controller->applyDebugState("idle");  // a pet that stays put
-        controller->refresh();
-        pet = controller->pets().front().get();
+        StillPetTest::SetUp();
         onPet = opaquePointOf(*pet);
     }
 
-    StageFixture stage;
-    std::unique_ptr<PetController> controller;
-    Pet* pet = nullptr;
     Point onPet;
 };
 

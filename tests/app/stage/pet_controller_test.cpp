@@ -19,7 +19,6 @@ TEST(PetController, RefusesACharacterCountItCannotShow) {
     const PetCharacter cat = testing::character("realistic-cats", "ginger");
     EXPECT_THROW(PetController({}, PetTuning{}, stage.screen, stage.services()), std::invalid_argument);
     EXPECT_THROW(PetController({cat, cat, cat}, PetTuning{}, stage.screen, stage.services()), std::invalid_argument);
-    EXPECT_THROW(PetController({cat, cat}, PetTuning{}, stage.screen, stage.services()), std::invalid_argument);
     const PetCharacter unknown{cat.pack, "no-such-variant", std::nullopt};
     EXPECT_THROW(PetController({unknown}, PetTuning{}, stage.screen, stage.services()), PackError);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,6 +48,21 @@ public:
     platform::fakes::FakeDesktop& desktop() { return platform.fakeDesktop; }
     // A second monitor to the right of the first, without a dock.
     platform::ScreenInfo addRightScreen();
+};
+
+// One ginger cat that stays put, on a refreshed stage.
+class StillPetTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        controller = stage.make();
+        controller->applyDebugState("idle");
+        controller->refresh();
+        pet = controller->pets().front().get();
+    }
+
+    StageFixture stage;
+    std::unique_ptr<PetController> controller;
+    Pet* pet = nullptr;
 };
 
 // The global point over a frame pixel (column, row from the top) of what the

@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include "app/stage/overlay_panel.hpp"
+#include "app/stage/pet_controller.hpp"
+#include "tests/app/stage/stage_fixture.hpp"
+
+namespace pelto::stage {
+namespace {
+
+using testing::opaquePointOf;
+
+using HoldingBox = testing::StillPetTest;
+
+TEST_F(HoldingBox, HomeIsTheRightEndOfTheGroundWithTheFirstPetsSizeAndStyle) {
+    const auto placement = controller->shelf().placement();
+    const Surface ground = pet->world.groundAt(pet->world.bounds.maxX());
+    EXPECT_EQ(placement.floor, (Point{ground.xRange.upper, ground.y}));
+    EXPECT_EQ(placement.screen, stage.screen.frame);
+    EXPECT_EQ(placement.spriteHeight, pet->spriteSize().height);
+    EXPECT_EQ(placement.style, pet->character().pack.manifest().style);
+
+    controller->shelf().reposition(false);
+    EXPECT_DOUBLE_EQ(controller->shelf().boxFrame().midX(), ground.xRange.upper);
+    const Rect panel = controller->shelf().panelFrame();
+    EXPECT_TRUE(panel.minX() >= stage.screen.frame.minX() && panel.maxX() <= stage.screen.frame.maxX());
+    EXPECT_EQ(panel.minY(), controller->shelf().boxFrame().minY()) << "the caption's room is above the box";
+    EXPECT_FALSE(controller->shelf().isPanelVisible());
+}
+
+TEST_F(HoldingBox, ADepositBringsTheFirstPetOverOrMakesItReactBesideTheBox) {
+    const double width = pet->spriteSize().width;
+    struct Case {
+        const char* name;
+        // The box's distance to the right of the pet, in sprite widths.
+        double widths;
+        bool reacts;
+    };
+    const Case cases[] = {
+        {"beside the box", 0.9, true},
+        {"just within reach", 1.9, true},
+        {"out of reach", 1.95, false},
+        {"far away", 4, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        stage.advance(6);
+        const auto replay = pet->engine.pose.replay;
+        controller->shelf().onDeposit(pet->engine.pose.position.x + c.widths * width);
+        EXPECT_EQ(pet->engine.pose.replay != replay, c.reacts);
+        EXPECT_EQ(pet->engine.isMoving(), !c.reacts);
+    }
+}
+
+TEST_F(HoldingBox, ADepositIsIgnoredWhileThePetSleepsIsCarriedOrHidden) {
+    const double boxX = pet->engine.pose.position.x + 3 * pet->spriteSize().width;
+    const auto ignored = [&] {
+        const auto replay = pet->engine.pose.replay;
+        controller->shelf().onDeposit(boxX);
+        return pet->engine.pose.replay == replay && !pet->engine.strollGoal();
+    };
+    pet->engine.sleepNow(stage.clock.mediaSeconds());
+    EXPECT_TRUE(ignored()) << "asleep";
+    pet->engine.wake(stage.clock.mediaSeconds());
+    stage.advance(5);
+
+    const Point grip = opaquePointOf(*pet);
+    controller->mouseDown(grip);
+    controller->mouseDragged(Point{grip.x + 20, grip.y + 20});
+    ASSERT_TRUE(pet->engine.isDragged());
+    EXPECT_TRUE(ignored()) << "carried";
+    controller->mouseUp(1);
+    stage.advance(5);
+
+    controller->setHiddenByUser(true);
+    EXPECT_TRUE(ignored()) << "hidden";
+}
+
+TEST_F(HoldingBox, ACrossingTakesAVisibleBoxHomeUnlessItFollowsADrag) {
+    const platform::ScreenInfo right = stage.addRightScreen();
+    struct Case {
+        bool visible;
+        bool dragging;
+        bool moves;
+    };
+    for (const Case c : {Case{true, false, true}, Case{true, true, false}, Case{false, false, false}}) {
+        controller->move(stage.screen);
+        holding_box::ShelfController& box = controller->shelf();
+        box.reposition(false);
+        const Rect before = box.panelFrame();
+        box.panel().setVisible(c.visible);
+        box.watcher.isDragging = c.dragging;
+        controller->cross(*pet, right);
+        SCOPED_TRACE(::testing::Message() << "visible " << c.visible << ", dragging " << c.dragging);
+        EXPECT_EQ(right.frame.contains(Point{box.boxFrame().midX(), right.frame.midY()}), c.moves);
+        EXPECT_EQ(box.panelFrame() == before, !c.moves);
+        box.panel().hide();
+    }
+    // Moving the pets to a screen takes a visible box along too.
+    holding_box::ShelfController& box = controller->shelf();
+    box.watcher.isDragging = false;
+    box.panel().show();
+    controller->move(stage.screen);
+    EXPECT_TRUE(stage.screen.frame.contains(Point{box.boxFrame().midX(), stage.screen.frame.midY()}));
+    box.panel().hide();
+}
+
+TEST_F(HoldingBox, TheGlobalMouseMonitorFeedsTheBoxUntilTheStageGoes) {
+    auto& mouse = stage.platform.fakeMouse;
+    ASSERT_TRUE(mouse.running);
+    mouse.drag(Point{300, 400});
+    ASSERT_TRUE(controller->shelf().lastDragEvent());
+    EXPECT_EQ(*controller->shelf().lastDragEvent(),
+              (platform::MouseEvent{platform::MouseEvent::Kind::leftDragged, Point{300, 400}}));
+    mouse.release(Point{310, 390});
+    EXPECT_EQ(*controller->shelf().lastDragEvent(),
+              (platform::MouseEvent{platform::MouseEvent::Kind::leftUp, Point{310, 390}}));
+
+    controller.reset();
+    EXPECT_FALSE(mouse.running);
+    mouse.running = true;
+    mouse.drag(Point{1, 1});  // no box left to call
+}
+
+}  // namespace
+}  // namespace pelto::stage
