@@ -32,7 +32,7 @@ Pet::Start Pet::prepare(const PetCharacter& character, const PetTuning& tuning, 
 }
 
 Pet::Pet(PetCharacter character, const PetTuning& tuning, const WorldBuilder& makeWorld,
-         const StartPoint& startPoint, double now, Rng generator, BoxPicture hasBoxPicture)
+         const StartPoint& startPoint, const std::function<double()>& now, Rng generator, BoxPicture hasBoxPicture)
     // The character is copied, not moved: the order in which arguments are
     // evaluated is open, and prepare() reads it.
     : Pet(prepare(character, tuning, makeWorld, startPoint), character, now, std::move(generator),
@@ -40,8 +40,9 @@ Pet::Pet(PetCharacter character, const PetTuning& tuning, const WorldBuilder& ma
     rescale(tuning.sizeStep);
 }
 
-Pet::Pet(Start start, PetCharacter character, double now, Rng generator, BoxPicture hasBoxPicture)
-    : engine(start.position, now, start.config, poseDurations(start.built.animations, character.pack),
+Pet::Pet(Start start, PetCharacter character, const std::function<double()>& now, Rng generator,
+         BoxPicture hasBoxPicture)
+    : engine(start.position, now(), start.config, poseDurations(start.built.animations, character.pack),
              start.spriteSize.width / 2, generator),
       world(std::move(start.world)),
       character_(std::move(character)),

@@ -25,9 +25,11 @@ public:
     // Whether a pack style has its own picture of the toy box.
     using BoxPicture = std::function<bool(const std::string& style)>;
 
-    // Throws what building the pack's clips or its react effect throws.
+    // Throws what building the pack's clips or its react effect throws. The
+    // engine's time starts when the clips are built: reading the clock before
+    // would count the loading as time the pet has already lived.
     Pet(PetCharacter character, const PetTuning& tuning, const WorldBuilder& makeWorld,
-        const StartPoint& startPoint, double now, Rng generator, BoxPicture hasBoxPicture);
+        const StartPoint& startPoint, const std::function<double()>& now, Rng generator, BoxPicture hasBoxPicture);
     ~Pet();
     Pet(const Pet&) = delete;
     Pet& operator=(const Pet&) = delete;
@@ -78,7 +80,8 @@ private:
     static Built build(const PetCharacter& character);
     static Start prepare(const PetCharacter& character, const PetTuning& tuning, const WorldBuilder& makeWorld,
                          const StartPoint& startPoint);
-    Pet(Start start, PetCharacter character, double now, Rng generator, BoxPicture hasBoxPicture);
+    Pet(Start start, PetCharacter character, const std::function<double()>& now, Rng generator,
+        BoxPicture hasBoxPicture);
     void giveRenderer(const Built& built);
     bool hasOwnClip(PetState state) const { return character_.pack.resolved(state) == state; }
 

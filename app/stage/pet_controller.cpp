@@ -81,7 +81,7 @@ void PetController::addPet(const PetCharacter& character, int index, double star
 
 void PetController::placePet(const PetCharacter& character, const Pet::StartPoint& startPoint) {
     auto pet = std::make_unique<Pet>(
-        character, tuning_, [this](Size size, Point anchor) { return makeWorld(size, anchor); }, startPoint, now(),
+        character, tuning_, [this](Size size, Point anchor) { return makeWorld(size, anchor); }, startPoint, [this] { return now(); },
         Rng(nextSeed_++), services_.hasBoxPicture);
     pet->engine.givesWay = !pets_.empty();
     Pet* raw = pet.get();

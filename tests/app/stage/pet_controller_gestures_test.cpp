@@ -8,7 +8,6 @@ namespace pelto::stage {
 namespace {
 
 using testing::opaquePointOf;
-using testing::StageFixture;
 
 class Gestures : public testing::StillPetTest {
 protected:

@@ -37,7 +37,7 @@ public:
     }
     std::unique_ptr<Pet> pet(Pet::BoxPicture box = nullptr) {
         return std::make_unique<Pet>(PetCharacter{load(), "tabby", std::nullopt}, PetTuning{}, floorWorld,
-                                     [](const World&) { return Point{500, 0}; }, 100.0, Rng(1), std::move(box));
+                                     [](const World&) { return Point{500, 0}; }, [] { return 100.0; }, Rng(1), std::move(box));
     }
 
     TempDir dir;

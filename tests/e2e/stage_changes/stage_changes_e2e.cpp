@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "app/base/clock.hpp"
+#include "app/platform/overlay_window.hpp"
+#include "app/platform/sound_output.hpp"
+#include "app/stage/pet_controller.hpp"
+#include "tests/e2e/support/x_test_support.hpp"
+
+// The two-pet stage on the test stack: the left monitor (1280x800, primary)
+// has the dock along its bottom (root 1000x40+140+760).
+namespace pelto::testing::e2e {
+namespace {
+
+stage::PetCharacter character(const std::string& packID, const std::string& variant) {
+    const auto folder = std::filesystem::path(PELTO_TEST_PACKS_SHARE) / "Packs" / packID;
+    return stage::PetCharacter{Pack::load(folder, false), variant, std::nullopt};
+}
+
+QImage screenshot(const std::string& name) {
+    const std::filesystem::path folder = PELTO_STAGE_CHANGES_ARTIFACTS;
+    std::filesystem::create_directories(folder);
+    const std::string file = (folder / (name + ".png")).string();
+    run({"import", "-window", "root", file});
+    return QImage(QString::fromStdString(file)).convertToFormat(QImage::Format_RGB32);
+}
+
+// Pixels that differ clearly between two shots inside a root rectangle.
+int changedPixels(const QImage& a, const QImage& b, const QRect& area) {
+    int changed = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            changed += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q)) > 60;
+        }
+    }
+    return changed;
+}
+
+class StageChanges : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform = openTestPlatform();
+        ASSERT_TRUE(platform);
+        overlay = platform::openOverlayWindowSystem();
+        ASSERT_TRUE(overlay);
+        sound = platform::makeSystemSoundOutput();
+    }
+
+    void start(std::vector<stage::PetCharacter> characters, const std::optional<std::string>& debugState) {
+        const auto screens = platform->desktop().screens();
+        ASSERT_FALSE(screens.empty());
+        stage::StageServices services{*platform, *overlay, *sound, systemClock(), std::random_device{}(),
+                                      std::nullopt, [](const std::string&) { return false; }};
+        controller = std::make_unique<stage::PetController>(characters, stage::PetTuning{}, screens.front(), services);
+        controller->onDuet = [this](std::optional<DuetScene> scene) { scenes.push_back(scene); };
+        if (debugState) controller->applyDebugState(*debugState);
+        controller->refresh();
+    }
+
+    // The root rectangle of a pet's sprite on the left monitor (y down).
+    QRect rootRect(const stage::Pet& pet) const {
+        const Rect r = pet.spriteRect();
+        return QRect(static_cast<int>(r.minX()), static_cast<int>(800 - r.maxY()), static_cast<int>(r.width()),
+                     static_cast<int>(r.height()));
+    }
+
+    std::unique_ptr<platform::Platform> platform;
+    std::unique_ptr<platform::OverlayWindowSystem> overlay;
+    std::unique_ptr<platform::SoundOutput> sound;
+    std::unique_ptr<stage::PetController> controller;
+    std::vector<std::optional<DuetScene>> scenes;
+};
+
+TEST_F(StageChanges, AFriendDropsFromTheTopAndIsIntroduced) {
+    start({character("realistic-cats", "ginger")}, std::nullopt);
+    pumpFor(1.5);
+    controller->addCompanion(character("realistic-cats-tuxedo", "classic"));
+    ASSERT_EQ(controller->pets().size(), 2u);
+    const stage::Pet& friendPet = *controller->pets()[1];
+    EXPECT_NEAR(friendPet.engine.pose.position.y, friendPet.world.bounds.maxY(), 5) << "it starts at the top";
+    ASSERT_TRUE(waitUntil([&] { return !friendPet.engine.isMoving() && friendPet.engine.pose.position.y < 100; }, 10))
+        << "it never landed";
+
+    EXPECT_TRUE(waitUntil([&] { return std::find(scenes.begin(), scenes.end(), DuetScene::intro) != scenes.end(); },
+                          20))
+        << "no introduction within 20 s";
+    const QImage shot = screenshot("friend-added");
+    // Both cats show on the left monitor's lower part.
+    for (const auto& pet : controller->pets()) {
+        const QRect area = rootRect(*pet).intersected(QRect(0, 0, 1280, 800));
+        int opaque = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x) opaque += qGray(shot.pixel(x, y)) != qGray(shot.pixel(2, 400));
+        EXPECT_GT(opaque, 200) << pet->character().pack.id() << " is not on screen";
+    }
+}
+
+TEST_F(StageChanges, ANewMainCharacterKeepsThePetsPlace) {
+    start({character("realistic-cats", "ginger")}, "sit");
+    pumpFor(3);
+    const stage::Pet& pet = *controller->pets().front();
+    const Point before = pet.engine.pose.position;
+    const QRect area = rootRect(pet);
+    const QImage ginger = screenshot("character-before");
+
+    controller->setCharacter(character("realistic-cats-siamese", "seal"), 0);
+    pumpFor(1.5);
+    const QImage siamese = screenshot("character-after");
+    EXPECT_EQ(pet.character().pack.id(), "realistic-cats-siamese");
+    EXPECT_EQ(pet.engine.pose.position, before);
+    EXPECT_GT(changedPixels(ginger, siamese, area), 300) << "the new character is not drawn where the old one sat";
+    EXPECT_EQ(changedPixels(ginger, siamese, QRect(0, 0, 1280, 500)), 0) << "something moved far from the pet";
+}
+
+TEST_F(StageChanges, ADragElsewhereReachesTheHoldingBox) {
+    TestWindow window({"--geometry", "500x400+300+150", "--title", "drag here"});
+    start({character("realistic-cats", "ginger")}, "sit");
+    pumpFor(1);
+    run({"xdotool", "mousemove", "--sync", "450", "300"});
+    pumpFor(0.3);
+    run({"xdotool", "mousedown", "1"});
+    std::vector<platform::MouseEvent> seen;
+    const auto collect = [&] {
+        const auto& last = controller->shelf().lastDragEvent();
+        if (last && (seen.empty() || !(seen.back() == *last))) seen.push_back(*last);
+    };
+    for (int i = 0; i < 12; ++i) {
+        run({"xdotool", "mousemove_relative", "--", "10", "6"});
+        pumpFor(0.08);
+        collect();
+    }
+    run({"xdotool", "mouseup", "1"});
+    waitUntil([&] {
+        collect();
+        return !seen.empty() && seen.back().kind == platform::MouseEvent::Kind::leftUp;
+    });
+    pumpFor(0.5);
+    collect();
+    const auto count = [&](platform::MouseEvent::Kind kind) {
+        return std::count_if(seen.begin(), seen.end(), [&](const auto& e) { return e.kind == kind; });
+    };
+    EXPECT_GE(count(platform::MouseEvent::Kind::leftDragged), 5);
+    EXPECT_EQ(count(platform::MouseEvent::Kind::leftUp), 1);
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.back().kind, platform::MouseEvent::Kind::leftUp);
+    // Global space: y up from the primary monitor's bottom.
+    EXPECT_NEAR(seen.back().position.x, 450 + 120, 2);
+    EXPECT_NEAR(seen.back().position.y, 800 - (300 + 72), 2);
+}
+
+}  // namespace
+}  // namespace pelto::testing::e2e
