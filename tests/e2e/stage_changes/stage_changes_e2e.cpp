@@ -119,6 +119,29 @@ TEST_F(StageChanges, ANewMainCharacterKeepsThePetsPlace) {
     EXPECT_EQ(changedPixels(ginger, siamese, QRect(0, 0, 1280, 500)), 0) << "something moved far from the pet";
 }
 
+TEST_F(StageChanges, CarryingOneCatMakesTheOtherGasp) {
+    start({character("realistic-cats", "ginger"), character("realistic-cats-tuxedo", "classic")}, std::nullopt);
+    pumpFor(2);
+    const stage::Pet& ginger = *controller->pets().front();
+    // Low in the body, where a standing, walking or sitting cat is opaque.
+    const QRect sprite = rootRect(ginger);
+    const int x = sprite.center().x(), y = sprite.bottom() - sprite.height() / 3;
+    run({"xdotool", "mousemove", "--sync", std::to_string(x), std::to_string(y)});
+    pumpFor(0.4);
+    run({"xdotool", "mousedown", "1"});
+    for (int i = 0; i < 15; ++i) {
+        run({"xdotool", "mousemove_relative", "--", "4", "-12"});
+        pumpFor(0.03);
+    }
+    EXPECT_TRUE(waitUntil([&] { return ginger.engine.isDragged(); }, 2)) << "the cat was not picked up";
+    EXPECT_TRUE(waitUntil([&] { return std::find(scenes.begin(), scenes.end(), DuetScene::gasp) != scenes.end(); },
+                          5))
+        << "the other cat did not gasp";
+    screenshot("gasp");
+    run({"xdotool", "mouseup", "1"});
+    pumpFor(0.5);
+}
+
 TEST_F(StageChanges, ADragElsewhereReachesTheHoldingBox) {
     TestWindow window({"--geometry", "500x400+300+150", "--title", "drag here"});
     start({character("realistic-cats", "ginger")}, "sit");
