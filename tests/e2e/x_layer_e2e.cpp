@@ -167,6 +167,25 @@ TEST(XLayer, OnlyErrorsOfOurDisplaysAreOurs) {
         XMapWindow(foreign, kNoSuchWindow);
         XSync(foreign, False);
         EXPECT_EQ(passedOn, 1);
+
+        // A handler set after ours (as Qt sets its own) does not blind a trap,
+        // and is back once the trap ends.
+        static int later = 0;
+        const XErrorHandler latecomer = [](Display*, XErrorEvent*) {
+            ++later;
+            return 0;
+        };
+        const XErrorHandler ours = XSetErrorHandler(latecomer);
+        {
+            platform::x11::ErrorTrap trap(connection->display());
+            XMapWindow(connection->display(), kNoSuchWindow);
+            EXPECT_EQ(trap.sync(), BadWindow);
+            XMapWindow(foreign, kNoSuchWindow);
+            XSync(foreign, False);
+            EXPECT_EQ(later, 1) << "the other connection's error went to its handler";
+        }
+        EXPECT_EQ(XSetErrorHandler(ours), latecomer);
+        EXPECT_EQ(passedOn, 1);
     }
     // Our last display closed: the handler before ours is back.
     EXPECT_EQ(XSetErrorHandler(before), counting);
