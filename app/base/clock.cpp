@@ -9,7 +9,7 @@ namespace pelto {
 namespace {
 
 LocalCalendar calendarOf(const std::tm& fields) {
-    return {fields.tm_year + 1900, fields.tm_mon + 1, fields.tm_mday, fields.tm_hour};
+    return {fields.tm_year + 1900, fields.tm_mon + 1, fields.tm_mday, fields.tm_hour, fields.tm_min};
 }
 
 }  // namespace

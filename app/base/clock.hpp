@@ -11,6 +11,7 @@ struct LocalCalendar {
     int month = 1;  // 1 to 12
     int day = 1;    // 1 to 31
     int hour = 0;   // 0 to 23
+    int minute = 0; // 0 to 59: the daily routine begs only in an hour's first half
 
     friend bool operator==(const LocalCalendar&, const LocalCalendar&) = default;
 };

@@ -39,7 +39,7 @@ TEST(CalendarKeys, FollowTheProcessTimeZone) {
 TEST(ManualClock, MovesItsCalendarWithItsWallTimeInItsOwnZone) {
     ManualClock clock(0, 7 * 3600);
     clock.setLocalTime(2026, 3, 7, 23, 59, 30);
-    EXPECT_EQ(clock.localCalendar(), (LocalCalendar{2026, 3, 7, 23}));
+    EXPECT_EQ(clock.localCalendar(), (LocalCalendar{2026, 3, 7, 23, 59}));
     EXPECT_DOUBLE_EQ(clock.wallSeconds(), 1772902770.0);  // 16:59:30 UTC
 
     clock.advance(30);
