@@ -1,33 +1,20 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
-#include <sys/wait.h>
 
 #include "tests/support/pack_fixture.hpp"
 #include "tests/support/temp_dir.hpp"
+#include "tests/support/tool_run.hpp"
 
 namespace pelto {
 namespace {
 
 using testing::PackFixture;
 using testing::TempDir;
-
-struct ToolRun {
-    std::string output;
-    int status = -1;
-};
+using testing::ToolRun;
 
 ToolRun packCheck(const std::string& arguments) {
-    const std::string command = std::string(PELTO_BIN_DIR) + "/pelto-pack-check " + arguments + " 2>&1";
-    ToolRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return run;
-    char buffer[4096];
-    while (const std::size_t got = std::fread(buffer, 1, sizeof buffer, pipe)) run.output.append(buffer, got);
-    const int raw = pclose(pipe);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return run;
+    return testing::runTool(std::string(PELTO_BIN_DIR) + "/pelto-pack-check " + arguments + " 2>&1");
 }
 
 TEST(PackCheck, ListsLoadedPacksAndSkippedFolders) {

@@ -278,7 +278,7 @@ TEST(Packgen, EveryPropWithoutADrawingHasAPictureInEveryStyle) {
 }
 
 TEST(Packgen, PackServerFilesMatchTheirIndexAndAssembleIntoPacks) {
-    const fs::path server = kTestShare / "pack-server";
+    const fs::path server = kShare / "pack-server";
     std::set<std::string> served;
     for (const auto& entry : fs::directory_iterator(server)) {
         const std::string id = entry.path().filename().string();
@@ -302,13 +302,16 @@ TEST(Packgen, PackServerFilesMatchTheirIndexAndAssembleIntoPacks) {
         pack.animations(pack.manifest().variants.front().id, std::nullopt);
     }
     // one pack only offered for download, one already installed
-    const auto previews = loadPacks({kTestShare / "Previews"}, true, [](const fs::path& entry, const std::exception& error) {
+    const auto previews = loadPacks({kShare / "Previews"}, true, [](const fs::path& entry, const std::exception& error) {
         ADD_FAILURE() << entry << ": " << error.what();
     });
     ASSERT_EQ(previews.size(), 1u);
     EXPECT_TRUE(served.count(previews.front().id()));
     EXPECT_TRUE(served.count("pixel-cats"));
     EXPECT_FALSE(fs::exists(previews.front().url() / previews.front().manifest().variants.front().id / "idle.png"));
+    // the tests' copy is the same two trees
+    EXPECT_TRUE(tree(server) == tree(kTestShare / "pack-server"));
+    EXPECT_TRUE(tree(kShare / "Previews") == tree(kTestShare / "Previews"));
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // packgen paints the characters, prop pictures and backdrops that ship with
-// Pelto, and the preview pack and pack-server tree the tests download from.
+// Pelto, with the preview pack and the pack-server tree it installs from.
 // The output depends on the seed alone: every run writes the same bytes.
 
 #include <cstdint>
@@ -29,8 +29,8 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: packgen [--seed N] [--share DIR] [--test-share DIR] [--contact-sheet FILE]\n"
-    "  --share DIR          write Packs/, Props/ and Welcome.jpg into DIR\n"
-    "  --test-share DIR     write the preview pack and the pack-server tree into DIR\n"
+    "  --share DIR          write Packs/, Previews/, Props/, pack-server/ and Welcome.jpg into DIR\n"
+    "  --test-share DIR     write only Previews/ and pack-server/ into DIR\n"
     "  --contact-sheet FILE write one PNG showing every clip of every pack\n";
 
 // The small installed pack that the pack server offers as well.
@@ -84,9 +84,7 @@ void generate(const fs::path& share, const fs::path& testShare, std::uint64_t se
         if (share.empty() && pack.id != kServedInstalledPack) continue;
         for (auto& job : packJobs(pack, repertoire, seed)) plan.add(share / "Packs" / pack.id, job.path, job.make);
     }
-    if (!testShare.empty()) {
-        for (auto& job : packJobs(offered, repertoire, seed)) plan.add(offeredFull, job.path, job.make);
-    }
+    for (auto& job : packJobs(offered, repertoire, seed)) plan.add(offeredFull, job.path, job.make);
     if (!share.empty()) {
         for (auto [style, name] : {std::pair{PropStyle::smooth, "realistic"}, std::pair{PropStyle::pixel, "pixel"}}) {
             for (PropArtItem item : allCases<PropArtItem>()) {
@@ -102,16 +100,20 @@ void generate(const fs::path& share, const fs::path& testShare, std::uint64_t se
         for (const char* style : {"realistic", "pixel"}) replaceFolder(share / "Props" / style, folders[share / "Props" / style]);
         writeFiles(share, folders[share]);
     }
-    if (!testShare.empty()) {
-        const FileSet& full = folders[offeredFull];
-        FileSet preview;
-        for (const auto& [path, bytes] : full) {
-            if (isPreviewFile(path)) preview[path] = bytes;
-        }
-        replaceFolder(testShare / "Previews" / offered.id, preview);
-        const fs::path server = testShare / "pack-server";
+    // The shipped folder offers the preview pack for download from its own
+    // pack-server tree, so choosing it installs offline through the real
+    // downloader; the tests' folder holds the same two trees.
+    const FileSet& full = folders[offeredFull];
+    FileSet preview;
+    for (const auto& [path, bytes] : full) {
+        if (isPreviewFile(path)) preview[path] = bytes;
+    }
+    for (const fs::path& root : {share, testShare}) {
+        if (root.empty()) continue;
+        replaceFolder(root / "Previews" / offered.id, preview);
+        const fs::path server = root / "pack-server";
         publish(server, offered.id, full);
-        // an installed pack too, so tests can replace a pack already installed
+        // an installed pack too, so a pack already installed can be replaced
         publish(server, kServedInstalledPack, folders[share / "Packs" / kServedInstalledPack]);
     }
 }

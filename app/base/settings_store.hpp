@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/base/resources.hpp"
+
+namespace pelto {
+
+// A text that is wholly a finite decimal number ("0.25", "-3", "1e3"), as the
+// store reads numbers from the command line; for settings kept as text and read
+// as a number.
+std::optional<double> parseSettingNumber(std::string_view text);
+
+// The user's settings: one JSON object in a file, written whole and atomically
+// (mode 0600) on every change. Launch arguments "-key value" lie over it: they
+// win for every key and are never written. Main thread only.
+//
+// Reads are typed, and a value of another type counts as absent:
+// - boolean: a JSON Boolean; over the command line YES, NO, true, false (any
+//   letter case), 1 or 0.
+// - number: a finite JSON number; over the command line a text that is wholly a
+//   finite decimal number.
+// - integer: a number (or, from the file, a text that is wholly a number) that
+//   fits 64 bits, with any fraction cut off.
+// - text: a JSON text, or a number written as text.
+// - value: the JSON as stored (dictionaries, data); a command-line value is a text.
+//
+// A file that is not a JSON object gives defaults and one log line. Just before
+// the first write it is moved aside to <file>.corrupt, so nothing is lost. A
+// write that fails is logged and the value stays in memory.
+class SettingsStore {
+public:
+    using Overlay = std::map<std::string, std::string, std::less<>>;
+
+    // The "-key value" pairs of a command line; arguments[0] is the program.
+    static Overlay overlayFromArguments(const std::vector<std::string>& arguments);
+
+    explicit SettingsStore(std::filesystem::path file = settingsFile(), Overlay overlay = {});
+
+    const std::filesystem::path& file() const { return file_; }
+
+    bool contains(std::string_view key) const;
+    std::optional<bool> boolean(std::string_view key) const;
+    std::optional<double> number(std::string_view key) const;
+    std::optional<std::int64_t> integer(std::string_view key) const;
+    std::optional<std::string> text(std::string_view key) const;
+    std::optional<nlohmann::json> value(std::string_view key) const;
+
+    void set(std::string_view key, nlohmann::json value);
+    void remove(std::string_view key);
+
+private:
+    const nlohmann::json* stored(std::string_view key) const;
+    const std::string* overlaid(std::string_view key) const;
+    void load();
+    bool moveCorruptFileAside();
+    void write();
+
+    std::filesystem::path file_;
+    Overlay overlay_;
+    nlohmann::json values_ = nlohmann::json::object();
+    bool corrupt_ = false;
+};
+
+}  // namespace pelto

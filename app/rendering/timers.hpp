@@ -1,0 +1,44 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+
+#include <QObject>
+
+#include "app/rendering/manual_scheduler.hpp"
+#include "app/rendering/timer_handle.hpp"
+
+namespace pelto {
+
+// Every timer of the application comes from these helpers. The timer is a child
+// of `owner`, so an owner that is destroyed takes its timers with it and its
+// blocks are never called afterwards. Blocks run on the main thread, also while
+// a nested event loop runs (an open menu, a modal dialog). While a test has a
+// ManualScheduler alive, the timers run on its virtual clock instead.
+//
+// Intervals are seconds; anything below 0.1 ms (zero, negative, NaN) counts as
+// 0.1 ms. The first firing is due one interval after the call.
+
+// The slack a timer may take so the system can bundle wake-ups: a tenth of the
+// interval, never more than a second.
+double timerTolerance(double interval);
+
+// The coarsest Qt timer type whose drift stays within timerTolerance(interval).
+Qt::TimerType timerTypeFor(double interval);
+
+// The caller's type when it is at least as precise as the interval allows,
+// else timerTypeFor(interval).
+Qt::TimerType chosenTimerType(double interval, std::optional<Qt::TimerType> requested);
+
+TimerHandle makeMainTimer(QObject& owner, double interval, bool repeats, std::function<void()> block,
+                          std::optional<Qt::TimerType> type = std::nullopt);
+
+// Runs `block` once, `after` seconds from now; the handle is invalid from then on.
+TimerHandle scheduleOnce(QObject& owner, double after, std::function<void()> block,
+                         std::optional<Qt::TimerType> type = std::nullopt);
+
+// Runs `block` every `every` seconds until the handle is invalidated.
+TimerHandle scheduleRepeating(QObject& owner, double every, std::function<void()> block,
+                              std::optional<Qt::TimerType> type = std::nullopt);
+
+}  // namespace pelto

@@ -1,0 +1,207 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <QObject>
+#include <QString>
+
+#include "app/base/clock.hpp"
+#include "app/base/resources.hpp"
+#include "app/base/settings_store.hpp"
+#include "app/shell/analytics.hpp"
+#include "app/shell/pack_catalogue.hpp"
+#include "app/shell/saved_settings.hpp"
+#include "app/shell/stage_settings.hpp"
+#include "app/shell/updater.hpp"
+#include "app/shell/usage_tracker.hpp"
+#include "app/stage/pet_tuning.hpp"
+#include "core/duet/duet_scene.hpp"
+#include "core/engine/trackers/daily_tally.hpp"
+
+namespace pelto {
+
+// What the model needs of the world outside it. Tests hand in a temporary
+// settings file, a manual clock and loopback addresses.
+struct AppEnvironment {
+    SettingsStore& settings;
+    const Clock& clock;
+    Resources resources;
+    // Where installed packs go ($XDG_DATA_HOME/pelto/Packs).
+    std::filesystem::path packsFolder;
+    Analytics::Source analytics;
+    // Empty: no update checks.
+    QString updateFeedURL;
+    QString version;
+
+    // The build's configuration, with PELTO_UPDATE_FEED_URL, PELTO_ANALYTICS_URL
+    // and PELTO_ANALYTICS_ID overriding it when set.
+    static AppEnvironment standard(SettingsStore& settings, const Clock& clock = systemClock());
+};
+
+// The holding box as the menu shows it.
+struct ShelfState {
+    bool isOpen = false;
+    int count = 0;
+};
+
+// The application's one model: what the menu, the Settings window, the
+// character picker and onboarding show and bind to. It is made once, from the
+// discovered packs, reads every setting when made and writes each back when
+// its member is assigned. Main thread only.
+//
+// Assigning a member tells its change signal, except that assigning an equal
+// value of a comparable member tells nobody (packs, character, companion and
+// shelf always tell). A member's follow-up (writing its setting, pushing it
+// into the stage, switching analytics) runs on every assignment, equal or not.
+class AppModel : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool hasPet READ hasPet NOTIFY hasPetChanged)
+    Q_PROPERTY(bool isAsleep READ isAsleep NOTIFY isAsleepChanged)
+    Q_PROPERTY(bool isHidden READ isHidden NOTIFY isHiddenChanged)
+    Q_PROPERTY(bool isPaused READ isPaused NOTIFY isPausedChanged)
+    Q_PROPERTY(quint32 screenID READ screenID NOTIFY screenIDChanged)
+    Q_PROPERTY(bool sendsTelemetry READ sendsTelemetry WRITE setSendsTelemetry NOTIFY sendsTelemetryChanged)
+    Q_PROPERTY(bool playsSounds READ playsSounds WRITE setPlaysSounds NOTIFY playsSoundsChanged)
+    Q_PROPERTY(bool remindsBreaks READ remindsBreaks WRITE setRemindsBreaks NOTIFY remindsBreaksChanged)
+    Q_PROPERTY(QString petName READ petName WRITE setPetName NOTIFY petNameChanged)
+    Q_PROPERTY(QString companionName READ companionName WRITE setCompanionName NOTIFY companionNameChanged)
+    Q_PROPERTY(bool catsInteract READ catsInteract WRITE setCatsInteract NOTIFY catsInteractChanged)
+
+public:
+    using Character = stage::PetCharacter;
+
+    // The catalogue from the share folder's Packs and Previews and the user's
+    // packs folder, each broken pack logged and left out.
+    static std::vector<Pack> discoverPacks();
+    static std::vector<Pack> discoverPacks(const Resources& resources, const std::filesystem::path& packsFolder);
+
+    AppModel(std::vector<Pack> packs, AppEnvironment environment, QObject* parent = nullptr);
+    ~AppModel() override;
+
+    // ---- Observable members ----
+    const std::vector<Pack>& packs() const { return catalogue_->packs(); }
+    const std::optional<Character>& character() const { return character_; }
+    void setCharacter(std::optional<Character> character);
+    const std::optional<Character>& companion() const { return companion_; }
+    void setCompanion(std::optional<Character> companion);
+    std::optional<DuetScene> duetScene() const { return duetScene_; }
+    void setDuetScene(std::optional<DuetScene> scene);
+    // True once the pets have started; nothing sets it back.
+    bool hasPet() const { return hasPet_; }
+    void markPetStarted();
+    bool isAsleep() const { return isAsleep_; }
+    void setIsAsleep(bool value);
+    bool isHidden() const { return isHidden_; }
+    void setIsHidden(bool value);
+    bool isPaused() const { return isPaused_; }
+    void setIsPaused(bool value);
+    std::uint32_t screenID() const { return screenID_; }
+    void setScreenID(std::uint32_t value);
+    const ShelfState& shelf() const { return shelf_; }
+    void setShelf(ShelfState shelf);
+    const stage::PetTuning& tuning() const { return tuning_; }
+    void setTuning(const stage::PetTuning& tuning);
+    // Changes the size step inside the tuning: always tells, and always runs
+    // the tuning's follow-up.
+    void setSizeStep(int sizeStep);
+    bool sendsTelemetry() const { return sendsTelemetry_; }
+    void setSendsTelemetry(bool value);
+    bool playsSounds() const { return playsSounds_; }
+    void setPlaysSounds(bool value);
+    bool remindsBreaks() const { return remindsBreaks_; }
+    void setRemindsBreaks(bool value);
+    const QString& petName() const { return petName_; }
+    void setPetName(const QString& value);
+    const QString& companionName() const { return companionName_; }
+    void setCompanionName(const QString& value);
+    bool catsInteract() const { return catsInteract_; }
+    void setCatsInteract(bool value);
+    const DailyTally& tally() const { return tally_; }
+    void setTally(const DailyTally& tally);
+
+    // ---- What the model owns ----
+    // None when no update feed is configured.
+    Updater* updater() const { return updater_; }
+    UsageTracker& usage() { return *usage_; }
+    // The process's analytics switch (isAnalyticsActive).
+    Analytics& analytics() { return *analytics_; }
+    SettingsStore& settings() { return settings_; }
+    const Clock& clock() const { return clock_; }
+    // A saved main character waiting for its pack's download; the picker
+    // takes it.
+    const std::optional<PendingRestore>& restoring() const { return restoring_; }
+    std::optional<PendingRestore> takeRestoring() { return std::exchange(restoring_, std::nullopt); }
+
+    // ---- The pack catalogue ----
+    // None when no pack server is configured; fixed at first use.
+    const std::optional<PackDownloader>& downloader() { return catalogue_->downloader(); }
+    PackInstaller::Ticket installPack(const Pack& pack, PackInstaller::Progress progress,
+                                      PackInstaller::Completion completion) {
+        return catalogue_->installPack(pack, std::move(progress), std::move(completion));
+    }
+    void cancelInstall(PackInstaller::Ticket ticket) { catalogue_->cancelInstall(ticket); }
+
+    // The running stage's settings, or none before the pets start. Not owned.
+    void setStageSettings(StageSettings* stage) { stage_ = stage; }
+
+signals:
+    void packsChanged();
+    void characterChanged();
+    void companionChanged();
+    void duetSceneChanged();
+    void hasPetChanged();
+    void isAsleepChanged();
+    void isHiddenChanged();
+    void isPausedChanged();
+    void screenIDChanged();
+    void shelfChanged();
+    void tuningChanged();
+    void sendsTelemetryChanged();
+    void playsSoundsChanged();
+    void remindsBreaksChanged();
+    void petNameChanged();
+    void companionNameChanged();
+    void catsInteractChanged();
+    void tallyChanged();
+
+private:
+    std::optional<PackDownloader> makeDownloader() const;
+    void tuningFollowUp();
+
+    SettingsStore& settings_;
+    const Clock& clock_;
+    Resources resources_;
+    std::filesystem::path packsFolder_;
+    Analytics* analytics_ = nullptr;
+    PackCatalogue* catalogue_ = nullptr;
+    Updater* updater_ = nullptr;
+    UsageTracker* usage_ = nullptr;
+    StageSettings* stage_ = nullptr;
+
+    std::optional<Character> character_;
+    std::optional<Character> companion_;
+    std::optional<DuetScene> duetScene_;
+    bool hasPet_ = false;
+    bool isAsleep_ = false;
+    bool isHidden_ = false;
+    bool isPaused_ = false;
+    std::uint32_t screenID_ = 0;
+    ShelfState shelf_;
+    stage::PetTuning tuning_;
+    bool sendsTelemetry_ = true;
+    bool playsSounds_ = true;
+    bool remindsBreaks_ = true;
+    QString petName_;
+    QString companionName_;
+    bool catsInteract_ = true;
+    DailyTally tally_{"", {}};
+    std::optional<PendingRestore> restoring_;
+};
+
+}  // namespace pelto

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QObject>
+#include <QString>
+
+#include "app/base/clock.hpp"
+#include "app/shell/pack_installer.hpp"
+#include "core/packs/pack.hpp"
+#include "core/packs/pack_downloader.hpp"
+
+namespace pelto {
+
+// The folders of pack folders the application offers characters from.
+struct PackLocations {
+    // Installed: the packs that ship with Pelto (<share>/Packs), then the
+    // user's downloads ($XDG_DATA_HOME/pelto/Packs). A pack in the first wins
+    // over one of the same id in the second.
+    std::optional<std::filesystem::path> bundledPacks;
+    std::filesystem::path userPacks;
+    // Offered for download: <share>/Previews, with only the previews' frames.
+    std::optional<std::filesystem::path> previews;
+};
+
+// The catalogue: every installed pack, and each preview whose id is not
+// installed, sorted by id, each id once. A folder that fails to load is
+// reported to `onSkipped` and left out; missing locations count as empty and
+// nothing is created.
+std::vector<Pack> discoverPacks(const PackLocations& locations, const InvalidPackHandler& onSkipped);
+
+// The report discovery gives a pack folder that failed to load: one log line
+// naming the folder and the error.
+void logSkippedPack(const std::filesystem::path& folder, const std::exception& error);
+
+// The pack server's base URL: the diagnostic setting when it is set at all
+// (an empty text then means no server), else `configured` (the build's URL or
+// the bundled pack-server tree). None when the result is empty or not a URL.
+std::optional<std::string> chosenPackServerURL(const std::optional<QString>& debugPacksURL,
+                                               const std::optional<std::string>& configured);
+
+class Analytics;
+
+// The packs the application offers, installed and preview alike, in id order,
+// each id once. Built once per run; afterwards only an install changes it, by
+// putting the installed pack in place of its preview.
+class PackCatalogue : public QObject {
+    Q_OBJECT
+
+public:
+    using DownloaderSource = std::function<std::optional<PackDownloader>()>;
+
+    // `makeDownloader` is asked once, on first need; the clock's steady
+    // seconds time installs for their analytics signal. Destroying the
+    // catalogue stops every install under way.
+    PackCatalogue(std::vector<Pack> packs, DownloaderSource makeDownloader, const Clock& clock, Analytics& analytics,
+                  QObject* parent = nullptr);
+
+    const std::vector<Pack>& packs() const { return packs_; }
+
+    // None when no pack server is configured; fixed at first use.
+    const std::optional<PackDownloader>& downloader();
+
+    // Installs a preview pack from the pack server; `completion` gets the
+    // installed pack or the downloader's error, on the main thread. An
+    // installed pack, and the missing-server error, are answered at once,
+    // before this returns. `progress` is called on the install's worker
+    // thread. While an install of the same id runs, the call joins it.
+    PackInstaller::Ticket installPack(const Pack& pack, PackInstaller::Progress progress,
+                                      PackInstaller::Completion completion);
+
+    bool isInstalling(const std::string& id) const { return installer_->isInstalling(id); }
+
+    // The caller stops waiting; once nobody waits, the install stops, and a
+    // stopped install changes neither the catalogue nor the packs folder.
+    void cancelInstall(PackInstaller::Ticket ticket) { installer_->cancel(ticket); }
+
+signals:
+    void packsChanged();
+
+private:
+    void settle(const std::string& id, const InstallOutcome& outcome, bool wanted);
+
+    std::vector<Pack> packs_;
+    DownloaderSource makeDownloader_;
+    std::optional<std::optional<PackDownloader>> downloader_;
+    const Clock& clock_;
+    Analytics& analytics_;
+    std::map<std::string, double> startedAt_;
+    PackInstaller* installer_ = nullptr;
+};
+
+}  // namespace pelto

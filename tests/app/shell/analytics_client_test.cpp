@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include "app/shell/analytics.hpp"
+#include "app/shell/analytics_client.hpp"
+#include "tests/app/shell/event_wait.hpp"
+#include "tests/support/http_recorder.hpp"
+
+namespace pelto {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::HttpRecorder;
+using testing::runEventsFor;
+using testing::runEventsUntil;
+
+QJsonObject bodyOf(const HttpRecorder::Request& request) {
+    return QJsonDocument::fromJson(QByteArray::fromStdString(request.body)).object();
+}
+
+QUrl collectorURL(const HttpRecorder& collector) { return QUrl(QString::fromStdString(collector.url("/collect"))); }
+
+TEST(AnalyticsClient, PostsOneJsonSignalWithNothingThatIdentifiesTheUser) {
+    HttpRecorder collector;
+    // A collector that hands out cookies must not get them back.
+    collector.answer("/collect", 200, "", "text/plain", {{"Set-Cookie", "visitor=42; Path=/"}});
+    AnalyticsClient client(collectorURL(collector));
+    client.configure("pelto-app");
+    ASSERT_TRUE(client.start());
+
+    client.send("pet.usage", {{"click", "3"}, {"feed", "1"}}, 1.5);
+    ASSERT_TRUE(runEventsUntil([&] { return collector.requestCount() == 1; }));
+    client.send("pet.hidden", {{"source", "menu"}});
+    ASSERT_TRUE(runEventsUntil([&] { return collector.requestCount() == 2; }));
+
+    const auto requests = collector.requests();
+    EXPECT_EQ(requests[0].method, "POST");
+    EXPECT_EQ(requests[0].path, "/collect");
+    const QJsonObject usage = bodyOf(requests[0]);
+    EXPECT_EQ(usage.keys(), (QStringList{"app", "parameters", "signal", "value"}));
+    EXPECT_EQ(usage["app"].toString(), "pelto-app");
+    EXPECT_EQ(usage["signal"].toString(), "pet.usage");
+    EXPECT_EQ(usage["parameters"].toObject(), (QJsonObject{{"click", "3"}, {"feed", "1"}}));
+    EXPECT_EQ(usage["value"].toDouble(), 1.5);
+
+    const QJsonObject hidden = bodyOf(requests[1]);
+    EXPECT_EQ(hidden.keys(), (QStringList{"app", "parameters", "signal"}));
+    EXPECT_EQ(hidden["parameters"].toObject(), (QJsonObject{{"source", "menu"}}));
+    for (const auto& request : requests) {
+        EXPECT_FALSE(request.hasHeader("Cookie"));
+        EXPECT_FALSE(request.hasHeader("Authorization"));
+    }
+}
+
+TEST(AnalyticsClient, SendsOnlyBetweenStartAndStop) {
+    HttpRecorder collector;
+    AnalyticsClient client(collectorURL(collector));
+    client.configure("pelto-app");
+    client.send("before.start", {});
+    ASSERT_TRUE(client.start());
+    client.send("while.started", {});
+    ASSERT_TRUE(runEventsUntil([&] { return collector.requestCount() == 1; }));
+    client.stop();
+    client.send("after.stop", {});
+    runEventsFor(300ms);
+    ASSERT_EQ(collector.requestCount(), 1u);
+    EXPECT_EQ(bodyOf(collector.requests()[0])["signal"].toString(), "while.started");
+}
+
+TEST(AnalyticsClient, StopDropsTheSignalsNotYetSent) {
+    HttpRecorder collector;
+    collector.hold();
+    AnalyticsClient client(collectorURL(collector));
+    client.configure("pelto-app");
+    ASSERT_TRUE(client.start());
+    constexpr std::size_t kSent = 12;
+    for (std::size_t i = 0; i < kSent; ++i) client.send("burst", {{"n", QString::number(i)}});
+    // the network layer opens a few connections per host and queues the rest
+    ASSERT_TRUE(runEventsUntil([&] { return collector.requestCount() > 0; }));
+    client.stop();
+    runEventsFor(300ms);
+    const std::size_t inFlight = collector.requestCount();
+    ASSERT_LT(inFlight, kSent);
+
+    collector.releaseAll();
+    runEventsFor(500ms);
+    EXPECT_EQ(collector.requestCount(), inFlight);
+}
+
+TEST(AnalyticsClient, RefusesPlainHttpAwayFromLoopbackAndMissingIdentifiers) {
+    struct Case {
+        const char* endpoint;
+        const char* identifier;
+        bool starts;
+    };
+    for (const Case& c : {
+             Case{"https://collector.example/collect", "pelto-app", true},
+             Case{"http://127.0.0.1:9/collect", "pelto-app", true},
+             Case{"http://127.8.0.1:9/collect", "pelto-app", true},
+             Case{"http://localhost:9/collect", "pelto-app", true},
+             Case{"http://[::1]:9/collect", "pelto-app", true},
+             Case{"http://collector.example/collect", "pelto-app", false},
+             Case{"http://10.0.0.1/collect", "pelto-app", false},
+             Case{"http://127.0.0.1.example/collect", "pelto-app", false},
+             Case{"ftp://collector.example/collect", "pelto-app", false},
+             Case{"", "pelto-app", false},
+             Case{"https://collector.example/collect", "", false},
+         }) {
+        AnalyticsClient client{QUrl(c.endpoint)};
+        client.configure(c.identifier);
+        EXPECT_EQ(client.start(), c.starts) << c.endpoint << " " << c.identifier;
+        EXPECT_EQ(client.isStarted(), c.starts) << c.endpoint;
+    }
+}
+
+// The switch behind the user's setting: signals reach the client only while
+// it is active.
+TEST(AnalyticsClient, SwitchStartsOnceAndOnlyWithAnIdentifier) {
+    HttpRecorder collector;
+    AnalyticsConfiguration configuration{collectorURL(collector), ""};
+    Analytics analytics([&] { return configuration; });
+
+    analytics.configure(true);
+    EXPECT_FALSE(analytics.isActive()) << "an empty identifier keeps analytics off";
+    analytics.send("dropped", {});
+
+    configuration.identifier = "pelto-app";
+    analytics.configure(false);
+    EXPECT_FALSE(analytics.isActive());
+    analytics.configure(true);
+    analytics.configure(true);
+    EXPECT_TRUE(analytics.isActive());
+    analytics.send("delivered", {});
+    ASSERT_TRUE(runEventsUntil([&] { return collector.requestCount() == 1; }));
+
+    analytics.configure(false);
+    EXPECT_FALSE(analytics.isActive());
+    analytics.send("dropped", {});
+    // switched on again with a new identifier, read afresh
+    configuration.identifier = "pelto-next";
+    analytics.configure(true);
+    analytics.send("again", {});
+    ASSERT_TRUE(runEventsUntil([&] { return collector.requestCount() == 2; }));
+    runEventsFor(200ms);
+    const auto requests = collector.requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(bodyOf(requests[0])["signal"].toString(), "delivered");
+    EXPECT_EQ(bodyOf(requests[1])["app"].toString(), "pelto-next");
+}
+
+}  // namespace
+}  // namespace pelto

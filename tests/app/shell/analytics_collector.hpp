@@ -1,0 +1,43 @@
+#pragma once
+
+#include <chrono>
+#include <vector>
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include "app/shell/analytics.hpp"
+#include "tests/app/shell/event_wait.hpp"
+#include "tests/support/http_recorder.hpp"
+
+namespace pelto::testing {
+
+// Analytics switched on and aimed at a loopback collector, and the signals
+// that reached it.
+struct AnalyticsCollector {
+    HttpRecorder collector;
+    Analytics analytics{[this] {
+        return AnalyticsConfiguration{QUrl(QString::fromStdString(collector.url("/collect"))), "pelto-test"};
+    }};
+
+    AnalyticsCollector() { analytics.configure(true); }
+
+    // Waits until `count` signals have arrived. Signals sent one right after
+    // another may arrive in any order, so a test that reads their order waits
+    // for each in turn.
+    bool awaitSignals(std::size_t count) {
+        return runEventsUntil([&] { return collector.requestCount() >= count; });
+    }
+
+    // Every signal received so far, after giving those on their way time to
+    // arrive.
+    std::vector<QJsonObject> received(std::chrono::milliseconds settle = std::chrono::milliseconds(200)) {
+        runEventsFor(settle);
+        std::vector<QJsonObject> bodies;
+        for (const auto& request : collector.requests())
+            bodies.push_back(QJsonDocument::fromJson(QByteArray::fromStdString(request.body)).object());
+        return bodies;
+    }
+};
+
+}  // namespace pelto::testing

@@ -1,0 +1,119 @@
+#include <fstream>
+#include <map>
+
+#include <gtest/gtest.h>
+
+#include "app/platform/log.hpp"
+#include "app/shell/visibility_shortcut.hpp"
+#include "tests/support/temp_dir.hpp"
+
+namespace pelto::shell {
+namespace {
+
+using platform::KeyCombination;
+
+// A desktop on which other programs hold some key combinations.
+class KeyGrabs : public platform::GlobalShortcuts {
+public:
+    std::vector<KeyCombination> heldElsewhere;
+    std::map<std::string, KeyCombination, std::less<>> bound;
+    std::function<void()> handler;
+
+    bool bind(std::string_view name, const KeyCombination& keys, std::function<void()> onRelease) override {
+        unbind(name);
+        for (const auto& held : heldElsewhere) {
+            if (held == keys) return false;
+        }
+        bound.emplace(std::string(name), keys);
+        handler = std::move(onRelease);
+        return true;
+    }
+    void unbind(std::string_view name) override {
+        if (auto found = bound.find(name); found != bound.end()) bound.erase(found);
+    }
+    bool isBound(std::string_view name) const override { return bound.find(name) != bound.end(); }
+};
+
+const KeyCombination kCtrlAltP{KeyCombination::control | KeyCombination::alt, "P"};
+const KeyCombination kSuperF9{KeyCombination::super, "F9"};
+
+class VisibilityShortcutTest : public ::testing::Test {
+protected:
+    std::string storedFile() const {
+        std::ifstream in(dir / "settings.json");
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    testing::TempDir dir;
+    SettingsStore settings{dir / "settings.json"};
+    KeyGrabs grabs;
+};
+
+TEST_F(VisibilityShortcutTest, StartsWithTheDefaultAndNeverWritesIt) {
+    VisibilityShortcut shortcut(settings, grabs);
+    EXPECT_EQ(shortcut.keys(), platform::kToggleVisibilityDefault);
+    EXPECT_EQ(shortcut.menuHint(), "");  // not grabbed yet
+    int released = 0;
+    EXPECT_TRUE(shortcut.activate([&] { ++released; }));
+    EXPECT_EQ(shortcut.menuHint(), "Ctrl+Alt+Super+H");
+    grabs.handler();
+    EXPECT_EQ(released, 1);
+
+    EXPECT_TRUE(shortcut.record(kSuperF9));
+    EXPECT_EQ(grabs.bound.at("toggleVisibility"), kSuperF9);
+    EXPECT_EQ(settings.text("toggleVisibility"), "Super+F9");
+    EXPECT_TRUE(shortcut.record(platform::kToggleVisibilityDefault));
+    EXPECT_FALSE(settings.contains("toggleVisibility"));
+    EXPECT_EQ(storedFile().find("toggleVisibility"), std::string::npos);
+}
+
+TEST_F(VisibilityShortcutTest, ClearingLeavesNoKeys) {
+    VisibilityShortcut shortcut(settings, grabs);
+    shortcut.activate([] {});
+    EXPECT_TRUE(shortcut.record(std::nullopt));
+    EXPECT_EQ(shortcut.keys(), std::nullopt);
+    EXPECT_EQ(settings.text("toggleVisibility"), "");
+    EXPECT_FALSE(grabs.isBound("toggleVisibility"));
+    EXPECT_EQ(shortcut.menuHint(), "");
+
+    SettingsStore reread(dir / "settings.json");
+    EXPECT_EQ(VisibilityShortcut(reread, grabs).keys(), std::nullopt);
+}
+
+TEST_F(VisibilityShortcutTest, KeysHeldElsewhereKeepTheOldOnes) {
+    VisibilityShortcut shortcut(settings, grabs);
+    shortcut.activate([] {});
+    int changes = 0;
+    QObject::connect(&shortcut, &VisibilityShortcut::changed, [&] { ++changes; });
+    grabs.heldElsewhere = {kCtrlAltP};
+    LogCapture log;
+    EXPECT_FALSE(shortcut.record(kCtrlAltP));
+    EXPECT_EQ(grabs.bound.at("toggleVisibility"), platform::kToggleVisibilityDefault);
+    EXPECT_EQ(shortcut.keys(), platform::kToggleVisibilityDefault);
+    EXPECT_FALSE(settings.contains("toggleVisibility"));
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(log.lines().size(), 1u);
+}
+
+TEST_F(VisibilityShortcutTest, ARefusedGrabAtLaunchIsLoggedOnceAndShowsNoKeys) {
+    settings.set("toggleVisibility", "Ctrl+Alt+P");
+    grabs.heldElsewhere = {kCtrlAltP};
+    VisibilityShortcut shortcut(settings, grabs);
+    LogCapture log;
+    EXPECT_FALSE(shortcut.activate([] {}));
+    EXPECT_EQ(shortcut.menuHint(), "");
+    EXPECT_EQ(shortcut.keys(), kCtrlAltP);  // still what the user chose
+    EXPECT_FALSE(shortcut.record(kCtrlAltP));
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.lines()[0], "Pintasan tidak bisa dipasang: Ctrl+Alt+P");
+}
+
+TEST_F(VisibilityShortcutTest, UnreadableStoredKeysCountAsTheDefault) {
+    for (const auto& stored : {nlohmann::json("Hyper+Q"), nlohmann::json(42), nlohmann::json("Ctrl+")}) {
+        settings.set("toggleVisibility", stored);
+        EXPECT_EQ(VisibilityShortcut(settings, grabs).keys(), platform::kToggleVisibilityDefault) << stored;
+    }
+}
+
+}  // namespace
+}  // namespace pelto::shell
