@@ -103,9 +103,9 @@ bool pngDataWithinNeed(std::FILE* file, PixelSize size) {
     return true;
 }
 
-// Decodes progressively and stops feeding the decoder once the last row is in:
-// data after it, however much, is never inflated. A file that ends before its
-// last row is refused.
+// Decodes progressively and stops feeding the decoder once the last row is in,
+// so data after it is not inflated, however much there is. A file that ends
+// before its last row is refused.
 bool pngDecode(std::FILE* file, PixelSize size, std::uint8_t* pixels) {
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngFail, pngQuiet);
     if (png == nullptr) return false;
