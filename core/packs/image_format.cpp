@@ -25,7 +25,7 @@ Format sniff(std::FILE* file) {
 
 // libjpeg-turbo's advice for untrusted files: a real progressive image has a
 // dozen scans or so, while each extra scan of a large image costs a full pass.
-constexpr int kMaxJpegScans = 256;
+constexpr int kMaxJpegScans = 100;
 
 // Where a progressive PNG decode stands. Plain values only: the decoder's error
 // path leaves by longjmp.

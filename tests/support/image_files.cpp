@@ -175,7 +175,7 @@ void writePaddedPng(const fs::path& file, const RgbaImage& image, std::size_t pa
 void writeProgressiveJpeg(const fs::path& file, const RgbaImage& image, int scans) {
     // The DC band first, then each AC coefficient alone; every band is sent at
     // reduced precision and refined one bit per scan, 1 + `bits` scans a band.
-    const int bits = std::clamp((scans + 63) / 64 - 1, 1, 13);
+    const int bits = std::clamp((scans + 63) / 64 - 1, 0, 13);
     std::vector<jpeg_scan_info> script;
     for (int k = 0; k < 64; ++k) {
         script.push_back({1, {0, 0, 0, 0}, k, k, 0, bits});

@@ -114,7 +114,7 @@ TEST(ImageReader, RefusesDamagedOrBloatedImagesAsUnreadable) {
     extraneous.insert(std::search(extraneous.begin(), extraneous.end(), startOfScan.begin(), startOfScan.end()),
                       {0x12, 0x34, 0x56});
     testing::writeBytes(dir / "extraneous.jpg", extraneous);
-    testing::writeProgressiveJpeg(dir / "many-scans.jpg", image, 300);
+    testing::writeProgressiveJpeg(dir / "many-scans.jpg", image, 150);
 
     for (const char* name : {"half-frame.png", "half-interlaced.png", "padded.png", "half-photo.jpg", "extraneous.jpg",
                              "many-scans.jpg"}) {
@@ -122,7 +122,7 @@ TEST(ImageReader, RefusesDamagedOrBloatedImagesAsUnreadable) {
     }
     // The sound originals still decode, and so does a progressive file of an
     // ordinary number of scans.
-    testing::writeProgressiveJpeg(dir / "progressive.jpg", image, 128);
+    testing::writeProgressiveJpeg(dir / "progressive.jpg", image, 64);
     testing::writePaddedPng(dir / "unpadded.png", pattern(16, 8), 0);
     for (const char* name : {"frame.png", "interlaced.png", "photo.jpg", "progressive.jpg", "unpadded.png"}) {
         EXPECT_NO_THROW(decodeImage(dir / name)) << name;
