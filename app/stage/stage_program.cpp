@@ -15,6 +15,7 @@
 #include "app/base/settings_store.hpp"
 #include "app/platform/log.hpp"
 #include "app/platform/platform.hpp"
+#include "app/rendering/prop_art.hpp"
 #include "app/stage/pet_controller.hpp"
 #include "app/stage/stage_start.hpp"
 
@@ -102,9 +103,11 @@ int runStageProgram(int argc, char** argv) {
         return 1;
     }
 
-    const auto propsFolder = resources.props();
-    StageServices services{*platform,       *overlay, *sound, systemClock(), randomSeed(), settings.text("debugStartX"),
-                           [propsFolder](const std::string& style) { return styleHasBoxPicture(propsFolder, style); }};
+    const auto hasBoxPicture = [](const std::string& style) {
+        return PropArt::image(PropArt::Item::box, style).has_value();
+    };
+    StageServices services{*platform,    *overlay, *sound, systemClock(), randomSeed(), settings.text("debugStartX"),
+                           hasBoxPicture};
     std::unique_ptr<PetController> controller;
     std::optional<std::string> pairError;
     if (const auto companion = savedCompanion(packs, settings, *character)) {
