@@ -145,6 +145,16 @@ TEST(CharacterChanges, RemovingTheFriendMidSceneReportsItsEndOnceAndEndsThePress
     EXPECT_EQ(cats.controller->pets().size(), 1u);
 }
 
+TEST(CharacterChanges, ARemovedFriendIsNoLongerFollowingAcrossScreens) {
+    StageFixture stage;
+    TwoCats cats(stage);
+    cats.controller->cross(cats.pet(0), stage.addRightScreen());
+    ASSERT_EQ(cats.controller->follower(), &cats.pet(1));
+    cats.controller->removeCompanion();
+    EXPECT_EQ(cats.controller->follower(), nullptr);
+    stage.advance(2);  // the edge handling looks at no pet that is gone
+}
+
 TEST(DuetReports, ARefusedPlayStillReportsTheEndOfTheRunningScene) {
     StageFixture stage;
     TwoCats cats(stage);

@@ -121,19 +121,31 @@ TEST_F(StageChanges, ANewMainCharacterKeepsThePetsPlace) {
 
 TEST_F(StageChanges, CarryingOneCatMakesTheOtherGasp) {
     start({character("realistic-cats", "ginger"), character("realistic-cats-tuxedo", "classic")}, std::nullopt);
-    pumpFor(2);
     const stage::Pet& ginger = *controller->pets().front();
-    // Low in the body, where a standing, walking or sitting cat is opaque.
-    const QRect sprite = rootRect(ginger);
-    const int x = sprite.center().x(), y = sprite.bottom() - sprite.height() / 3;
-    run({"xdotool", "mousemove", "--sync", std::to_string(x), std::to_string(y)});
-    pumpFor(0.4);
-    run({"xdotool", "mousedown", "1"});
-    for (int i = 0; i < 15; ++i) {
-        run({"xdotool", "mousemove_relative", "--", "4", "-12"});
-        pumpFor(0.03);
+    const stage::Pet& tuxedo = *controller->pets()[1];
+    // Between scenes, both cats standing still: a reaction has a free cat to play it.
+    const auto settled = [&] {
+        return !controller->playing() && !ginger.engine.isMoving() && !tuxedo.engine.isMoving() &&
+               tuxedo.engine.isFree();
+    };
+    for (int attempt = 0; attempt < 5 && !ginger.engine.isDragged(); ++attempt) {
+        ASSERT_TRUE(waitUntil(settled, 30)) << "the cats never settled";
+        // Low in the body, where a standing, walking or sitting cat is opaque.
+        const QRect sprite = rootRect(ginger);
+        const int x = sprite.center().x(), y = sprite.bottom() - sprite.height() / 3;
+        run({"xdotool", "mousemove", "--sync", std::to_string(x), std::to_string(y)});
+        pumpFor(0.3);
+        run({"xdotool", "mousedown", "1"});
+        for (int i = 0; i < 15; ++i) {
+            run({"xdotool", "mousemove_relative", "--", "4", "-12"});
+            pumpFor(0.03);
+        }
+        if (!waitUntil([&] { return ginger.engine.isDragged(); }, 2)) {
+            run({"xdotool", "mouseup", "1"});
+            pumpFor(1);
+        }
     }
-    EXPECT_TRUE(waitUntil([&] { return ginger.engine.isDragged(); }, 2)) << "the cat was not picked up";
+    ASSERT_TRUE(ginger.engine.isDragged()) << "the cat was not picked up";
     EXPECT_TRUE(waitUntil([&] { return std::find(scenes.begin(), scenes.end(), DuetScene::gasp) != scenes.end(); },
                           5))
         << "the other cat did not gasp";
