@@ -79,6 +79,8 @@ protected:
 };
 
 TEST_F(StageChanges, AFriendDropsFromTheTopAndIsIntroduced) {
+    // A pointer near a cat would keep it busy watching.
+    run({"xdotool", "mousemove", "--sync", "1270", "10"});
     start({character("realistic-cats", "ginger")}, std::nullopt);
     pumpFor(1.5);
     controller->addCompanion(character("realistic-cats-tuxedo", "classic"));
