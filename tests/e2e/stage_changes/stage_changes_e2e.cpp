@@ -43,6 +43,13 @@ int changedPixels(const QImage& a, const QImage& b, const QRect& area) {
     return changed;
 }
 
+std::string describe(const stage::Pet& pet) {
+    const BehaviorEngine& engine = pet.engine;
+    return pet.character().pack.id() + " " + std::string(toString(engine.pose.state)) + " at " +
+           std::to_string(engine.pose.position.x) + "," + std::to_string(engine.pose.position.y) +
+           (engine.isFree() ? " free" : " busy") + (engine.isOnPlatform ? " on a ledge" : " on the ground");
+}
+
 class StageChanges : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -92,7 +99,7 @@ TEST_F(StageChanges, AFriendDropsFromTheTopAndIsIntroduced) {
 
     EXPECT_TRUE(waitUntil([&] { return std::find(scenes.begin(), scenes.end(), DuetScene::intro) != scenes.end(); },
                           20))
-        << "no introduction within 20 s";
+        << "no introduction within 20 s; " << describe(*controller->pets()[0]) << "; " << describe(friendPet);
     const QImage shot = screenshot("friend-added");
     // Both cats show on the left monitor's lower part.
     for (const auto& pet : controller->pets()) {
