@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <climits>
+#include <cmath>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -9,12 +11,27 @@
 #include "app/rendering/timers.hpp"
 #include "app/shell/app_model.hpp"
 #include "app/shell/settings_keys.hpp"
-#include "app/stage/stage_start.hpp"
 
 namespace pelto {
 namespace {
 
 constexpr double kRoutineInterval = 60;
+
+// The screen the user last had the pets on, else the first. Only a whole
+// number that a display can carry names one: a negative, fractional or too
+// large stored value names none.
+std::optional<platform::ScreenInfo> lastScreen(const std::vector<platform::ScreenInfo>& screens,
+                                               const SettingsStore& settings) {
+    if (screens.empty()) return std::nullopt;
+    const double saved = settings.number(keys::screenID).value_or(0);
+    if (saved >= 0 && saved <= UINT32_MAX && saved == std::floor(saved)) {
+        const auto displayNumber = static_cast<std::uint32_t>(saved);
+        for (const auto& screen : screens) {
+            if (screen.displayNumber == displayNumber) return screen;
+        }
+    }
+    return screens.front();
+}
 
 }  // namespace
 
@@ -32,9 +49,7 @@ bool AppModel::startPet(const Character& character) {
     }
 
     if (!stageFactory_.screens || !stageFactory_.make) return false;
-    // A saved display that is gone (or a screenID no display can have) gives
-    // the first screen.
-    const auto screen = stage::savedScreen(stageFactory_.screens(), settings_);
+    const auto screen = lastScreen(stageFactory_.screens(), settings_);
     if (!screen) return false;
 
     const bool selfTest = isSelfTest();
