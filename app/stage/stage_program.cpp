@@ -8,7 +8,6 @@
 
 #include <csignal>
 #include <climits>
-#include <random>
 
 #include "app/base/clock.hpp"
 #include "app/base/resources.hpp"
@@ -17,6 +16,7 @@
 #include "app/platform/platform.hpp"
 #include "app/stage/pet_controller.hpp"
 #include "app/stage/stage_start.hpp"
+#include "app/stage/stage_system.hpp"
 
 namespace pelto::stage {
 namespace {
@@ -53,19 +53,10 @@ private:
     std::unique_ptr<QSocketNotifier> notifier_;
 };
 
-std::uint64_t randomSeed() {
-    std::random_device device;
-    return (static_cast<std::uint64_t>(device()) << 32) ^ device();
-}
-
 }  // namespace
 
 int runStageProgram(int argc, char** argv) {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) {
-        appLogger().error("Tidak ada layar X: DISPLAY tidak diatur");
-        return 1;
-    }
+    if (!StageSystem::hasDisplay()) return 1;
     QApplication application(argc, argv);
     application.setQuitOnLastWindowClosed(false);
     QuitOnSignals quitOnSignals;
@@ -83,27 +74,18 @@ int runStageProgram(int argc, char** argv) {
         return 1;
     }
 
-    std::unique_ptr<platform::Platform> platform;
-    try {
-        platform = platform::openPlatform();
-    } catch (const platform::NoDisplayError& error) {
-        appLogger().error(error.what());
-        return 1;
-    }
-    const auto overlay = platform::openOverlayWindowSystem();
-    if (!overlay) {
-        appLogger().error("Tidak ada layar X untuk jendela hewan");
-        return 1;
-    }
-    const auto sound = platform::makeSystemSoundOutput();
-    const auto screen = savedScreen(platform->desktop().screens(), settings);
+    auto system = StageSystem::open();
+    if (!system) return 1;
+    platform::Platform& platform = *system->platform;
+    const auto screen = savedScreen(platform.desktop().screens(), settings);
     if (!screen) {
         appLogger().error("Tidak ada layar untuk hewan");
         return 1;
     }
 
     const auto propsFolder = resources.props();
-    StageServices services{*platform,       *overlay, *sound, systemClock(), randomSeed(), settings.text("debugStartX"),
+    StageServices services{platform,     *system->overlay, *system->sound, systemClock(), randomSeed(),
+                           settings.text("debugStartX"),
                            [propsFolder](const std::string& style) { return styleHasBoxPicture(propsFolder, style); }};
     std::unique_ptr<PetController> controller;
     try {
