@@ -20,9 +20,9 @@ class VisibilityShortcut : public QObject {
     Q_OBJECT
 
 public:
-    // The releases arrive as the platform's shortcutReleased events.
-    VisibilityShortcut(SettingsStore& settings, platform::GlobalShortcuts& shortcuts, platform::PlatformEvents& events,
-                       QObject* parent = nullptr);
+    // Releases of the bound keys arrive through the platform's events.
+    VisibilityShortcut(SettingsStore& settings, platform::GlobalShortcuts& shortcuts,
+                       platform::PlatformEvents& events, QObject* parent = nullptr);
 
     std::optional<platform::KeyCombination> keys() const;
 

@@ -17,7 +17,6 @@ class KeyGrabs : public platform::GlobalShortcuts {
 public:
     std::vector<KeyCombination> heldElsewhere;
     std::map<std::string, KeyCombination, std::less<>> bound;
-    platform::PlatformEvents events;
 
     bool bind(std::string_view name, const KeyCombination& keys) override {
         unbind(name);
@@ -31,9 +30,6 @@ public:
         if (auto found = bound.find(name); found != bound.end()) bound.erase(found);
     }
     bool isBound(std::string_view name) const override { return bound.find(name) != bound.end(); }
-    void release(const char* name) {
-        if (isBound(name)) emit events.shortcutReleased(name);
-    }
 };
 
 const KeyCombination kCtrlAltP{KeyCombination::control | KeyCombination::alt, "P"};
@@ -49,16 +45,17 @@ protected:
     testing::TempDir dir;
     SettingsStore settings{dir / "settings.json"};
     KeyGrabs grabs;
+    platform::PlatformEvents events;
 };
 
 TEST_F(VisibilityShortcutTest, StartsWithTheDefaultAndNeverWritesIt) {
-    VisibilityShortcut shortcut(settings, grabs, grabs.events);
+    VisibilityShortcut shortcut(settings, grabs, events);
     EXPECT_EQ(shortcut.keys(), platform::kToggleVisibilityDefault);
     EXPECT_EQ(shortcut.menuHint(), "");  // not grabbed yet
     int released = 0;
     EXPECT_TRUE(shortcut.activate([&] { ++released; }));
     EXPECT_EQ(shortcut.menuHint(), "Ctrl+Alt+Super+H");
-    grabs.release("toggleVisibility");
+    emit events.shortcutReleased(QStringLiteral("toggleVisibility"));
     EXPECT_EQ(released, 1);
 
     EXPECT_TRUE(shortcut.record(kSuperF9));
@@ -70,7 +67,7 @@ TEST_F(VisibilityShortcutTest, StartsWithTheDefaultAndNeverWritesIt) {
 }
 
 TEST_F(VisibilityShortcutTest, ClearingLeavesNoKeys) {
-    VisibilityShortcut shortcut(settings, grabs, grabs.events);
+    VisibilityShortcut shortcut(settings, grabs, events);
     shortcut.activate([] {});
     EXPECT_TRUE(shortcut.record(std::nullopt));
     EXPECT_EQ(shortcut.keys(), std::nullopt);
@@ -79,11 +76,11 @@ TEST_F(VisibilityShortcutTest, ClearingLeavesNoKeys) {
     EXPECT_EQ(shortcut.menuHint(), "");
 
     SettingsStore reread(dir / "settings.json");
-    EXPECT_EQ(VisibilityShortcut(reread, grabs, grabs.events).keys(), std::nullopt);
+    EXPECT_EQ(VisibilityShortcut(reread, grabs, events).keys(), std::nullopt);
 }
 
 TEST_F(VisibilityShortcutTest, KeysHeldElsewhereKeepTheOldOnes) {
-    VisibilityShortcut shortcut(settings, grabs, grabs.events);
+    VisibilityShortcut shortcut(settings, grabs, events);
     shortcut.activate([] {});
     int changes = 0;
     QObject::connect(&shortcut, &VisibilityShortcut::changed, [&] { ++changes; });
@@ -100,7 +97,7 @@ TEST_F(VisibilityShortcutTest, KeysHeldElsewhereKeepTheOldOnes) {
 TEST_F(VisibilityShortcutTest, ARefusedGrabAtLaunchIsLoggedOnceAndShowsNoKeys) {
     settings.set("toggleVisibility", "Ctrl+Alt+P");
     grabs.heldElsewhere = {kCtrlAltP};
-    VisibilityShortcut shortcut(settings, grabs, grabs.events);
+    VisibilityShortcut shortcut(settings, grabs, events);
     LogCapture log;
     EXPECT_FALSE(shortcut.activate([] {}));
     EXPECT_EQ(shortcut.menuHint(), "");
@@ -113,7 +110,7 @@ TEST_F(VisibilityShortcutTest, ARefusedGrabAtLaunchIsLoggedOnceAndShowsNoKeys) {
 TEST_F(VisibilityShortcutTest, UnreadableStoredKeysCountAsTheDefault) {
     for (const auto& stored : {nlohmann::json("Hyper+Q"), nlohmann::json(42), nlohmann::json("Ctrl+")}) {
         settings.set("toggleVisibility", stored);
-        EXPECT_EQ(VisibilityShortcut(settings, grabs, grabs.events).keys(), platform::kToggleVisibilityDefault) << stored;
+        EXPECT_EQ(VisibilityShortcut(settings, grabs, events).keys(), platform::kToggleVisibilityDefault) << stored;
     }
 }
 
