@@ -3,12 +3,6 @@
 #include <stdexcept>
 
 namespace pelto {
-namespace {
-
-// The user counts as present while the idle time stays below this.
-constexpr double kPresenceIdleLimit = 20;
-
-}  // namespace
 
 PetStage::PetStage(std::unique_ptr<stage::PetController> controller) : controller_(std::move(controller)) {}
 
@@ -27,15 +21,11 @@ void PetStage::addCompanion(const Character&) {
 // A one-pet stage has no second pet to take away.
 void PetStage::removeCompanion() {}
 
-bool PetStage::isUserPresent() const {
-    return controller_->isShowing() && controller_->userIdle() < kPresenceIdleLimit;
-}
+bool PetStage::isUserPresent() const { return controller_->isUserPresent(); }
 
-// The greeting and begging are pet operations the controller does not offer
-// yet: no greeting, and a refused begging, which the routine tries again.
-void PetStage::greet() {}
+void PetStage::greet() { controller_->greet(); }
 
-bool PetStage::beg() { return false; }
+bool PetStage::beg() { return controller_->beg(); }
 
 std::optional<HoldingBoxReading> PetStage::holdingBox() const { return std::nullopt; }
 
@@ -48,9 +38,7 @@ bool PetStage::firstPetPlaysWithToys() const {
     return !pets.empty() && pets.front()->playsWithToys();
 }
 
-// The controller takes its tuning when it is made; rescaling a running stage
-// comes with its pet operations.
-void PetStage::setTuning(const stage::PetTuning&) {}
+void PetStage::setTuning(const stage::PetTuning& tuning) { controller_->setTuning(tuning); }
 
 void PetStage::setPlaysSounds(bool enabled) { controller_->sound().isEnabled = enabled; }
 

@@ -20,11 +20,10 @@ struct HoldingBoxReading {
 };
 
 // The model's hold on the desktop stage: the controller itself, and the stage
-// operations the model calls by their own names. The two-pet operations, the
-// routine's greeting and begging, the size change and the holding box are not
-// offered by the controller yet; until they are, this class answers for them in
-// one place (a refusal, or nothing), and each becomes a plain forward once the
-// controller has it.
+// operations the model calls by their own names. The two-pet operations and the
+// holding box are not offered by the controller yet; until they are, this class
+// answers for them in one place (a refusal, or nothing), and each becomes a
+// plain forward once the controller has it.
 class PetStage : public StageSettings {
 public:
     using Character = stage::PetCharacter;

@@ -92,6 +92,24 @@ TEST(DailyRoutine, TheFirstTickComesAMinuteAfterTheStart) {
     EXPECT_EQ(model.script.greetings, 1);
 }
 
+TEST(DailyRoutine, TheRealStageAnswersPresenceAndBegging) {
+    for (const bool locked : {false, true}) {
+        StageModelFixture model(R"({"greetedDay": "2026-03-02", "mealHours": {"9": 2}})");
+        model.script.scriptsRoutine = false;
+        ASSERT_TRUE(model->startPet(StageModelFixture::character("realistic-cats", "grey")));
+        model.platform.fakeSession.set(locked, false);
+        model.scheduler.advance(60);
+        const auto stored = model.storedSettings();
+        EXPECT_EQ(model.script.greetings, locked ? 0 : 1);
+        EXPECT_EQ(stored["greetedDay"], locked ? "2026-03-02" : "2026-03-03");
+        // Pets that cannot be seen refuse to beg, and the slot stays open.
+        EXPECT_EQ(model.script.beggings, 1);
+        if (locked) {
+            EXPECT_FALSE(stored.contains("begMark"));
+        }
+    }
+}
+
 TEST(DailyRoutine, MealsCountOncePerHourAndDay) {
     StageModelFixture model(R"({"mealHours": {"7": 1, "8": 3}})");
     const struct {

@@ -35,15 +35,23 @@ public:
         script_.companionsAdded.push_back(describe(companion));
     }
     void removeCompanion() override { ++script_.companionRemovals; }
-    bool isUserPresent() const override { return script_.userPresent; }
-    void greet() override { ++script_.greetings; }
+    bool isUserPresent() const override {
+        return script_.scriptsRoutine ? script_.userPresent : PetStage::isUserPresent();
+    }
+    void greet() override {
+        ++script_.greetings;
+        if (!script_.scriptsRoutine) PetStage::greet();
+    }
     bool beg() override {
         ++script_.beggings;
-        return script_.begAccepted;
+        return script_.scriptsRoutine ? script_.begAccepted : PetStage::beg();
     }
     std::optional<HoldingBoxReading> holdingBox() const override { return script_.holdingBox; }
     void onHoldingBoxChange(std::function<void()> handler) override { script_.holdingBoxChanged = std::move(handler); }
-    void setTuning(const stage::PetTuning& tuning) override { script_.tunings.push_back(tuning); }
+    void setTuning(const stage::PetTuning& tuning) override {
+        script_.tunings.push_back(tuning);
+        PetStage::setTuning(tuning);
+    }
 
 private:
     StageScript& script_;

@@ -23,6 +23,8 @@ namespace pelto::testing {
 // What the stage was asked to do beyond what its controller offers today, and
 // how it answers: the seam the model drives those operations through.
 struct StageScript {
+    // False: presence, greeting and begging are the real controller's.
+    bool scriptsRoutine = true;
     bool userPresent = true;
     bool begAccepted = true;
     // A character or friend change then fails the way a failed load does.
