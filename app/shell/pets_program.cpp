@@ -5,9 +5,9 @@
 #include <cstdlib>
 
 #include "app/platform/log.hpp"
+#include "app/rendering/prop_art.hpp"
 #include "app/shell/app_model.hpp"
 #include "app/shell/quit_signals.hpp"
-#include "app/stage/stage_start.hpp"
 #include "app/stage/stage_system.hpp"
 
 namespace pelto::shell {
@@ -39,11 +39,10 @@ int runPetsProgram(int argc, char** argv) {
         appLogger().error("Karakter gagal dimuat: tidak ada pack terpasang");
         return 1;
     }
-    const auto propsFolder = Resources().props();
     model.setStageFactory(StageFactory::over(
         {*system->platform, *system->overlay, *system->sound, systemClock(), stage::randomSeed(),
          settings.text("debugStartX"),
-         [propsFolder](const std::string& style) { return stage::styleHasBoxPicture(propsFolder, style); }}));
+         [](const std::string& style) { return PropArt::image(PropArt::Item::box, style).has_value(); }}));
     if (!model.startPet(*character)) return 1;
     return application.exec();
 }

@@ -20,9 +20,8 @@ class VisibilityShortcut : public QObject {
     Q_OBJECT
 
 public:
-    // Releases of the bound keys arrive through the platform's events.
-    VisibilityShortcut(SettingsStore& settings, platform::GlobalShortcuts& shortcuts,
-                       platform::PlatformEvents& events, QObject* parent = nullptr);
+    VisibilityShortcut(SettingsStore& settings, platform::GlobalShortcuts& shortcuts, platform::PlatformEvents& events,
+                       QObject* parent = nullptr);
 
     std::optional<platform::KeyCombination> keys() const;
 

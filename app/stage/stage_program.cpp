@@ -14,6 +14,7 @@
 #include "app/base/settings_store.hpp"
 #include "app/platform/log.hpp"
 #include "app/platform/platform.hpp"
+#include "app/rendering/prop_art.hpp"
 #include "app/stage/pet_controller.hpp"
 #include "app/stage/stage_start.hpp"
 #include "app/stage/stage_system.hpp"
@@ -83,10 +84,11 @@ int runStageProgram(int argc, char** argv) {
         return 1;
     }
 
-    const auto propsFolder = resources.props();
+    const auto hasBoxPicture = [](const std::string& style) {
+        return PropArt::image(PropArt::Item::box, style).has_value();
+    };
     StageServices services{platform,     *system->overlay, *system->sound, systemClock(), randomSeed(),
-                           settings.text("debugStartX"),
-                           [propsFolder](const std::string& style) { return styleHasBoxPicture(propsFolder, style); }};
+                           settings.text("debugStartX"), hasBoxPicture};
     std::unique_ptr<PetController> controller;
     try {
         controller = std::make_unique<PetController>(std::vector<PetCharacter>{*character}, savedTuning(settings),

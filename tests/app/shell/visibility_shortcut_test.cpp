@@ -15,6 +15,7 @@ using platform::KeyCombination;
 // A desktop on which other programs hold some key combinations.
 class KeyGrabs : public platform::GlobalShortcuts {
 public:
+    platform::PlatformEvents events;
     std::vector<KeyCombination> heldElsewhere;
     std::map<std::string, KeyCombination, std::less<>> bound;
 
@@ -26,6 +27,8 @@ public:
         bound.emplace(std::string(name), keys);
         return true;
     }
+    // The user releases the visibility shortcut's keys.
+    void release() { emit events.shortcutReleased(QString::fromUtf8(platform::kToggleVisibility.data())); }
     void unbind(std::string_view name) override {
         if (auto found = bound.find(name); found != bound.end()) bound.erase(found);
     }
@@ -45,17 +48,16 @@ protected:
     testing::TempDir dir;
     SettingsStore settings{dir / "settings.json"};
     KeyGrabs grabs;
-    platform::PlatformEvents events;
 };
 
 TEST_F(VisibilityShortcutTest, StartsWithTheDefaultAndNeverWritesIt) {
-    VisibilityShortcut shortcut(settings, grabs, events);
+    VisibilityShortcut shortcut(settings, grabs, grabs.events);
     EXPECT_EQ(shortcut.keys(), platform::kToggleVisibilityDefault);
     EXPECT_EQ(shortcut.menuHint(), "");  // not grabbed yet
     int released = 0;
     EXPECT_TRUE(shortcut.activate([&] { ++released; }));
     EXPECT_EQ(shortcut.menuHint(), "Ctrl+Alt+Super+H");
-    emit events.shortcutReleased(QStringLiteral("toggleVisibility"));
+    grabs.release();
     EXPECT_EQ(released, 1);
 
     EXPECT_TRUE(shortcut.record(kSuperF9));
@@ -67,7 +69,7 @@ TEST_F(VisibilityShortcutTest, StartsWithTheDefaultAndNeverWritesIt) {
 }
 
 TEST_F(VisibilityShortcutTest, ClearingLeavesNoKeys) {
-    VisibilityShortcut shortcut(settings, grabs, events);
+    VisibilityShortcut shortcut(settings, grabs, grabs.events);
     shortcut.activate([] {});
     EXPECT_TRUE(shortcut.record(std::nullopt));
     EXPECT_EQ(shortcut.keys(), std::nullopt);
@@ -76,11 +78,11 @@ TEST_F(VisibilityShortcutTest, ClearingLeavesNoKeys) {
     EXPECT_EQ(shortcut.menuHint(), "");
 
     SettingsStore reread(dir / "settings.json");
-    EXPECT_EQ(VisibilityShortcut(reread, grabs, events).keys(), std::nullopt);
+    EXPECT_EQ(VisibilityShortcut(reread, grabs, grabs.events).keys(), std::nullopt);
 }
 
 TEST_F(VisibilityShortcutTest, KeysHeldElsewhereKeepTheOldOnes) {
-    VisibilityShortcut shortcut(settings, grabs, events);
+    VisibilityShortcut shortcut(settings, grabs, grabs.events);
     shortcut.activate([] {});
     int changes = 0;
     QObject::connect(&shortcut, &VisibilityShortcut::changed, [&] { ++changes; });
@@ -97,7 +99,7 @@ TEST_F(VisibilityShortcutTest, KeysHeldElsewhereKeepTheOldOnes) {
 TEST_F(VisibilityShortcutTest, ARefusedGrabAtLaunchIsLoggedOnceAndShowsNoKeys) {
     settings.set("toggleVisibility", "Ctrl+Alt+P");
     grabs.heldElsewhere = {kCtrlAltP};
-    VisibilityShortcut shortcut(settings, grabs, events);
+    VisibilityShortcut shortcut(settings, grabs, grabs.events);
     LogCapture log;
     EXPECT_FALSE(shortcut.activate([] {}));
     EXPECT_EQ(shortcut.menuHint(), "");
@@ -110,7 +112,7 @@ TEST_F(VisibilityShortcutTest, ARefusedGrabAtLaunchIsLoggedOnceAndShowsNoKeys) {
 TEST_F(VisibilityShortcutTest, UnreadableStoredKeysCountAsTheDefault) {
     for (const auto& stored : {nlohmann::json("Hyper+Q"), nlohmann::json(42), nlohmann::json("Ctrl+")}) {
         settings.set("toggleVisibility", stored);
-        EXPECT_EQ(VisibilityShortcut(settings, grabs, events).keys(), platform::kToggleVisibilityDefault) << stored;
+        EXPECT_EQ(VisibilityShortcut(settings, grabs, grabs.events).keys(), platform::kToggleVisibilityDefault) << stored;
     }
 }
 
