@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "app/base/build_config.hpp"
-#include "app/stage/stage_program.hpp"
+#include "app/shell/pets_program.hpp"
 
 int main(int argc, char** argv) {
     // Answered before any toolkit starts, so it works without a display.
@@ -11,5 +11,5 @@ int main(int argc, char** argv) {
                     pelto::build_config::version.data());
         return 0;
     }
-    return pelto::stage::runStageProgram(argc, argv);
+    return pelto::shell::runPetsProgram(argc, argv);
 }

@@ -14,15 +14,18 @@
 #include "app/base/clock.hpp"
 #include "app/base/resources.hpp"
 #include "app/base/settings_store.hpp"
+#include "app/rendering/timer_handle.hpp"
 #include "app/shell/analytics.hpp"
 #include "app/shell/pack_catalogue.hpp"
 #include "app/shell/pack_discovery.hpp"
+#include "app/shell/pet_stage.hpp"
 #include "app/shell/saved_settings.hpp"
 #include "app/shell/stage_settings.hpp"
 #include "app/shell/updater.hpp"
 #include "app/shell/usage_tracker.hpp"
 #include "app/stage/pet_tuning.hpp"
 #include "core/duet/duet_scene.hpp"
+#include "core/engine/command.hpp"
 #include "core/engine/trackers/daily_tally.hpp"
 
 namespace pelto {
@@ -151,6 +154,54 @@ public:
     // The running stage's settings, or none before the pets start. Not owned.
     void setStageSettings(StageSettings* stage) { stage_ = stage; }
 
+    // ---- Starting the pets (app_model_start.cpp) ----
+    // How the stage is built; launch sets it before the first start.
+    void setStageFactory(StageFactory factory) { stageFactory_ = std::move(factory); }
+    // True when the pets now show the character. The first success builds the
+    // stage on the user's last display, with the friend when there is one;
+    // every later call reloads the main pet in place.
+    bool startPet(const Character& character);
+    // None before the pets first started.
+    PetStage* stage() const { return petStage_.get(); }
+    stage::PetController* controller() const { return petStage_ ? &petStage_->controller() : nullptr; }
+    bool hasRoutineTimer() const { return routine_.isValid(); }
+
+    // ---- Choosing characters (app_model_choice.cpp) ----
+    // Starts the pets with the character first and stores nothing unless that
+    // succeeds.
+    bool chooseCharacter(const Character& character);
+    bool canHaveFriend() const;
+    bool chooseCompanion(const Character& companion);
+    // Forgets the friend in the model and the settings; the stage is the
+    // caller's to clear.
+    void releaseCompanion();
+
+    // ---- What the stage reports, and the menu's status (app_model_status.cpp) ----
+    void handleDuet(std::optional<DuetScene> scene);
+    void countDuet(DuetScene scene);
+    void applyStatus(const stage::PetController::Status& status);
+    void record(UsageTracker::Interaction kind);
+    void saveScreen();
+    void syncShelf();
+    std::string holdingBoxTitle() const;
+    std::string displayName() const;
+    std::optional<std::string> duetStatus() const;
+    std::string menuHeader() const;
+    std::optional<std::string> countPhrase(const std::string& eventKey, std::string_view word,
+                                           const std::string& dayKey) const;
+    std::vector<std::string> todaySummary() const;
+    bool isDog() const;
+    bool isCat() const;
+    std::vector<Plaything> playthings() const;
+
+    // ---- The daily routine (app_model_routine.cpp) ----
+    std::string dayKey() const;
+    std::pair<std::string, int> hourKey() const;
+    // One minute's tick: the morning greeting and begging at learned meal hours.
+    void runRoutine();
+    // The menu's Feed: counts this hour as a meal hour once.
+    void recordMeal();
+
 signals:
     void packsChanged();
     void characterChanged();
@@ -174,6 +225,11 @@ signals:
 private:
     std::optional<PackDownloader> makeDownloader() const;
     void tuningFollowUp();
+    void connectStage(PetStage& stage);
+    void applyDiagnosticLocks(stage::PetController& controller);
+    void startDiagnosticRuns(stage::PetController& controller);
+    bool isSelfTest() const;
+    void saveTally();
 
     SettingsStore& settings_;
     const Clock& clock_;
@@ -203,6 +259,10 @@ private:
     bool catsInteract_ = true;
     DailyTally tally_{"", {}};
     std::optional<PendingRestore> restoring_;
+
+    StageFactory stageFactory_;
+    std::unique_ptr<PetStage> petStage_;
+    TimerHandle routine_;
 };
 
 }  // namespace pelto

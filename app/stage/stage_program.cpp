@@ -8,7 +8,6 @@
 
 #include <csignal>
 #include <climits>
-#include <random>
 
 #include "app/base/clock.hpp"
 #include "app/base/resources.hpp"
@@ -18,6 +17,7 @@
 #include "app/rendering/prop_art.hpp"
 #include "app/stage/pet_controller.hpp"
 #include "app/stage/stage_start.hpp"
+#include "app/stage/stage_system.hpp"
 
 namespace pelto::stage {
 namespace {
@@ -54,19 +54,10 @@ private:
     std::unique_ptr<QSocketNotifier> notifier_;
 };
 
-std::uint64_t randomSeed() {
-    std::random_device device;
-    return (static_cast<std::uint64_t>(device()) << 32) ^ device();
-}
-
 }  // namespace
 
 int runStageProgram(int argc, char** argv) {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) {
-        appLogger().error("Tidak ada layar X: DISPLAY tidak diatur");
-        return 1;
-    }
+    if (!StageSystem::hasDisplay()) return 1;
     QApplication application(argc, argv);
     application.setQuitOnLastWindowClosed(false);
     QuitOnSignals quitOnSignals;
@@ -84,20 +75,10 @@ int runStageProgram(int argc, char** argv) {
         return 1;
     }
 
-    std::unique_ptr<platform::Platform> platform;
-    try {
-        platform = platform::openPlatform();
-    } catch (const platform::NoDisplayError& error) {
-        appLogger().error(error.what());
-        return 1;
-    }
-    const auto overlay = platform::openOverlayWindowSystem();
-    if (!overlay) {
-        appLogger().error("Tidak ada layar X untuk jendela hewan");
-        return 1;
-    }
-    const auto sound = platform::makeSystemSoundOutput();
-    const auto screen = savedScreen(platform->desktop().screens(), settings);
+    auto system = StageSystem::open();
+    if (!system) return 1;
+    platform::Platform& platform = *system->platform;
+    const auto screen = savedScreen(platform.desktop().screens(), settings);
     if (!screen) {
         appLogger().error("Tidak ada layar untuk hewan");
         return 1;
@@ -106,8 +87,8 @@ int runStageProgram(int argc, char** argv) {
     const auto hasBoxPicture = [](const std::string& style) {
         return PropArt::image(PropArt::Item::box, style).has_value();
     };
-    StageServices services{*platform,    *overlay, *sound, systemClock(), randomSeed(), settings.text("debugStartX"),
-                           hasBoxPicture};
+    StageServices services{platform,     *system->overlay, *system->sound, systemClock(), randomSeed(),
+                           settings.text("debugStartX"), hasBoxPicture};
     std::unique_ptr<PetController> controller;
     try {
         controller = std::make_unique<PetController>(std::vector<PetCharacter>{*character}, savedTuning(settings),
