@@ -16,6 +16,7 @@
 #include "app/base/settings_store.hpp"
 #include "app/shell/analytics.hpp"
 #include "app/shell/pack_catalogue.hpp"
+#include "app/shell/pack_discovery.hpp"
 #include "app/shell/saved_settings.hpp"
 #include "app/shell/stage_settings.hpp"
 #include "app/shell/updater.hpp"

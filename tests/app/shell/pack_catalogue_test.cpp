@@ -10,6 +10,7 @@
 #include "app/platform/log.hpp"
 #include "app/shell/analytics.hpp"
 #include "app/shell/pack_catalogue.hpp"
+#include "app/shell/pack_discovery.hpp"
 #include "core/packs/pack_download_error.hpp"
 #include "tests/app/shell/analytics_collector.hpp"
 #include "tests/support/pack_fixture.hpp"
