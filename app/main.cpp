@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "app/base/build_config.hpp"
+#include "app/stage/stage_program.hpp"
 
 int main(int argc, char** argv) {
     // Answered before any toolkit starts, so it works without a display.
@@ -10,6 +11,5 @@ int main(int argc, char** argv) {
                     pelto::build_config::version.data());
         return 0;
     }
-    std::fprintf(stderr, "pelto: the desktop stage is not built yet; only --version works so far\n");
-    return 2;
+    return pelto::stage::runStageProgram(argc, argv);
 }

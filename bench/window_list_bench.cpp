@@ -3,6 +3,9 @@
 //   scripts/x-stack run --bin build/bin -- build-release/bin/pelto-bench --benchmark_filter=WindowList
 #include <benchmark/benchmark.h>
 
+#include "app/platform/platform_events.hpp"
+
+// After Qt: Xlib's macros (None, Bool) break its headers.
 #include <X11/Xatom.h>
 #include <unistd.h>
 
@@ -30,7 +33,7 @@ public:
         for (std::size_t i = 0; i < kWindows; ++i) {
             const int x = 20 + static_cast<int>(i % 10) * 110, y = 40 + static_cast<int>(i / 10) * 200;
             const ::Window w = XCreateSimpleWindow(d, owner_.root(), x, y, 300, 160, 0, 0, 0xc0c8d0);
-            XChangeProperty(d, w, owner_.atom("_NET_WM_PID"), XA_CARDINAL, 32, PropModeReplace,
+            XChangeProperty(d, w, owner_.atoms()._NET_WM_PID, XA_CARDINAL, 32, PropModeReplace,
                             reinterpret_cast<const unsigned char*>(&pid), 1);
             XMapWindow(d, w);
             windows_.push_back(w);
@@ -74,7 +77,8 @@ struct Scene {
             return false;
         }
         windows = std::make_unique<OpenWindows>(*owner);
-        XDesktop desktop(*connection);
+        pelto::platform::PlatformEvents events;
+        XDesktop desktop(*connection, events);
         if (!waitForWindows(*connection, desktop)) {
             state.SkipWithError("the windows did not appear (is a window manager running?)");
             return false;
@@ -87,7 +91,8 @@ struct Scene {
 void BM_WindowListQueryWith30Windows(benchmark::State& state) {
     Scene scene;
     if (!scene.ready(state)) return;
-    XDesktop desktop(*scene.connection);
+    pelto::platform::PlatformEvents events;
+    XDesktop desktop(*scene.connection, events);
     desktop.windows();
     for (auto _ : state) benchmark::DoNotOptimize(desktop.windows());
 }
@@ -97,8 +102,9 @@ BENCHMARK(BM_WindowListQueryWith30Windows)->Unit(benchmark::kMicrosecond);
 void BM_WindowListFirstReadingOf30Windows(benchmark::State& state) {
     Scene scene;
     if (!scene.ready(state)) return;
+    pelto::platform::PlatformEvents events;
     for (auto _ : state) {
-        XDesktop desktop(*scene.connection);
+        XDesktop desktop(*scene.connection, events);
         benchmark::DoNotOptimize(desktop.windows());
     }
 }

@@ -2,10 +2,11 @@
 add_compile_options(-Wall -Wextra -Wpedantic -Werror)
 
 # g++ 12's flow-sensitive warnings misfire at -O3 inside std::optional, std::map
-# and std::string (and inside the JSON library built on them), so an optimised
-# build would fail on code that is correct. They are the only ones turned off.
+# and std::string (and inside the JSON library built on them; array bounds in a
+# growing vector of strings), so an optimised build would fail on code that is
+# correct. They are the only ones turned off.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-  add_compile_options(-Wno-maybe-uninitialized -Wno-restrict)
+  add_compile_options(-Wno-maybe-uninitialized -Wno-restrict -Wno-array-bounds)
 endif()
 
 if(PELTO_SANITIZE)

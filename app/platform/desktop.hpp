@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -12,8 +11,9 @@
 namespace pelto::platform {
 
 // The desktop as the stage senses it, every value in the global space. Queries
-// are cheap enough for the stage's re-sense once a second; they may first take
-// in events that are already waiting.
+// are cheap enough for the stage's re-sense once a second. They may first take
+// in events that are already waiting, but only read: the signals those events
+// raise (PlatformEvents::screensChanged) come later, from the event pump.
 class Desktop {
 public:
     virtual ~Desktop() = default;
@@ -31,9 +31,6 @@ public:
     virtual bool isFullscreen(std::uint32_t displayNumber) = 0;
     // Where the pointer is.
     virtual Point pointerPosition() = 0;
-
-    // Called when screens were added, removed or changed (frame, visible frame).
-    std::function<void()> onScreensChanged;
 };
 
 }  // namespace pelto::platform

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -9,7 +8,8 @@ namespace pelto::platform {
 
 // What a drag anywhere on screen offers, told by the drag selection's owner.
 // The change count rises each time a new drag takes the selection, which is what
-// the holding box's drag detector compares.
+// the holding box's drag detector compares. A new drag raises
+// PlatformEvents::dragStarted once its types are known.
 class DragPasteboard {
 public:
     virtual ~DragPasteboard() = default;
@@ -17,9 +17,6 @@ public:
     // The offered MIME types of the current drag (e.g. "text/uri-list",
     // "text/plain"); empty when none is known.
     virtual std::vector<std::string> types() = 0;
-
-    // Called when a new drag takes the selection and its types are known.
-    std::function<void(long changeCount, const std::vector<std::string>& types)> onDragStart;
 };
 
 // Files and links travel as URI lists.

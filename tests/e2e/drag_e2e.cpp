@@ -2,14 +2,10 @@
 
 #include <memory>
 
-#include "app/platform/x11/x_drag_pasteboard.hpp"
 #include "tests/e2e/support/x_test_support.hpp"
 
 namespace pelto::testing::e2e {
 namespace {
-
-using platform::x11::XConnection;
-using platform::x11::XDragPasteboard;
 
 struct Started {
     long count = 0;
@@ -19,12 +15,13 @@ struct Started {
 class Drag : public ::testing::Test {
 protected:
     void SetUp() override {
-        connection = XConnection::open();
-        ASSERT_TRUE(connection);
-        pasteboard = std::make_unique<XDragPasteboard>(*connection);
-        pasteboard->onDragStart = [this](long count, const std::vector<std::string>& types) {
-            started.push_back({count, types});
-        };
+        platform = openTestPlatform();
+        ASSERT_TRUE(platform);
+        pasteboard = &platform->drag();
+        QObject::connect(&platform->events(), &platform::PlatformEvents::dragStarted, &receiver,
+                         [this](long count, const std::vector<std::string>& types) {
+                             started.push_back({count, types});
+                         });
     }
 
     // A drag from our source; waits until the watcher has told of it, then
@@ -32,13 +29,14 @@ protected:
     void drag(std::vector<std::string> arguments) {
         const std::size_t before = started.size();
         auto source = startDrag(std::move(arguments));
-        ASSERT_TRUE(waitUntil(*connection, [&] { return started.size() > before; }));
+        ASSERT_TRUE(waitUntil([&] { return started.size() > before; }));
         ASSERT_EQ(run({"xdotool", "mouseup", "1"}), 0);
         EXPECT_TRUE(source->waitForLine("cancelled")) << "nothing here takes drops";
     }
 
-    std::unique_ptr<XConnection> connection;
-    std::unique_ptr<XDragPasteboard> pasteboard;
+    std::unique_ptr<platform::Platform> platform;
+    platform::DragPasteboard* pasteboard = nullptr;
+    QObject receiver;
     std::vector<Started> started;
 };
 
@@ -68,7 +66,7 @@ TEST_F(Drag, ANewChangeCountAlwaysComesWithItsTypes) {
     const long before = pasteboard->changeCount();
     std::vector<std::string> seen;
     auto source = startDrag({"--types", "text/uri-list,text/plain"});
-    ASSERT_TRUE(waitUntil(*connection, [&] {
+    ASSERT_TRUE(waitUntil([&] {
         if (pasteboard->changeCount() == before) return false;
         seen = pasteboard->types();
         return true;
@@ -88,9 +86,9 @@ TEST_F(Drag, ATextDragOffersNoFilesOrLinks) {
 TEST_F(Drag, ADropReachesAToolkitWindow) {
     Process target({binPath("pelto-test-drop-target"), "--geometry", "400x300+300+200"});
     ASSERT_TRUE(target.waitForLine("ready"));
-    waitUntil(*connection, [] { return false; }, 0.5);  // let it map
+    pumpFor(0.5);  // let it map
     auto source = startDrag({"--uri", "file:///tmp/report.pdf"}, 900, 500);
-    ASSERT_TRUE(waitUntil(*connection, [&] { return !started.empty(); }));
+    ASSERT_TRUE(waitUntil([&] { return !started.empty(); }));
     EXPECT_TRUE(platform::offersFilesOrLinks(started.back().types));
     for (int i = 0; i < 12; ++i) ASSERT_EQ(run({"xdotool", "mousemove_relative", "--", "-30", "-15"}), 0);
     ASSERT_EQ(run({"xdotool", "mouseup", "1"}), 0);

@@ -2,23 +2,19 @@
 
 #include <memory>
 
-#include "app/platform/x11/x_desktop.hpp"
 #include "tests/e2e/support/x_test_support.hpp"
 
 namespace pelto::testing::e2e {
 namespace {
 
 using platform::DesktopWindow;
-using platform::x11::XConnection;
-using platform::x11::XDesktop;
 
 // Run under a stack without openbox: the windows come from the root window's
 // children, in their stacking order.
 TEST(NoWindowManager, WindowsComeFromTheTreeFrontToBack) {
-    auto connection = XConnection::open();
-    ASSERT_TRUE(connection);
-    XDesktop desktop(*connection);
-    EXPECT_FALSE(desktop.tracker().hasEwmhManager());
+    auto platform = openTestPlatform();
+    ASSERT_TRUE(platform);
+    platform::Desktop& desktop = platform->desktop();
 
     TestWindow a({"--geometry", "400x300+100+100"});
     TestWindow b({"--geometry", "300x200+300+200"});
@@ -27,15 +23,15 @@ TEST(NoWindowManager, WindowsComeFromTheTreeFrontToBack) {
         for (const DesktopWindow& w : desktop.windows()) out.push_back(w.id);
         return out;
     };
-    ASSERT_TRUE(waitUntil(*connection, [&] { return ids() == std::vector<unsigned long>{b.id, a.id}; }));
+    ASSERT_TRUE(waitUntil([&] { return ids() == std::vector<unsigned long>{b.id, a.id}; }));
     EXPECT_EQ(desktop.windows()[1].frame, (Rect{100, 400, 400, 300}));
 
     ASSERT_EQ(run({"xdotool", "windowraise", a.hexId()}), 0);
-    ASSERT_TRUE(waitUntil(*connection, [&] { return ids() == std::vector<unsigned long>{a.id, b.id}; }));
+    ASSERT_TRUE(waitUntil([&] { return ids() == std::vector<unsigned long>{a.id, b.id}; }));
     ASSERT_EQ(run({"xdotool", "windowmove", a.hexId(), "500", "100"}), 0);
-    ASSERT_TRUE(waitUntil(*connection, [&] { return desktop.windows()[0].frame == Rect{500, 400, 400, 300}; }));
+    ASSERT_TRUE(waitUntil([&] { return desktop.windows()[0].frame == Rect{500, 400, 400, 300}; }));
     ASSERT_EQ(run({"xdotool", "windowunmap", b.hexId()}), 0);
-    EXPECT_TRUE(waitUntil(*connection, [&] { return ids() == std::vector<unsigned long>{a.id}; }));
+    EXPECT_TRUE(waitUntil([&] { return ids() == std::vector<unsigned long>{a.id}; }));
 
     // No dock, no struts: the visible frames are the monitors.
     const auto screens = desktop.screens();
@@ -47,9 +43,9 @@ TEST(NoWindowManager, WindowsComeFromTheTreeFrontToBack) {
 // A window manager that comes and goes: its client list while it runs, the
 // window tree once it has gone.
 TEST(NoWindowManager, AManagerThatQuitsHandsBackToTheTree) {
-    auto connection = XConnection::open();
-    ASSERT_TRUE(connection);
-    XDesktop desktop(*connection);
+    auto platform = openTestPlatform();
+    ASSERT_TRUE(platform);
+    platform::Desktop& desktop = platform->desktop();
     TestWindow a({"--geometry", "400x300+100+100"});
     auto listed = [&] {
         for (const DesktopWindow& w : desktop.windows()) {
@@ -57,17 +53,15 @@ TEST(NoWindowManager, AManagerThatQuitsHandsBackToTheTree) {
         }
         return false;
     };
-    ASSERT_TRUE(waitUntil(*connection, listed));
+    ASSERT_TRUE(waitUntil(listed));
 
     auto manager = std::make_unique<Process>(std::vector<std::string>{"openbox", "--sm-disable"});
-    ASSERT_TRUE(waitUntil(*connection, [&] { return desktop.tracker().hasEwmhManager(); }, 10));
-    ASSERT_TRUE(waitUntil(*connection, listed));
     // Framed now: the decorations belong to the window.
-    EXPECT_TRUE(waitUntil(*connection, [&] { return desktop.windows().front().frame.height() > 300; }));
+    ASSERT_TRUE(waitUntil([&] { return listed() && desktop.windows().front().frame.height() > 300; }, 10));
 
+    // Its frame gone with it, the window is read from the tree again.
     manager.reset();
-    ASSERT_TRUE(waitUntil(*connection, [&] { return !desktop.tracker().hasEwmhManager(); }, 10));
-    EXPECT_TRUE(waitUntil(*connection, listed));
+    EXPECT_TRUE(waitUntil([&] { return listed() && desktop.windows().front().frame.height() == 300; }, 10));
 }
 
 }  // namespace

@@ -3,15 +3,12 @@
 #include <memory>
 
 #include "app/platform/desktop_geometry.hpp"
-#include "app/platform/x11/x_desktop.hpp"
 #include "tests/e2e/support/x_test_support.hpp"
 
 namespace pelto::testing::e2e {
 namespace {
 
 using platform::ScreenInfo;
-using platform::x11::XConnection;
-using platform::x11::XDesktop;
 
 // The stack: two 1280x800 monitors side by side, the left one primary; our dock
 // at the left monitor's bottom (1000x40 at root 140,760); trayer, a top panel
@@ -19,9 +16,10 @@ using platform::x11::XDesktop;
 class Screens : public ::testing::Test {
 protected:
     void SetUp() override {
-        connection = XConnection::open();
-        ASSERT_TRUE(connection);
-        desktop = std::make_unique<XDesktop>(*connection);
+        platform = openTestPlatform();
+        ASSERT_TRUE(platform);
+        desktop = &platform->desktop();
+        log = std::make_unique<EventLog>(platform->events());
         screens = desktop->screens();
         ASSERT_EQ(screens.size(), 2u);
     }
@@ -35,8 +33,9 @@ protected:
 
     Rect visible(std::size_t index) { return desktop->screens().at(index).visibleFrame; }
 
-    std::unique_ptr<XConnection> connection;
-    std::unique_ptr<XDesktop> desktop;
+    std::unique_ptr<platform::Platform> platform;
+    platform::Desktop* desktop = nullptr;
+    std::unique_ptr<EventLog> log;
     std::vector<ScreenInfo> screens;
 };
 
@@ -53,8 +52,9 @@ TEST_F(Screens, FramesVisibleFramesAndStableNumbers) {
     }
     EXPECT_NE(screens[0].displayNumber, screens[1].displayNumber);
     // A second reader (a restart) finds the same numbers.
-    XDesktop again(*connection);
-    EXPECT_EQ(again.screens(), screens);
+    auto again = openTestPlatform();
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->desktop().screens(), screens);
 }
 
 TEST_F(Screens, TheDockIsTheBottomPanelOfThatScreenNeverATopOne) {
@@ -63,41 +63,58 @@ TEST_F(Screens, TheDockIsTheBottomPanelOfThatScreenNeverATopOne) {
     EXPECT_FALSE(desktop->dock(right).has_value()) << "trayer is a top panel";
     EXPECT_FALSE(desktop->dock(12345).has_value());
 
-    int reports = 0;
-    desktop->onScreensChanged = [&] { ++reports; };
     {
         // A top panel on the left monitor takes room but is not the Dock.
         Process top({binPath("pelto-test-dock"), "--geometry", "1280x30+0+0", "--edge", "top"});
         ASSERT_TRUE(top.waitForLine("ready"));
-        ASSERT_TRUE(waitUntil(*connection, [&] { return visible(0) == Rect{0, 40, 1280, 730}; }));
+        ASSERT_TRUE(waitUntil([&] { return visible(0) == Rect{0, 40, 1280, 730}; }));
         EXPECT_EQ(desktop->dock(left), (Rect{140, 0, 1000, 40}));
-        EXPECT_GE(reports, 1);
+        EXPECT_TRUE(waitUntil([&] { return log->screenChanges >= 1; }));
 
         // A bottom dock on the right monitor is that monitor's Dock.
         Process bottom({binPath("pelto-test-dock"), "--geometry", "800x36+1500+764"});
         ASSERT_TRUE(bottom.waitForLine("ready"));
-        ASSERT_TRUE(waitUntil(*connection, [&] { return desktop->dock(right) == Rect{1500, 0, 800, 36}; }));
+        ASSERT_TRUE(waitUntil([&] { return desktop->dock(right) == Rect{1500, 0, 800, 36}; }));
         EXPECT_EQ(visible(1), (Rect{1280, 36, 1280, 740}));
     }
     // Both gone: the room and the Dock come back.
-    EXPECT_TRUE(waitUntil(*connection, [&] { return !desktop->dock(right).has_value(); }));
-    EXPECT_TRUE(waitUntil(*connection, [&] { return visible(0) == Rect{0, 40, 1280, 760}; }));
+    EXPECT_TRUE(waitUntil([&] { return !desktop->dock(right).has_value(); }));
+    EXPECT_TRUE(waitUntil([&] { return visible(0) == Rect{0, 40, 1280, 760}; }));
     EXPECT_EQ(visible(1), (Rect{1280, 0, 1280, 776}));
 }
 
-TEST_F(Screens, AMonitorRemovedAndAddedAgainIsReported) {
-    int reports = 0;
-    desktop->onScreensChanged = [&] { ++reports; };
+// Monitors defined with --setmonitor change without any event: the watch finds
+// them while it is wanted, and only then.
+TEST_F(Screens, AMonitorRemovedAndAddedAgainIsReportedWhileWatching) {
+    platform->setWatching(true);
     ASSERT_EQ(run({"xrandr", "--delmonitor", "PELTO-RIGHT"}), 0);
-    ASSERT_TRUE(waitUntil(*connection, [&] { return desktop->screens().size() == 1; }));
-    EXPECT_EQ(reports, 1);
+    ASSERT_TRUE(waitUntil([&] { return log->screenChanges == 1; }));
+    EXPECT_EQ(desktop->screens().size(), 1u);
     EXPECT_EQ(desktop->screens().front().name, "PELTO-LEFT");
 
     ASSERT_EQ(run({"xrandr", "--setmonitor", "PELTO-RIGHT", "1280/339x800/212+1280+0", "none"}), 0);
-    ASSERT_TRUE(waitUntil(*connection, [&] { return desktop->screens().size() == 2; }));
-    EXPECT_EQ(reports, 2);
+    ASSERT_TRUE(waitUntil([&] { return log->screenChanges == 2; }));
     EXPECT_EQ(desktop->screens(), screens);
-    EXPECT_EQ(reports, 2) << "an unchanged reading reports nothing";
+    pumpFor(1.5);
+    EXPECT_EQ(log->screenChanges, 2) << "an unchanged reading reports nothing";
+
+    platform->setWatching(false);
+    ASSERT_EQ(run({"xrandr", "--delmonitor", "PELTO-RIGHT"}), 0);
+    pumpFor(1.5);
+    EXPECT_EQ(log->screenChanges, 2) << "nobody looks while watching is off";
+    // Turning the watch on again reports what changed meanwhile.
+    platform->setWatching(true);
+    EXPECT_TRUE(waitUntil([&] { return log->screenChanges == 3; }));
+}
+
+// A query takes the change in, but its signal comes from the pump, after the
+// query has returned.
+TEST_F(Screens, AQueryThatTakesAChangeInLeavesItsSignalToThePump) {
+    ASSERT_EQ(run({"xrandr", "--delmonitor", "PELTO-RIGHT"}), 0);
+    EXPECT_EQ(desktop->screens().size(), 1u);
+    EXPECT_EQ(log->screenChanges, 0) << "no signal from inside the query";
+    EXPECT_TRUE(waitUntil([&] { return log->screenChanges == 1; }));
+    EXPECT_FALSE(log->offMainThread);
 }
 
 }  // namespace

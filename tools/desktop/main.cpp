@@ -1,21 +1,12 @@
 // pelto-desktop: what Pelto sees of this desktop. Plain text by default, one
 // JSON object with --json; --watch then keeps printing global input events.
 #include <QCoreApplication>
-#include <QTimer>
 
 #include <cstdio>
 #include <cstring>
 #include <string>
 
-#include "app/platform/dbus/dbus_session_state.hpp"
-#include "app/platform/key_combination.hpp"
-#include "app/platform/x11/x_connection.hpp"
-#include "app/platform/x11/x_desktop.hpp"
-#include "app/platform/x11/x_display_power.hpp"
-#include "app/platform/x11/x_drag_pasteboard.hpp"
-#include "app/platform/x11/x_global_shortcuts.hpp"
-#include "app/platform/x11/x_mouse_monitor.hpp"
-#include "app/platform/x11/x_qt_pump.hpp"
+#include "app/platform/platform.hpp"
 #include "tools/desktop/desktop_report.hpp"
 
 namespace {
@@ -39,6 +30,30 @@ int usage() {
     return 2;
 }
 
+// Prints each global event as it comes.
+void watchEvents(Platform& platform, QObject& context) {
+    PlatformEvents& events = platform.events();
+    QObject::connect(&events, &PlatformEvents::shortcutReleased, &context, [](const QString& name) {
+        if (name.toStdString() == kToggleVisibility) say("shortcut " + kToggleVisibilityDefault.description() + " released");
+    });
+    QObject::connect(&events, &PlatformEvents::mouseReleased, &context,
+                     [](Point at) { say("mouse-release at " + pointText(at)); });
+    QObject::connect(&events, &PlatformEvents::dragMotion, &context,
+                     [](Point at) { say("drag-motion at " + pointText(at)); });
+    QObject::connect(&events, &PlatformEvents::dragStarted, &context,
+                     [](long count, const std::vector<std::string>& types) {
+                         std::string line = "drag-start #" + std::to_string(count) + " types";
+                         for (const auto& type : types) line += " " + type;
+                         say(line + (offersFilesOrLinks(types) ? " (files or links)" : ""));
+                     });
+    QObject::connect(&events, &PlatformEvents::screensChanged, &context, [] { say("screens changed"); });
+    QObject::connect(&events, &PlatformEvents::sessionChanged, &context, [&platform] {
+        SessionState& session = platform.session();
+        say(std::string("session locked ") + (session.isLocked() ? "yes" : "no") + ", asleep " +
+            (session.isAsleep() ? "yes" : "no"));
+    });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -55,16 +70,15 @@ int main(int argc, char** argv) {
     }
 
     QCoreApplication app(argc, argv);
-    auto connection = x11::XConnection::open();
-    if (!connection) {
-        std::fputs("pelto-desktop: cannot open the X display (is DISPLAY set?)\n", stderr);
+    std::unique_ptr<Platform> platform;
+    try {
+        platform = openPlatform();
+    } catch (const NoDisplayError& error) {
+        std::fprintf(stderr, "pelto-desktop: %s\n", error.what());
         return 1;
     }
-    x11::XDesktop desktop(*connection);
-    Display* display = connection->display();
-    DBusSessionState session({}, [display] { return x11::displayAsleep(display); });
 
-    const auto report = desktop_tool::DesktopReport::read(desktop, session);
+    const auto report = desktop_tool::DesktopReport::read(platform->desktop(), platform->session());
     if (json) {
         say(report.toJson().dump(2));
     } else {
@@ -73,36 +87,18 @@ int main(int argc, char** argv) {
     }
     if (!watch) return 0;
 
-    x11::XGlobalShortcuts shortcuts(*connection);
-    x11::XMouseMonitor mouse(*connection);
-    x11::XDragPasteboard drag(*connection);
-
+    watchEvents(*platform, app);
+    platform->mouse().start();
+    // Like the stage while the pets show: monitors that come and go without an
+    // event are noticed too.
+    platform->setWatching(true);
+    // The grab is in force once bind() returns, so a key pressed after this
+    // line is seen.
     const KeyCombination keys = kToggleVisibilityDefault;
-    if (shortcuts.bind(kToggleVisibility, keys, [&] { say("shortcut " + keys.description() + " released"); })) {
+    if (platform->shortcuts().bind(kToggleVisibility, keys)) {
         say("watching; shortcut " + keys.description() + " is ours");
     } else {
         say("watching; shortcut " + keys.description() + " unavailable: another program holds it");
     }
-    mouse.install([](const MouseEvent& event) {
-        say(std::string(event.kind == MouseEvent::Kind::leftUp ? "mouse-release" : "drag-motion") + " at " +
-            pointText(event.position));
-    });
-    drag.onDragStart = [](long count, const std::vector<std::string>& types) {
-        std::string line = "drag-start #" + std::to_string(count) + " types";
-        for (const auto& type : types) line += " " + type;
-        say(line + (offersFilesOrLinks(types) ? " (files or links)" : ""));
-    };
-    desktop.onScreensChanged = [] { say("screens changed"); };
-    session.onChange = [&] {
-        say(std::string("session locked ") + (session.isLocked() ? "yes" : "no") + ", asleep " +
-            (session.isAsleep() ? "yes" : "no"));
-    };
-
-    x11::XQtPump pump(*connection);
-    // Some monitor changes arrive without any event; look once a second.
-    QTimer screenCheck;
-    screenCheck.setTimerType(Qt::CoarseTimer);
-    QObject::connect(&screenCheck, &QTimer::timeout, [&] { desktop.screens(); });
-    screenCheck.start(1000);
     return app.exec();
 }

@@ -2,20 +2,48 @@
 
 #include <X11/extensions/XInput2.h>
 
+#include <algorithm>
+#include <vector>
+
+#include "app/platform/guarded_call.hpp"
 #include "app/platform/x11/x_monitors.hpp"
 
 namespace pelto::platform::x11 {
 namespace {
 
+// Xlib's error handler is one for the whole process, and Qt's own connection
+// to the display shares it: only errors of our displays are ours to swallow.
+std::vector<Display*> ourDisplays;
+XErrorHandler previousHandler = nullptr;
 ErrorTrap* currentTrap = nullptr;
+
+bool isOurs(Display* display) {
+    return std::find(ourDisplays.begin(), ourDisplays.end(), display) != ourDisplays.end();
+}
+
+// Upper bound on the cached atom names: drag sources name their own types, and
+// a misbehaving one must not make the cache grow without end.
+constexpr std::size_t kMaxCachedAtomNames = 4096;
+
+// Frees an XInput2 event's data on every path out of its handling.
+struct CookieData {
+    Display* display;
+    XGenericEventCookie* cookie;
+    ~CookieData() {
+        if (cookie) XFreeEventData(display, cookie);
+    }
+};
 
 }  // namespace
 
-// Errors outside a trap come from requests whose outcome nobody waits for
-// (selecting events on a window that just closed); they are dropped rather than
-// ending the process, which is Xlib's default.
-int handleXError(Display*, XErrorEvent* event) {
-    if (currentTrap && currentTrap->error_ == 0) currentTrap->error_ = event->error_code;
+// Errors of our displays outside a trap come from requests whose outcome nobody
+// waits for (selecting events on a window that just closed); they are dropped
+// rather than ending the process, which is Xlib's default.
+int handleXError(Display* display, XErrorEvent* event) {
+    if (!isOurs(display)) return previousHandler ? previousHandler(display, event) : 0;
+    if (currentTrap && currentTrap->display_ == display && currentTrap->error_ == 0) {
+        currentTrap->error_ = event->error_code;
+    }
     return 0;
 }
 
@@ -43,8 +71,10 @@ std::unique_ptr<XConnection> XConnection::open(const char* displayName) {
     return connection;
 }
 
-XConnection::XConnection(Display* display) : display_(display), root_(DefaultRootWindow(display)) {
-    XSetErrorHandler(handleXError);
+XConnection::XConnection(Display* display)
+    : display_(display), root_(DefaultRootWindow(display)), atoms_(XAtoms::intern(display)) {
+    if (ourDisplays.empty()) previousHandler = XSetErrorHandler(handleXError);
+    ourDisplays.push_back(display_);
     int opcode = 0, event = 0, error = 0;
     if (XQueryExtension(display_, "XInputExtension", &opcode, &event, &error)) {
         int major = 2, minor = 2;
@@ -52,16 +82,35 @@ XConnection::XConnection(Display* display) : display_(display), root_(DefaultRoo
     }
 }
 
-XConnection::~XConnection() { XCloseDisplay(display_); }
+XConnection::~XConnection() {
+    XCloseDisplay(display_);
+    ourDisplays.erase(std::find(ourDisplays.begin(), ourDisplays.end(), display_));
+    if (ourDisplays.empty()) {
+        const XErrorHandler current = XSetErrorHandler(previousHandler);
+        // Someone installed a handler after ours; it stays.
+        if (current != handleXError) XSetErrorHandler(current);
+        previousHandler = nullptr;
+    }
+}
 
 int XConnection::fd() const { return ConnectionNumber(display_); }
 
-Atom XConnection::atom(const char* name) {
-    auto found = atoms_.find(name);
-    if (found != atoms_.end()) return found->second;
-    const Atom value = XInternAtom(display_, name, False);
-    atoms_.emplace(name, value);
-    return value;
+std::string XConnection::atomName(Atom atom) {
+    if (atom == None) return {};
+    if (auto found = atomNames_.find(atom); found != atomNames_.end()) return found->second;
+    std::string out;
+    {
+        ErrorTrap trap(display_);
+        char* name = XGetAtomName(display_, atom);
+        if (name) {
+            out = name;
+            XFree(name);
+        }
+        if (trap.sync() != 0) return {};
+    }
+    if (atomNames_.size() >= kMaxCachedAtomNames) atomNames_.clear();
+    atomNames_.emplace(atom, out);
+    return out;
 }
 
 Point XConnection::pointerPosition() {
@@ -79,25 +128,30 @@ void XConnection::selectRootEvents(long mask) {
 
 void XConnection::selectRootInputEvent(int xiEventType, bool on) {
     if (!xinputOpcode_) return;
-    xiMask_.resize(XIMaskLen(XI_LASTEVENT), 0);
-    if (on) {
-        XISetMask(xiMask_.data(), xiEventType);
-    } else {
-        XIClearMask(xiMask_.data(), xiEventType);
+    int& users = xiSelections_[xiEventType];
+    const bool wasSelected = users > 0;
+    users = on ? users + 1 : std::max(0, users - 1);
+    if ((users > 0) == wasSelected) return;
+    std::vector<unsigned char> bits(XIMaskLen(XI_LASTEVENT), 0);
+    for (const auto& [type, count] : xiSelections_) {
+        if (count > 0) XISetMask(bits.data(), type);
     }
     // Master devices only: selecting every device would deliver each event twice.
-    XIEventMask mask{XIAllMasterDevices, static_cast<int>(xiMask_.size()), xiMask_.data()};
+    XIEventMask mask{XIAllMasterDevices, static_cast<int>(bits.size()), bits.data()};
     XISelectEvents(display_, root_, &mask, 1);
     XFlush(display_);
 }
 
-std::string XConnection::atomName(Atom atom) {
-    if (atom == None) return {};
-    char* name = XGetAtomName(display_, atom);
-    if (!name) return {};
-    std::string out(name);
-    XFree(name);
-    return out;
+bool XConnection::isInputEvent(const XEvent& event, int xiEventType) const {
+    return event.type == GenericEvent && xinputOpcode_ && event.xcookie.extension == *xinputOpcode_ &&
+           event.xcookie.evtype == xiEventType;
+}
+
+bool XConnection::hasPendingEvents() {
+    // Not XQLength: a round trip can leave events read off the socket but not
+    // yet in Xlib's queue, where only this looks. It also sends what waits in
+    // the output buffer, which must go out before the loop sleeps.
+    return XPending(display_) > 0;
 }
 
 void XConnection::processPendingEvents() {
@@ -110,33 +164,36 @@ void XConnection::processPendingEvents() {
         ~Draining() { flag = false; }
     } draining(draining_);
     // Hooks may talk to the server, and its answers can bring events that are
-    // then queued inside Xlib without the socket becoming readable again: keep
-    // going until the queue is really empty, or a socket watcher would miss them.
+    // then queued without the socket becoming readable again: keep going until
+    // nothing waits, or a socket watcher would miss them.
     do {
         drainOnce();
-    } while (XQLength(display_) > 0);
+    } while (XPending(display_) > 0);
 }
 
 void XConnection::drainOnce() {
     while (XPending(display_) > 0) {
         XEvent event;
         XNextEvent(display_, &event);
-        const bool cookie = event.type == GenericEvent && XGetEventData(display_, &event.xcookie);
-        // A listener may add or remove listeners; iterate over a snapshot of ids.
-        std::vector<int> ids;
-        for (const auto& [id, listener] : listeners_) ids.push_back(id);
-        for (int id : ids) {
-            auto found = listeners_.find(id);
-            if (found != listeners_.end()) {
-                auto listener = found->second;
-                listener(event);
-            }
-        }
-        if (cookie) XFreeEventData(display_, &event.xcookie);
+        CookieData data{display_, nullptr};
+        if (event.type == GenericEvent && XGetEventData(display_, &event.xcookie)) data.cookie = &event.xcookie;
+        dispatch(event);
     }
     std::vector<std::function<void()>> hooks;
     for (const auto& [id, hook] : afterDrain_) hooks.push_back(hook);
-    for (auto& hook : hooks) hook();
+    for (auto& hook : hooks) callGuarded(hook);
+}
+
+void XConnection::dispatch(XEvent& event) {
+    // A listener may add or remove listeners; iterate over a snapshot of ids.
+    std::vector<int> ids;
+    for (const auto& [id, listener] : listeners_) ids.push_back(id);
+    for (int id : ids) {
+        auto found = listeners_.find(id);
+        if (found == listeners_.end()) continue;
+        auto listener = found->second;
+        callGuarded([&] { listener(event); });
+    }
 }
 
 int XConnection::addListener(Listener listener) {
@@ -152,5 +209,20 @@ int XConnection::addAfterDrain(std::function<void()> hook) {
 }
 
 void XConnection::removeAfterDrain(int id) { afterDrain_.erase(id); }
+
+void XConnection::post(std::function<void()> notification) {
+    notifications_.push_back(std::move(notification));
+    if (notificationHook_) notificationHook_();
+}
+
+void XConnection::deliverNotifications() {
+    while (!notifications_.empty()) {
+        auto notification = std::move(notifications_.front());
+        notifications_.pop_front();
+        callGuarded(notification);
+    }
+}
+
+
 
 }  // namespace pelto::platform::x11

@@ -1,3 +1,6 @@
+// Qt before Xlib: Xlib's macros (Status, None) break Qt's headers.
+#include "app/platform/platform_events.hpp"
+
 #include "app/platform/x11/x_desktop.hpp"
 
 #include <X11/extensions/XInput2.h>
@@ -18,8 +21,8 @@ double secondsSince(std::chrono::steady_clock::time_point then) {
 
 }  // namespace
 
-XDesktop::XDesktop(XConnection& connection)
-    : connection_(connection), tracker_(connection), listeningSince_(std::chrono::steady_clock::now()) {
+XDesktop::XDesktop(XConnection& connection, PlatformEvents& events)
+    : connection_(connection), events_(events), tracker_(connection), listeningSince_(std::chrono::steady_clock::now()) {
     Display* display = connection_.display();
     int errorBase = 0;
     if (XRRQueryExtension(display, &randrEventBase_, &errorBase)) {
@@ -41,13 +44,13 @@ XDesktop::XDesktop(XConnection& connection)
 }
 
 XDesktop::~XDesktop() {
+    connection_.selectRootInputEvent(XI_RawKeyPress, false);
     connection_.removeListener(listenerId_);
     connection_.removeAfterDrain(hookId_);
 }
 
 void XDesktop::onEvent(XEvent& event) {
-    if (event.type == GenericEvent && connection_.xinputOpcode() &&
-        event.xcookie.extension == *connection_.xinputOpcode() && event.xcookie.evtype == XI_RawKeyPress) {
+    if (connection_.isInputEvent(event, XI_RawKeyPress)) {
         lastKey_ = std::chrono::steady_clock::now();
         return;
     }
@@ -120,7 +123,7 @@ void XDesktop::readScreens() {
                                      [](const Monitor& a, const Monitor& b) { return a.info == b.info; });
     const bool first = monitors_.empty();
     monitors_ = std::move(monitors);
-    if (changed && !first && onScreensChanged) onScreensChanged();
+    if (changed && !first) connection_.post([events = &events_] { emit events->screensChanged(); });
 }
 
 const XDesktop::Monitor* XDesktop::monitor(std::uint32_t displayNumber) const {
@@ -130,11 +133,15 @@ const XDesktop::Monitor* XDesktop::monitor(std::uint32_t displayNumber) const {
     return nullptr;
 }
 
-std::vector<ScreenInfo> XDesktop::screens() {
+void XDesktop::recheckScreens() {
     takeInEvents();
-    // Monitors set with `xrandr --setmonitor` come and go without any event, so
-    // every query reads them again (one round trip) and reports a difference.
     readScreens();
+}
+
+std::vector<ScreenInfo> XDesktop::screens() {
+    // Monitors set with `xrandr --setmonitor` come and go without any event, so
+    // every query reads them again (one round trip); a difference is posted.
+    recheckScreens();
     std::vector<ScreenInfo> out;
     for (const Monitor& m : monitors_) out.push_back(m.info);
     return out;

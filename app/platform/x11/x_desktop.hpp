@@ -8,15 +8,19 @@
 #include "app/platform/x11/x_connection.hpp"
 #include "app/platform/x11/x_window_tracker.hpp"
 
+namespace pelto::platform {
+class PlatformEvents;
+}
+
 namespace pelto::platform::x11 {
 
 // The desktop read from an X server: monitors from RandR, struts and windows
 // from EWMH, idle time from the screen-saver extension and key presses from
 // XInput2 raw events. Only the time of the last key press is kept, never which
-// key it was.
+// key it was. Changed screens are posted to the pump as screensChanged.
 class XDesktop : public Desktop {
 public:
-    explicit XDesktop(XConnection& connection);
+    XDesktop(XConnection& connection, PlatformEvents& events);
     ~XDesktop() override;
 
     std::vector<ScreenInfo> screens() override;
@@ -26,6 +30,10 @@ public:
     double keyIdleSeconds() override;
     bool isFullscreen(std::uint32_t displayNumber) override;
     Point pointerPosition() override { return connection_.pointerPosition(); }
+
+    // Reads the monitors again: some (`xrandr --setmonitor`) come and go
+    // without any event. For the watch while the pets are on screen.
+    void recheckScreens();
 
     const XWindowTracker& tracker() const { return tracker_; }
 
@@ -47,6 +55,7 @@ private:
     const Monitor* monitor(std::uint32_t displayNumber) const;
 
     XConnection& connection_;
+    PlatformEvents& events_;
     XWindowTracker tracker_;
     int listenerId_ = 0;
     int hookId_ = 0;

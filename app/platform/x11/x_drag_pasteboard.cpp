@@ -1,3 +1,6 @@
+// Qt before Xlib: Xlib's macros (Status, None) break Qt's headers.
+#include "app/platform/platform_events.hpp"
+
 #include "app/platform/x11/x_drag_pasteboard.hpp"
 
 #include <X11/Xatom.h>
@@ -7,11 +10,12 @@
 
 namespace pelto::platform::x11 {
 
-XDragPasteboard::XDragPasteboard(XConnection& connection) : connection_(connection) {
+XDragPasteboard::XDragPasteboard(XConnection& connection, PlatformEvents& events)
+    : connection_(connection), events_(events) {
     Display* display = connection_.display();
     int errorBase = 0;
     if (XFixesQueryExtension(display, &fixesEventBase_, &errorBase)) {
-        XFixesSelectSelectionInput(display, connection_.root(), connection_.atom("XdndSelection"),
+        XFixesSelectSelectionInput(display, connection_.root(), connection_.atoms().XdndSelection,
                                    XFixesSetSelectionOwnerNotifyMask);
     } else {
         fixesEventBase_ = -1;
@@ -39,15 +43,17 @@ std::vector<std::string> XDragPasteboard::types() {
 }
 
 std::vector<std::string> XDragPasteboard::namesOf(const std::vector<long>& atoms) {
+    const XAtoms& known = connection_.atoms();
     std::vector<std::string> names;
-    for (long atom : atoms) {
-        std::string name = connection_.atomName(static_cast<Atom>(atom));
+    for (long value : atoms) {
+        const Atom atom = static_cast<Atom>(value);
         // Selection housekeeping targets say nothing about the content.
-        if (name.empty() || name == "TARGETS" || name == "TIMESTAMP" || name == "MULTIPLE" || name == "DELETE" ||
-            name == "SAVE_TARGETS") {
+        if (atom == known.TARGETS || atom == known.TIMESTAMP || atom == known.MULTIPLE || atom == known.DELETE ||
+            atom == known.SAVE_TARGETS) {
             continue;
         }
-        names.push_back(std::move(name));
+        std::string name = connection_.atomName(atom);
+        if (!name.empty()) names.push_back(std::move(name));
     }
     return names;
 }
@@ -58,15 +64,15 @@ void XDragPasteboard::ownerChanged(::Window owner, Time time) {
     std::optional<std::vector<long>> list;
     {
         ErrorTrap trap(display);
-        list = readLongs(display, owner, connection_.atom("XdndTypeList"), XA_ATOM);
+        list = readLongs(display, owner, connection_.atoms().XdndTypeList, XA_ATOM);
         if (trap.sync() != 0) list.reset();
     }
     if (list && !list->empty()) {
         typesKnown(namesOf(*list));
         return;
     }
-    XConvertSelection(display, connection_.atom("XdndSelection"), connection_.atom("TARGETS"),
-                      connection_.atom("PELTO_DRAG_TARGETS"), requestor_, time);
+    XConvertSelection(display, connection_.atoms().XdndSelection, connection_.atoms().TARGETS,
+                      connection_.atoms().PELTO_DRAG_TARGETS, requestor_, time);
     XFlush(display);
 }
 
@@ -75,16 +81,15 @@ void XDragPasteboard::typesKnown(std::vector<std::string> types) {
     // beside it, or a drag judged on an empty list would be missed for good.
     ++changeCount_;
     types_ = std::move(types);
-    if (onDragStart) {
-        auto handler = onDragStart;
-        handler(changeCount_, types_);
-    }
+    connection_.post([events = &events_, count = changeCount_, types = types_] {
+        emit events->dragStarted(count, types);
+    });
 }
 
 void XDragPasteboard::onEvent(XEvent& event) {
     if (fixesEventBase_ >= 0 && event.type == fixesEventBase_ + XFixesSelectionNotify) {
         const auto& notify = reinterpret_cast<const XFixesSelectionNotifyEvent&>(event);
-        if (notify.selection == connection_.atom("XdndSelection")) ownerChanged(notify.owner, notify.selection_timestamp);
+        if (notify.selection == connection_.atoms().XdndSelection) ownerChanged(notify.owner, notify.selection_timestamp);
         return;
     }
     if (event.type == SelectionNotify && event.xselection.requestor == requestor_) {

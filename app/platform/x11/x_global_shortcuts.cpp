@@ -1,3 +1,6 @@
+// Qt before Xlib: Xlib's macros (Status, None) break Qt's headers.
+#include "app/platform/platform_events.hpp"
+
 #include "app/platform/x11/x_global_shortcuts.hpp"
 
 #include <X11/XKBlib.h>
@@ -11,7 +14,8 @@ std::array<unsigned, 4> lockVariants(unsigned numLockMask) {
     return {0u, static_cast<unsigned>(LockMask), numLockMask, numLockMask | static_cast<unsigned>(LockMask)};
 }
 
-XGlobalShortcuts::XGlobalShortcuts(XConnection& connection) : connection_(connection) {
+XGlobalShortcuts::XGlobalShortcuts(XConnection& connection, PlatformEvents& events)
+    : connection_(connection), events_(events) {
     // Without this a held key repeats as release/press pairs, and the shortcut
     // would fire many times while held.
     XkbSetDetectableAutoRepeat(connection_.display(), True, nullptr);
@@ -66,7 +70,6 @@ bool XGlobalShortcuts::grab(Binding& binding) {
     if (modifiers & KeyCombination::alt) binding.mask |= maskFor(XK_Alt_L);
     if (modifiers & KeyCombination::super) binding.mask |= maskFor(XK_Super_L);
     binding.numLock = maskFor(XK_Num_Lock);
-    binding.pressed = false;
 
     ErrorTrap trap(display);
     for (unsigned variant : lockVariants(binding.numLock)) {
@@ -82,11 +85,10 @@ bool XGlobalShortcuts::grab(Binding& binding) {
     return true;
 }
 
-bool XGlobalShortcuts::bind(std::string_view name, const KeyCombination& keys, std::function<void()> onRelease) {
+bool XGlobalShortcuts::bind(std::string_view name, const KeyCombination& keys) {
     unbind(name);
     Binding binding;
     binding.keys = keys;
-    binding.onRelease = std::move(onRelease);
     if (!grab(binding)) return false;
     bindings_.emplace(std::string(name), std::move(binding));
     return true;
@@ -96,7 +98,11 @@ void XGlobalShortcuts::keyboardChanged() {
     // The same keys may now sit on other keycodes or modifiers: grab them anew.
     for (auto it = bindings_.begin(); it != bindings_.end();) {
         ungrab(it->second);
+        const KeyCode before = it->second.code;
         if (grab(it->second)) {
+            // A mapping change while the keys are down (another client loading
+            // its keymap) must not swallow their release.
+            if (it->second.code != before) it->second.pressed = false;
             ++it;
         } else {
             it = bindings_.erase(it);
@@ -132,9 +138,9 @@ void XGlobalShortcuts::onEvent(XEvent& event) {
             if (!binding.pressed) binding.pressed = (key.state & ~locks) == binding.mask;
         } else if (binding.pressed) {
             binding.pressed = false;
-            // Copied first: the handler may rebind and so replace this binding.
-            auto handler = binding.onRelease;
-            if (handler) handler();
+            connection_.post([events = &events_, released = QString::fromStdString(name)] {
+                emit events->shortcutReleased(released);
+            });
             return;
         }
     }

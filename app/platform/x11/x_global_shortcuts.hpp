@@ -3,25 +3,29 @@
 #include <X11/Xlib.h>
 
 #include <array>
-#include <functional>
 #include <map>
 #include <string>
 
 #include "app/platform/global_shortcuts.hpp"
 #include "app/platform/x11/x_connection.hpp"
 
+namespace pelto::platform {
+class PlatformEvents;
+}
+
 namespace pelto::platform::x11 {
 
 // Shortcuts grabbed on the root window. NumLock and CapsLock are modifiers to X,
 // so each combination is grabbed four times, once per lock state; a grab that
 // another program already holds makes the whole binding fail. A changed
-// keyboard mapping moves the grabs to wherever the keys now are.
+// keyboard mapping moves the grabs to wherever the keys now are. A release is
+// posted as shortcutReleased.
 class XGlobalShortcuts : public GlobalShortcuts {
 public:
-    explicit XGlobalShortcuts(XConnection& connection);
+    XGlobalShortcuts(XConnection& connection, PlatformEvents& events);
     ~XGlobalShortcuts() override;
 
-    bool bind(std::string_view name, const KeyCombination& keys, std::function<void()> onRelease) override;
+    bool bind(std::string_view name, const KeyCombination& keys) override;
     void unbind(std::string_view name) override;
     bool isBound(std::string_view name) const override;
 
@@ -31,7 +35,6 @@ private:
         KeyCode code = 0;
         unsigned mask = 0;
         unsigned numLock = 0;  // the modifier NumLock was when grabbed
-        std::function<void()> onRelease;
         bool pressed = false;
     };
 
@@ -43,6 +46,7 @@ private:
     void keyboardChanged();
 
     XConnection& connection_;
+    PlatformEvents& events_;
     int listenerId_ = 0;
     std::map<std::string, Binding, std::less<>> bindings_;
 };

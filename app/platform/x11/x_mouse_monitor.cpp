@@ -1,16 +1,22 @@
+// Qt before Xlib: Xlib's macros (Status, None) break Qt's headers.
+#include "app/platform/platform_events.hpp"
+
 #include "app/platform/x11/x_mouse_monitor.hpp"
 
 #include <X11/extensions/XInput2.h>
 
 namespace pelto::platform::x11 {
 
-XMouseMonitor::XMouseMonitor(XConnection& connection) : connection_(connection) {
+XMouseMonitor::XMouseMonitor(XConnection& connection, PlatformEvents& events)
+    : connection_(connection), events_(events) {
     listenerId_ = connection_.addListener([this](XEvent& event) { onEvent(event); });
+    hookId_ = connection_.addAfterDrain([this] { afterDrain(); });
 }
 
 XMouseMonitor::~XMouseMonitor() {
-    if (handler_) select(false);
+    stop();
     connection_.removeListener(listenerId_);
+    connection_.removeAfterDrain(hookId_);
 }
 
 void XMouseMonitor::select(bool on) {
@@ -19,43 +25,49 @@ void XMouseMonitor::select(bool on) {
     connection_.selectRootInputEvent(XI_RawMotion, on);
 }
 
-void XMouseMonitor::install(std::function<void(const MouseEvent&)> handler) {
-    if (!handler_ && handler) select(true);
-    handler_ = std::move(handler);
+void XMouseMonitor::start() {
+    if (running_) return;
+    running_ = true;
+    select(true);
 }
 
-void XMouseMonitor::remove() {
-    if (handler_) select(false);
-    handler_ = nullptr;
+void XMouseMonitor::stop() {
+    if (!running_) return;
+    running_ = false;
+    select(false);
     leftDown_ = false;
+    batch_.clear();
 }
 
 void XMouseMonitor::onEvent(XEvent& event) {
-    if (!handler_ || event.type != GenericEvent || !connection_.xinputOpcode() ||
-        event.xcookie.extension != *connection_.xinputOpcode() || !event.xcookie.data) {
-        return;
+    if (!running_) return;
+    const bool press = connection_.isInputEvent(event, XI_RawButtonPress);
+    const bool release = connection_.isInputEvent(event, XI_RawButtonRelease);
+    const bool motion = connection_.isInputEvent(event, XI_RawMotion);
+    if (!(press || release || motion) || !event.xcookie.data) return;
+    if (press || release) {
+        if (static_cast<const XIRawEvent*>(event.xcookie.data)->detail != 1) return;
+        leftDown_ = press;
+        if (release) batch_.push_back(Seen::release);
+    } else if (leftDown_) {
+        // Many motions in a row are one move to wherever the pointer is now.
+        if (batch_.empty() || batch_.back() != Seen::motion) batch_.push_back(Seen::motion);
     }
-    const auto* raw = static_cast<const XIRawEvent*>(event.xcookie.data);
-    switch (event.xcookie.evtype) {
-        case XI_RawButtonPress:
-            if (raw->detail == 1) leftDown_ = true;
-            break;
-        case XI_RawButtonRelease:
-            if (raw->detail == 1) {
-                leftDown_ = false;
-                auto handler = handler_;
-                handler(MouseEvent{MouseEvent::Kind::leftUp, connection_.pointerPosition()});
+}
+
+void XMouseMonitor::afterDrain() {
+    if (batch_.empty()) return;
+    const Point at = connection_.pointerPosition();
+    for (Seen seen : batch_) {
+        connection_.post([events = &events_, seen, at] {
+            if (seen == Seen::release) {
+                emit events->mouseReleased(at);
+            } else {
+                emit events->dragMotion(at);
             }
-            break;
-        case XI_RawMotion:
-            if (leftDown_) {
-                auto handler = handler_;
-                handler(MouseEvent{MouseEvent::Kind::leftDragged, connection_.pointerPosition()});
-            }
-            break;
-        default:
-            break;
+        });
     }
+    batch_.clear();
 }
 
 }  // namespace pelto::platform::x11

@@ -1,31 +1,45 @@
 #pragma once
 
+#include <vector>
+
 #include "app/platform/mouse_monitor.hpp"
 #include "app/platform/x11/x_connection.hpp"
+
+namespace pelto::platform {
+class PlatformEvents;
+}
 
 namespace pelto::platform::x11 {
 
 // Raw XInput2 button and motion events reach every client that asks, whichever
 // window has the pointer and even while another program grabs it (as a drag
-// source does). Raw events carry no position, so the pointer is read when one is
-// reported. Only relative motion produces raw motion: a pointer warped to an
+// source does). Raw events carry no position, so the pointer is read once per
+// batch of events taken in, and every release and drag of the batch is posted
+// at it. Only relative motion produces raw motion: a pointer warped to an
 // absolute position (as `xdotool mousemove` does) produces none.
 class XMouseMonitor : public MouseMonitor {
 public:
-    explicit XMouseMonitor(XConnection& connection);
+    XMouseMonitor(XConnection& connection, PlatformEvents& events);
     ~XMouseMonitor() override;
 
-    void install(std::function<void(const MouseEvent&)> handler) override;
-    void remove() override;
+    void start() override;
+    void stop() override;
+    bool isRunning() const override { return running_; }
 
 private:
+    enum class Seen { release, motion };
+
     void onEvent(XEvent& event);
+    void afterDrain();
     void select(bool on);
 
     XConnection& connection_;
+    PlatformEvents& events_;
     int listenerId_ = 0;
-    std::function<void(const MouseEvent&)> handler_;
+    int hookId_ = 0;
+    bool running_ = false;
     bool leftDown_ = false;
+    std::vector<Seen> batch_;
 };
 
 }  // namespace pelto::platform::x11

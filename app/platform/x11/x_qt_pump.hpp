@@ -8,10 +8,13 @@ namespace pelto::platform::x11 {
 
 class XConnection;
 
-// Drives an XConnection from Qt's event loop. The socket notifier covers events
-// that arrive on the wire; but any round trip (reading idle time, a property)
-// can pull events into Xlib's own queue without the socket becoming readable
-// again, so the queue is also emptied each time the loop is about to sleep.
+// Drives an XConnection from Qt's event loop: takes in events and then delivers
+// the notifications they posted, on the main thread. The socket notifier covers
+// events that arrive on the wire; but any round trip (reading idle time, a
+// property) can pull events in without the socket becoming readable again, so
+// the connection is also looked at each time the loop is about to sleep. A
+// query that took events in posts their notifications; a queued call brings
+// the pump back to deliver them.
 class XQtPump {
 public:
     explicit XQtPump(XConnection& connection);
@@ -20,9 +23,13 @@ public:
     XQtPump& operator=(const XQtPump&) = delete;
 
 private:
+    void pump();
+    void scheduleDelivery();
+
     XConnection& connection_;
     QSocketNotifier notifier_;
     QMetaObject::Connection aboutToBlock_;
+    bool deliveryScheduled_ = false;
 };
 
 }  // namespace pelto::platform::x11

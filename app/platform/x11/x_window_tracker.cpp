@@ -41,13 +41,15 @@ void XWindowTracker::markMoved(::Window topLevel) {
     }
 }
 
-bool XWindowTracker::isWatchedProperty(Atom atom) {
+bool XWindowTracker::isWatchedProperty(Atom atom) const {
     // Programs touch other properties often (_NET_WM_USER_TIME at every key
     // press); only these change what the layer reports.
-    for (const char* name : {"_NET_WM_WINDOW_TYPE", "_NET_WM_STATE", "_NET_WM_DESKTOP", "_NET_FRAME_EXTENTS",
-                             "_GTK_FRAME_EXTENTS", "_NET_WM_PID", "_NET_WM_WINDOW_OPACITY", "_NET_WM_STRUT_PARTIAL",
-                             "_NET_WM_STRUT", "_NET_WM_NAME", "WM_NAME"}) {
-        if (atom == connection_.atom(name)) return true;
+    const XAtoms& atoms = connection_.atoms();
+    for (Atom watched : {atoms._NET_WM_WINDOW_TYPE, atoms._NET_WM_STATE, atoms._NET_WM_DESKTOP,
+                         atoms._NET_FRAME_EXTENTS, atoms._GTK_FRAME_EXTENTS, atoms._NET_WM_PID,
+                         atoms._NET_WM_WINDOW_OPACITY, atoms._NET_WM_STRUT_PARTIAL, atoms._NET_WM_STRUT,
+                         atoms._NET_WM_NAME, atoms.WM_NAME}) {
+        if (atom == watched) return true;
     }
     return false;
 }
@@ -66,16 +68,17 @@ bool XWindowTracker::strutsMayHaveChanged() const {
 
 void XWindowTracker::onEvent(XEvent& event) {
     const ::Window root = connection_.root();
+    const XAtoms& atoms = connection_.atoms();
     switch (event.type) {
         case PropertyNotify: {
             const XPropertyEvent& e = event.xproperty;
             if (e.window == root) {
-                if (e.atom == connection_.atom("_NET_CLIENT_LIST_STACKING") ||
-                    e.atom == connection_.atom("_NET_CLIENT_LIST")) {
+                if (e.atom == atoms._NET_CLIENT_LIST_STACKING ||
+                    e.atom == atoms._NET_CLIENT_LIST) {
                     listDirty_ = true;
-                } else if (e.atom == connection_.atom("_NET_CURRENT_DESKTOP") ||
-                           e.atom == connection_.atom("_NET_ACTIVE_WINDOW") ||
-                           e.atom == connection_.atom("_NET_SUPPORTING_WM_CHECK")) {
+                } else if (e.atom == atoms._NET_CURRENT_DESKTOP ||
+                           e.atom == atoms._NET_ACTIVE_WINDOW ||
+                           e.atom == atoms._NET_SUPPORTING_WM_CHECK) {
                     rootDirty_ = true;
                 }
             } else if (auto found = clients_.find(e.window); found != clients_.end() && isWatchedProperty(e.atom)) {
@@ -121,16 +124,17 @@ void XWindowTracker::onEvent(XEvent& event) {
 
 void XWindowTracker::readRootState() {
     Display* display = connection_.display();
+    const XAtoms& atoms = connection_.atoms();
     const ::Window root = connection_.root();
     const bool hadEwmh = ewmh_;
     ErrorTrap trap(display);
     // A live EWMH manager points _NET_SUPPORTING_WM_CHECK at a window that points
     // back at itself; a stale property left by a manager that died does not.
     ewmh_ = false;
-    if (auto check = readLongs(display, root, connection_.atom("_NET_SUPPORTING_WM_CHECK"), XA_WINDOW);
+    if (auto check = readLongs(display, root, atoms._NET_SUPPORTING_WM_CHECK, XA_WINDOW);
         check && !check->empty()) {
         const ::Window child = static_cast<::Window>((*check)[0]);
-        auto back = readLongs(display, child, connection_.atom("_NET_SUPPORTING_WM_CHECK"), XA_WINDOW);
+        auto back = readLongs(display, child, atoms._NET_SUPPORTING_WM_CHECK, XA_WINDOW);
         ewmh_ = back && !back->empty() && static_cast<::Window>((*back)[0]) == child;
         // A manager that quits leaves the root property behind; the end of
         // its check window is what tells.
@@ -140,12 +144,12 @@ void XWindowTracker::readRootState() {
         }
     }
     currentDesktop_.reset();
-    if (auto desktop = readLongs(display, root, connection_.atom("_NET_CURRENT_DESKTOP"), XA_CARDINAL);
+    if (auto desktop = readLongs(display, root, atoms._NET_CURRENT_DESKTOP, XA_CARDINAL);
         desktop && !desktop->empty()) {
         currentDesktop_ = static_cast<std::uint32_t>((*desktop)[0]);
     }
     active_ = None;
-    if (auto active = readLongs(display, root, connection_.atom("_NET_ACTIVE_WINDOW"), XA_WINDOW);
+    if (auto active = readLongs(display, root, atoms._NET_ACTIVE_WINDOW, XA_WINDOW);
         active && !active->empty()) {
         active_ = static_cast<::Window>((*active)[0]);
     }
@@ -156,11 +160,12 @@ void XWindowTracker::readRootState() {
 
 void XWindowTracker::readList() {
     Display* display = connection_.display();
+    const XAtoms& atoms = connection_.atoms();
     const ::Window root = connection_.root();
     std::vector<::Window> bottomToTop;
     if (ewmh_) {
-        auto list = readLongs(display, root, connection_.atom("_NET_CLIENT_LIST_STACKING"), XA_WINDOW);
-        if (!list) list = readLongs(display, root, connection_.atom("_NET_CLIENT_LIST"), XA_WINDOW);
+        auto list = readLongs(display, root, atoms._NET_CLIENT_LIST_STACKING, XA_WINDOW);
+        if (!list) list = readLongs(display, root, atoms._NET_CLIENT_LIST, XA_WINDOW);
         if (list) {
             for (long w : *list) bottomToTop.push_back(static_cast<::Window>(w));
         }
@@ -223,6 +228,7 @@ bool XWindowTracker::readPlacement(::Window window, ClientFacts& facts, XWindowA
 
 bool XWindowTracker::readClient(::Window window, Entry& entry) {
     Display* display = connection_.display();
+    const XAtoms& atoms = connection_.atoms();
     ErrorTrap trap(display);
     ClientFacts facts;
     XWindowAttributes attributes;
@@ -230,47 +236,44 @@ bool XWindowTracker::readClient(::Window window, Entry& entry) {
     const Atom atomType = XA_ATOM;
     if (attributes.override_redirect || attributes.c_class == InputOnly) {
         facts.kind = WindowKind::other;
-    } else if (auto types = readLongs(display, window, connection_.atom("_NET_WM_WINDOW_TYPE"), atomType);
+    } else if (auto types = readLongs(display, window, atoms._NET_WM_WINDOW_TYPE, atomType);
                types && !types->empty()) {
         // The first standard type decides; private ones before it are skipped.
-        bool decided = false;
         for (long type : *types) {
-            for (std::string_view name : kWindowTypes) {
-                if (static_cast<Atom>(type) == connection_.atom(std::string(name).c_str())) {
-                    facts.kind = kindOfType(name);
-                    decided = true;
-                    break;
-                }
+            const auto& known = atoms.windowTypes;
+            const auto found = std::find(known.begin(), known.end(), static_cast<Atom>(type));
+            if (found != known.end()) {
+                facts.kind = kindOfType(kWindowTypes[found - known.begin()]);
+                break;
             }
-            if (decided) break;
         }
     }
-    if (auto states = readLongs(display, window, connection_.atom("_NET_WM_STATE"), atomType)) {
+    if (auto states = readLongs(display, window, atoms._NET_WM_STATE, atomType)) {
         for (long state : *states) {
             const Atom a = static_cast<Atom>(state);
-            if (a == connection_.atom("_NET_WM_STATE_HIDDEN")) facts.hidden = true;
-            if (a == connection_.atom("_NET_WM_STATE_FULLSCREEN")) facts.fullscreen = true;
+            if (a == atoms._NET_WM_STATE_HIDDEN) facts.hidden = true;
+            if (a == atoms._NET_WM_STATE_FULLSCREEN) facts.fullscreen = true;
         }
     }
-    if (auto desktop = readLongs(display, window, connection_.atom("_NET_WM_DESKTOP"), XA_CARDINAL);
+    if (auto desktop = readLongs(display, window, atoms._NET_WM_DESKTOP, XA_CARDINAL);
         desktop && !desktop->empty()) {
         facts.desktop = static_cast<std::uint32_t>((*desktop)[0]);
     }
-    facts.frameExtents = extentsFrom(readLongs(display, window, connection_.atom("_NET_FRAME_EXTENTS"), XA_CARDINAL));
-    facts.shadowExtents = extentsFrom(readLongs(display, window, connection_.atom("_GTK_FRAME_EXTENTS"), XA_CARDINAL));
-    if (auto pid = readLongs(display, window, connection_.atom("_NET_WM_PID"), XA_CARDINAL); pid && !pid->empty()) {
+    facts.frameExtents = extentsFrom(readLongs(display, window, atoms._NET_FRAME_EXTENTS, XA_CARDINAL));
+    facts.shadowExtents = extentsFrom(readLongs(display, window, atoms._GTK_FRAME_EXTENTS, XA_CARDINAL));
+    if (auto pid = readLongs(display, window, atoms._NET_WM_PID, XA_CARDINAL); pid && !pid->empty()) {
         facts.pid = (*pid)[0];
     }
-    if (auto opacity = readLongs(display, window, connection_.atom("_NET_WM_WINDOW_OPACITY"), XA_CARDINAL);
+    if (auto opacity = readLongs(display, window, atoms._NET_WM_WINDOW_OPACITY, XA_CARDINAL);
         opacity && !opacity->empty()) {
         facts.opacity = static_cast<std::uint32_t>(static_cast<unsigned long>((*opacity)[0]) & 0xFFFFFFFFul);
     }
-    if (auto strut = readLongs(display, window, connection_.atom("_NET_WM_STRUT_PARTIAL"), XA_CARDINAL)) {
+    if (auto strut = readLongs(display, window, atoms._NET_WM_STRUT_PARTIAL, XA_CARDINAL)) {
         facts.strut = *strut;
-    } else if (auto plain = readLongs(display, window, connection_.atom("_NET_WM_STRUT"), XA_CARDINAL)) {
+    } else if (auto plain = readLongs(display, window, atoms._NET_WM_STRUT, XA_CARDINAL)) {
         facts.strut = *plain;
     }
-    facts.title = readTitle(display, window, connection_.atom("_NET_WM_NAME"), connection_.atom("UTF8_STRING"));
+    facts.title = readTitle(display, window, atoms._NET_WM_NAME, atoms.UTF8_STRING);
     const ::Window topLevel = topLevelOf(window);
     if (trap.sync() != 0) return false;
     entry.facts = std::move(facts);

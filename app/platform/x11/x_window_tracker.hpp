@@ -51,7 +51,7 @@ private:
 
     void onEvent(XEvent& event);
     void markMoved(::Window topLevel);
-    bool isWatchedProperty(Atom atom);
+    bool isWatchedProperty(Atom atom) const;
     void readRootState();
     void readList();
     bool readClient(::Window window, Entry& entry);

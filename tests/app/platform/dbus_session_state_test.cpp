@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/platform/dbus/dbus_session_state.hpp"
+#include "app/platform/platform_events.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace pelto::platform {
@@ -9,7 +10,8 @@ namespace {
 TEST(DBusSessionState, WithoutAnyBusTheSessionIsUnlockedAndAwake) {
     pelto::testing::TempDir dir;
     const QString nowhere = QString::fromStdString("unix:path=" + (dir / "no-bus").string());
-    DBusSessionState state({nowhere, nowhere}, nullptr);
+    PlatformEvents events;
+    DBusSessionState state({nowhere, nowhere}, events, nullptr);
     EXPECT_FALSE(state.isLocked());
     EXPECT_FALSE(state.isAsleep());
 }
@@ -18,7 +20,8 @@ TEST(DBusSessionState, SleepComesFromTheDisplayProbe) {
     pelto::testing::TempDir dir;
     const QString nowhere = QString::fromStdString("unix:path=" + (dir / "no-bus").string());
     bool asleep = true;
-    DBusSessionState state({nowhere, nowhere}, [&] { return asleep; });
+    PlatformEvents events;
+    DBusSessionState state({nowhere, nowhere}, events, [&] { return asleep; });
     EXPECT_TRUE(state.isAsleep());
     asleep = false;
     EXPECT_FALSE(state.isAsleep());

@@ -98,7 +98,9 @@ protected:
     }
 
     PackDownloader downloader(TransferOptions options) const { return PackDownloader(server->baseURL(), packs, options); }
-    PackDownloader downloader() const { return downloader(fast); }
+    // Transfers that must succeed get the patient limit: a loaded machine can
+    // starve a transfer for a second; only the time-out cases need the short one.
+    PackDownloader downloader() const { return downloader(patient); }
     std::string fileRequest(std::size_t i) const { return "/tabby/files/" + index.files.at(i).sha256; }
 
     void expectOldCopyAndNoStaging() const {
@@ -322,7 +324,7 @@ TEST_F(PackDownloaderTest, AStagedPackOfAnotherIdIsRefused) {
     testing::writePackServerTree(dir / "impostor-server", "tabby", impostor.folder);
     PackServer other(dir / "impostor-server");
 
-    EXPECT_EQ(outcomeOf([&] { PackDownloader(other.baseURL(), packs, fast).install("tabby", [](double) {}); }),
+    EXPECT_EQ(outcomeOf([&] { PackDownloader(other.baseURL(), packs, patient).install("tabby", [](double) {}); }),
               "invalidIndex");
     expectOldCopyAndNoStaging();
 }
@@ -380,7 +382,7 @@ TEST_F(PackDownloaderTest, TwoInstallsOfOneIdStageApart) {
 
 TEST_F(PackDownloaderTest, InstallsFromAFileBaseWithoutStatusChecks) {
     const std::string base = "file://" + (dir / "server").string();
-    EXPECT_EQ(outcomeOf([&] { PackDownloader(base, packs, fast).install("tabby", [](double) {}); }), "installed");
+    EXPECT_EQ(outcomeOf([&] { PackDownloader(base, packs, patient).install("tabby", [](double) {}); }), "installed");
     EXPECT_EQ(snapshot(packs / "tabby"), snapshot(dir / "source" / "tabby"));
 }
 

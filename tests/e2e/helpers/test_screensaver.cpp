@@ -1,7 +1,8 @@
 // pelto-test-screensaver: plays the freedesktop screen saver on the session bus
 // for the end-to-end tests. Starts inactive, or active with --active; each line
 // "active" or "inactive" on standard input changes the state and emits
-// ActiveChanged. Prints "ready" once it owns its name.
+// ActiveChanged. With --stall it keeps GetActive calls unanswered until the
+// line "answer". Prints "ready" once it owns its name.
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -13,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -22,13 +24,25 @@ const QString kPath = QStringLiteral("/org/freedesktop/ScreenSaver");
 class ScreenSaver : public QDBusVirtualObject {
 public:
     bool active = false;
+    bool stalls = false;
+    std::vector<QDBusMessage> held;
 
     QString introspect(const QString&) const override { return {}; }
 
     bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
         if (message.interface() != kName || message.member() != QStringLiteral("GetActive")) return false;
-        connection.send(message.createReply(QVariant(active)));
+        if (stalls) {
+            message.setDelayedReply(true);
+            held.push_back(message);
+        } else {
+            connection.send(message.createReply(QVariant(active)));
+        }
         return true;
+    }
+
+    void answerHeld() {
+        for (const QDBusMessage& message : held) QDBusConnection::sessionBus().send(message.createReply(QVariant(active)));
+        held.clear();
     }
 
     void set(bool value) {
@@ -44,7 +58,10 @@ public:
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     ScreenSaver saver;
-    saver.active = argc > 1 && std::strcmp(argv[1], "--active") == 0;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--active") == 0) saver.active = true;
+        if (std::strcmp(argv[i], "--stall") == 0) saver.stalls = true;
+    }
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.registerVirtualObject(kPath, &saver) || !bus.registerService(kName)) {
         std::fputs("pelto-test-screensaver: cannot take the name\n", stderr);
@@ -68,6 +85,10 @@ int main(int argc, char** argv) {
             if (line == "active" || line == "inactive") {
                 saver.set(line == "active");
                 std::puts(line.c_str());
+                std::fflush(stdout);
+            } else if (line == "answer") {
+                saver.answerHeld();
+                std::puts("answered");
                 std::fflush(stdout);
             }
         }

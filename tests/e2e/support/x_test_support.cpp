@@ -1,9 +1,11 @@
-// gtest first: Xlib defines macros (None, Bool) that its headers use as names.
-#include <gtest/gtest.h>
-
 #include "tests/e2e/support/x_test_support.hpp"
 
-#include <X11/Xatom.h>
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QThread>
+#include <QTimer>
+#include <gtest/gtest.h>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -15,7 +17,9 @@
 #include <memory>
 #include <thread>
 
-#include "app/platform/x11/x_properties.hpp"
+// Last: Xlib's macros (None, Bool) break the headers above.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
 
 namespace pelto::testing::e2e {
 namespace {
@@ -152,20 +156,117 @@ std::unique_ptr<Process> startDrag(std::vector<std::string> arguments, int x, in
     return source;
 }
 
-bool waitUntil(platform::x11::XConnection& connection, const std::function<bool()>& check, double seconds) {
+bool waitUntil(const std::function<bool()>& check, double seconds) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (true) {
-        connection.processPendingEvents();
         if (check()) return true;
         if (std::chrono::steady_clock::now() >= deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        // A real, blocking loop: the pump also runs when the loop goes to sleep.
+        QEventLoop loop;
+        QTimer::singleShot(20, &loop, &QEventLoop::quit);
+        loop.exec();
     }
 }
 
-std::vector<long> frameExtents(platform::x11::XConnection& connection, unsigned long window) {
-    auto values = platform::x11::readLongs(connection.display(), window, connection.atom("_NET_FRAME_EXTENTS"),
-                                           XA_CARDINAL);
-    return values.value_or(std::vector<long>{0, 0, 0, 0});
+void pumpFor(double seconds) { waitUntil([] { return false; }, seconds); }
+
+std::unique_ptr<platform::Platform> openTestPlatform() {
+    try {
+        return platform::openPlatform();
+    } catch (const platform::NoDisplayError& error) {
+        ADD_FAILURE() << error.what();
+        return nullptr;
+    }
+}
+
+EventLog::EventLog(platform::PlatformEvents& events) {
+    using platform::PlatformEvents;
+    auto onMain = [this] {
+        if (QThread::currentThread() != QCoreApplication::instance()->thread()) offMainThread = true;
+    };
+    connect(&events, &PlatformEvents::shortcutReleased, this, [this, onMain](const QString& name) {
+        onMain();
+        shortcuts.push_back(name.toStdString());
+    });
+    connect(&events, &PlatformEvents::mouseReleased, this, [this, onMain](Point at) {
+        onMain();
+        releases.push_back(at);
+    });
+    connect(&events, &PlatformEvents::dragMotion, this, [this, onMain](Point at) {
+        onMain();
+        motions.push_back(at);
+    });
+    connect(&events, &PlatformEvents::dragStarted, this,
+            [this, onMain](long, const std::vector<std::string>& types) {
+                onMain();
+                drags.push_back(types);
+            });
+    connect(&events, &PlatformEvents::screensChanged, this, [this, onMain] {
+        onMain();
+        ++screenChanges;
+    });
+    connect(&events, &PlatformEvents::sessionChanged, this, [this, onMain] {
+        onMain();
+        ++sessionChanges;
+    });
+}
+
+namespace {
+
+constexpr std::string_view kSentinel = "sentinel";
+const platform::KeyCombination kSentinelKeys{
+    platform::KeyCombination::control | platform::KeyCombination::alt | platform::KeyCombination::super, "K"};
+
+}  // namespace
+
+Sentinel::Sentinel(platform::Platform& platform) : platform_(platform), log_(platform.events()) {
+    EXPECT_TRUE(platform_.shortcuts().bind(kSentinel, kSentinelKeys));
+}
+
+Sentinel::~Sentinel() { platform_.shortcuts().unbind(kSentinel); }
+
+bool Sentinel::pass() {
+    const std::size_t before = log_.shortcuts.size();
+    if (run({"xdotool", "key", "ctrl+alt+super+k"}) != 0) return false;
+    return waitUntil([&] {
+        for (std::size_t i = before; i < log_.shortcuts.size(); ++i) {
+            if (log_.shortcuts[i] == kSentinel) return true;
+        }
+        return false;
+    }, 10);
+}
+
+ForeignKeyGrab::ForeignKeyGrab() {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return;
+    const KeyCode h = XKeysymToKeycode(display, XStringToKeysym("h"));
+    XGrabKey(display, h, ControlMask | Mod1Mask | Mod4Mask, DefaultRootWindow(display), True, GrabModeAsync,
+             GrabModeAsync);
+    XSync(display, False);
+    display_ = display;
+}
+
+ForeignKeyGrab::~ForeignKeyGrab() {
+    if (display_) XCloseDisplay(static_cast<Display*>(display_));
+}
+
+std::vector<long> frameExtents(unsigned long window) {
+    std::vector<long> out{0, 0, 0, 0};
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return out;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_FRAME_EXTENTS", False), 0, 4, False,
+                           XA_CARDINAL, &type, &format, &count, &after, &data) == Success &&
+        type == XA_CARDINAL && format == 32 && count == 4) {
+        const long* values = reinterpret_cast<const long*>(data);
+        out.assign(values, values + 4);
+    }
+    if (data) XFree(data);
+    XCloseDisplay(display);
+    return out;
 }
 
 }  // namespace pelto::testing::e2e

@@ -2,6 +2,8 @@
 
 #include <sys/types.h>
 
+#include <QObject>
+
 #include <chrono>
 #include <functional>
 #include <initializer_list>
@@ -10,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/platform/x11/x_connection.hpp"
+#include "app/platform/platform.hpp"
 
 // Helpers for tests that run inside the X test stack (scripts/x-stack).
 namespace pelto::testing::e2e {
@@ -59,10 +61,57 @@ struct TestWindow {
 // down: `xdotool mouseup 1` drops).
 std::unique_ptr<Process> startDrag(std::vector<std::string> arguments, int x = 50, int y = 50);
 
-// Calls the check until it holds, taking in X events between tries.
-bool waitUntil(platform::x11::XConnection& connection, const std::function<bool()>& check, double seconds = 5);
+// Runs Qt's event loop, so that the platform's pump works as in the
+// application, until the check holds; false when it still fails after the time.
+bool waitUntil(const std::function<bool()>& check, double seconds = 5);
+// Runs the event loop for that long.
+void pumpFor(double seconds);
+
+// The platform of the stack's display; fails the test when there is none.
+std::unique_ptr<platform::Platform> openTestPlatform();
+
+// Every signal of the platform, in the order they came.
+struct EventLog : QObject {
+    explicit EventLog(platform::PlatformEvents& events);
+    std::vector<std::string> shortcuts;
+    std::vector<Point> releases;
+    std::vector<Point> motions;
+    std::vector<std::vector<std::string>> drags;
+    int screenChanges = 0;
+    int sessionChanges = 0;
+    // A signal that came on another thread than the main one.
+    bool offMainThread = false;
+};
+
+// Proves that nothing is still on its way: binds a shortcut of its own, presses
+// it and waits for its release. The server sends events in order, so whatever
+// the test did before has arrived once the sentinel has.
+class Sentinel {
+public:
+    explicit Sentinel(platform::Platform& platform);
+    ~Sentinel();
+    bool pass();
+
+private:
+    platform::Platform& platform_;
+    EventLog log_;
+};
+
+// Another program holding Ctrl+Alt+Super+H (the stack's keymap: Alt is Mod1,
+// Super is Mod4) for as long as the value lives.
+class ForeignKeyGrab {
+public:
+    ForeignKeyGrab();
+    ~ForeignKeyGrab();
+    ForeignKeyGrab(const ForeignKeyGrab&) = delete;
+    ForeignKeyGrab& operator=(const ForeignKeyGrab&) = delete;
+    bool holds() const { return display_ != nullptr; }
+
+private:
+    void* display_ = nullptr;
+};
 
 // _NET_FRAME_EXTENTS of a client (left, right, top, bottom), read directly.
-std::vector<long> frameExtents(platform::x11::XConnection& connection, unsigned long window);
+std::vector<long> frameExtents(unsigned long window);
 
 }  // namespace pelto::testing::e2e

@@ -1,0 +1,112 @@
+#include "app/stage/overlay_panel.hpp"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+#include <QWindow>
+
+#include <cmath>
+
+namespace pelto::stage {
+
+MouseView::MouseView(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setMouseTracking(false);
+}
+
+void MouseView::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.fillRect(event->rect(), Qt::transparent);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    paintStage(painter, event->rect());
+}
+
+void MouseView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return;
+    clickCount_ = 1;
+    onDown(toGlobal(event->globalPosition()));
+}
+
+void MouseView::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return;
+    // The second press of a double click; its release carries the count 2.
+    clickCount_ = 2;
+    onDown(toGlobal(event->globalPosition()));
+}
+
+void MouseView::mouseMoveEvent(QMouseEvent* event) {
+    if (!(event->buttons() & Qt::LeftButton)) return;
+    onDrag(toGlobal(event->globalPosition()));
+}
+
+void MouseView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return;
+    onUp(clickCount_);
+    clickCount_ = 1;
+}
+
+void MouseView::wheelEvent(QWheelEvent* event) { onScroll(toGlobal(event->globalPosition())); }
+
+OverlayPanel::OverlayPanel(platform::OverlayWindowSystem& system)
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                           Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint),
+      system_(system),
+      mouseView_(new MouseView(this)) {
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setFocusPolicy(Qt::NoFocus);
+    mouseView_->toGlobal = [this](QPointF root) { return space_.toGlobal(Point{root.x(), root.y()}); };
+}
+
+void OverlayPanel::setFrame(const Rect& frame) {
+    frame_ = frame;
+    space_ = system_.coordinates();
+    const Rect root = space_.toRoot(frame);
+    const QRect geometry(static_cast<int>(std::lround(root.minX())), static_cast<int>(std::lround(root.minY())),
+                         static_cast<int>(std::lround(root.width())), static_cast<int>(std::lround(root.height())));
+    setGeometry(geometry);
+    mouseView_->setGeometry(0, 0, geometry.width(), geometry.height());
+}
+
+void OverlayPanel::orderFront() {
+    if (!prepared_) {
+        // The hints must be on the window before the window manager sees it.
+        const auto id = static_cast<platform::OverlayWindowSystem::WindowId>(winId());
+        system_.prepare(id);
+        system_.setInputRegion(id, {});
+        if (shape_) system_.setBoundingRegion(id, *shape_);
+        prepared_ = true;
+    }
+    if (isVisible()) return;
+    show();
+    const auto id = static_cast<platform::OverlayWindowSystem::WindowId>(winId());
+    system_.placeOnAllDesktops(id);
+    // The window manager may have given the window a new input shape on map.
+    system_.setInputRegion(id, ignoresMouseEvents_ ? std::vector<platform::PixelRect>{}
+                                                   : std::vector<platform::PixelRect>{{0, 0, width(), height()}});
+}
+
+void OverlayPanel::orderOut() {
+    if (isVisible()) hide();
+}
+
+void OverlayPanel::setIgnoresMouseEvents(bool ignores) {
+    if (ignores == ignoresMouseEvents_) return;
+    ignoresMouseEvents_ = ignores;
+    if (!prepared_) return;
+    const auto id = static_cast<platform::OverlayWindowSystem::WindowId>(winId());
+    system_.setInputRegion(id, ignores ? std::vector<platform::PixelRect>{}
+                                       : std::vector<platform::PixelRect>{{0, 0, width(), height()}});
+}
+
+void OverlayPanel::setShape(const std::optional<std::vector<platform::PixelRect>>& shape) {
+    if (shape_ && *shape_ == shape) return;
+    shape_ = shape;
+    if (!prepared_) return;
+    system_.setBoundingRegion(static_cast<platform::OverlayWindowSystem::WindowId>(winId()), shape);
+}
+
+}  // namespace pelto::stage

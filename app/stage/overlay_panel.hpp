@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+
+#include "app/platform/overlay_window.hpp"
+#include "core/base/geometry.hpp"
+
+namespace pelto::stage {
+
+// The overlay's content: it paints the stage and turns the four pointer events
+// the stage cares about into calls on four callbacks. Points are in the global
+// space (y up); every event that reaches it is its own, none goes to a child.
+class MouseView : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit MouseView(QWidget* parent);
+
+    std::function<void(Point)> onDown = [](Point) {};
+    std::function<void(Point)> onDrag = [](Point) {};
+    std::function<void(int clickCount)> onUp = [](int) {};
+    std::function<void(Point)> onScroll = [](Point) {};
+    // Paints the stage into the view; the rectangle is what needs painting, in
+    // the view's pixels (y down).
+    std::function<void(QPainter&, const QRect&)> paintStage = [](QPainter&, const QRect&) {};
+    // Root coordinates of the pointer to the global space.
+    std::function<Point(QPointF)> toGlobal = [](QPointF p) { return Point{p.x(), p.y()}; };
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    int clickCount_ = 1;
+};
+
+// The one transparent window of the stage: it covers the whole frame of one
+// screen, floats above ordinary windows on every desktop, never takes focus and
+// lets the pointer through wherever the stage says so. Without a compositing
+// manager it shows only the region the stage gives it.
+class OverlayPanel : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit OverlayPanel(platform::OverlayWindowSystem& system);
+
+    MouseView& mouseView() { return *mouseView_; }
+
+    // The covered screen's frame in the global space.
+    void setFrame(const Rect& frame);
+    const Rect& frame() const { return frame_; }
+
+    void orderFront();
+    void orderOut();
+    bool isOrderedFront() const { return isVisible(); }
+
+    // Click-through: while ignoring, the window has an empty input region.
+    bool ignoresMouseEvents() const { return ignoresMouseEvents_; }
+    void setIgnoresMouseEvents(bool ignores);
+
+    // What the window shows without a compositing manager; none shows it all.
+    void setShape(const std::optional<std::vector<platform::PixelRect>>& shape);
+
+private:
+    platform::OverlayWindowSystem& system_;
+    MouseView* mouseView_;
+    Rect frame_;
+    // Root coordinates as of the last placement; a change of monitors places
+    // the panel again.
+    platform::CoordinateSpace space_;
+    bool ignoresMouseEvents_ = true;
+    bool prepared_ = false;
+    std::optional<std::optional<std::vector<platform::PixelRect>>> shape_;
+};
+
+}  // namespace pelto::stage

@@ -1,0 +1,175 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/rendering/timer_handle.hpp"
+#include "app/stage/interaction.hpp"
+#include "app/stage/pet.hpp"
+#include "app/stage/sound_player.hpp"
+#include "app/stage/stage_services.hpp"
+#include "app/stage/world_building.hpp"
+#include "core/duet/duet.hpp"
+#include "core/engine/trackers/break_timer.hpp"
+#include "core/engine/trackers/typing_tracker.hpp"
+
+namespace pelto::stage {
+
+class OverlayPanel;
+
+// The one controller of the desktop stage: the overlay panel over one screen,
+// the pets on it, the desktop state it senses and the beat that drives them.
+// Its operations live in several files by theme:
+//   pet_controller.cpp          construction, visibility, status, observers
+//   pet_controller_beat.cpp     the beat, rendering, hit tests, click-through
+//   pet_controller_sensing.cpp  desktop sensing and world building
+//   pet_controller_locks.cpp    the diagnostic locks
+// Everything runs on the main thread. Destroying the controller stops its
+// timers and cuts its platform connections, so no callback outlives it.
+class PetController : public QObject {
+    Q_OBJECT
+
+public:
+    struct Status {
+        bool isAsleep = true;
+        bool isHiddenByUser = false;
+        bool isPaused = false;
+        bool isShowing = false;
+        std::uint32_t screenID = 0;
+
+        friend bool operator==(const Status&, const Status&) = default;
+    };
+
+    // One or two characters, the main character first; any other count throws
+    // std::invalid_argument, and so does a second one until the stage plays
+    // duets. Throws the error of the first pet that cannot be built. Shows
+    // nothing and runs no beat: the owner sets the callbacks, then refreshes.
+    PetController(const std::vector<PetCharacter>& characters, const PetTuning& tuning,
+                  const platform::ScreenInfo& screen, StageServices services, QObject* parent = nullptr);
+    ~PetController() override;
+
+    // Callbacks to the owner; each does nothing until set.
+    std::function<void(const Status&)> onStatusChange = [](const Status&) {};
+    std::function<void(Interaction)> onInteraction = [](Interaction) {};
+    std::function<void(std::optional<DuetScene>)> onDuet = [](std::optional<DuetScene>) {};
+    std::function<void()> onCross = [] {};
+
+    // ---- Visibility and status (pet_controller.cpp) ----
+    void refresh();
+    // Not hidden, not paused, display awake, session unlocked.
+    bool isActive() const;
+    // Active and not behind a full-screen window.
+    bool isShowing() const;
+    Status currentStatus() const;
+    void applyVisibility();
+    void resume();
+    void pauseEnded();
+
+    // ---- The beat (pet_controller_beat.cpp) ----
+    void runBeat();
+    void beatNow();
+    void stepEngines(double now, Point mouse);
+    void render(bool force);
+    Pet* petUnder(Point point);
+    void updateClickThrough(Point mouse);
+    std::optional<std::filesystem::path> reactSoundURL() const;
+
+    // ---- Sensing (pet_controller_sensing.cpp) ----
+    void refreshWorld(double now);
+    World makeWorld(Size spriteSize, Point anchor) const;
+    void investigateNewEdges(double now);
+    void screenParametersChanged();
+    Point startSpot(const World& world, int index, double startX) const;
+
+    // ---- Diagnostic locks (pet_controller_locks.cpp) ----
+    void applyDebugState(const std::string& state);
+    void lockPose(int index);
+    void skipTransitions();
+    void applyLocks(Pet& pet);
+    void debugDrop(Pet& pet);
+    void syncDuetSettings();
+
+    // ---- Readings for the owner, the panel and tests ----
+    const std::vector<std::unique_ptr<Pet>>& pets() const { return pets_; }
+    OverlayPanel& panel() { return *panel_; }
+    SoundPlayer& sound() { return sound_; }
+    const platform::ScreenInfo& screen() const { return screen_; }
+    std::uint32_t screenID() const { return screen_.displayNumber; }
+    const PetTuning& tuning() const { return tuning_; }
+    bool isBeatPending() const { return beat_.isValid(); }
+    // The interval the last beat chose for the next one.
+    double lastInterval() const { return lastInterval_; }
+    bool followsHabits() const { return followsHabits_; }
+    const std::vector<Rect>& windows() const { return windows_; }
+    bool isBehindFullscreen() const { return isBehindFullscreen_; }
+    double userIdle() const { return userIdle_; }
+    double keyIdle() const { return keyIdle_; }
+    double investigatedAt() const { return investigatedAt_; }
+    std::optional<int> lockedPose() const { return lockedPose_; }
+    // The pets in drawing order, back to front.
+    const std::vector<Pet*>& stageOrder() const { return stageOrder_; }
+
+    // Owner-mirrored settings.
+    bool remindsBreaks = true;
+    bool interacts = true;
+
+private:
+    void addPet(const PetCharacter& character, int index, double startX);
+    void observeSystem();
+    void publishStatus();
+    void sessionChanged();
+    void compositorChanged();
+    void updateShape();
+    double now() const;
+    double startFraction() const;
+
+    StageServices services_;
+    std::unique_ptr<OverlayPanel> panel_;
+    std::vector<std::unique_ptr<Pet>> pets_;
+    std::vector<Pet*> stageOrder_;
+    std::optional<Duet> duet_;
+    std::optional<DuetScene> playing_;
+    Pet* frontPet_ = nullptr;
+    platform::ScreenInfo screen_;
+    std::uint32_t preferredDisplayID_ = 0;
+    std::optional<Rect> dockFrame_;
+    std::vector<Rect> windows_;
+    std::vector<Neighbor> neighbors_;
+    double userIdle_ = 0;
+    double keyIdle_ = 0;
+    double lastWorldRefresh_ = 0;
+    std::optional<std::vector<Surface>> knownEdges_;
+    double investigatedAt_ = -BehaviorEngine::infinity;
+    TimerHandle beat_;
+    double lastInterval_ = 0;
+    BreakTimer breakTimer_;
+    TypingTracker typing_;
+    bool followsHabits_ = true;
+    SoundPlayer sound_;
+    std::optional<Status> publishedStatus_;
+    Point lastMouse_;
+    bool isHiddenByUser_ = false;
+    TimerHandle pauseTimer_;
+    bool isBehindFullscreen_ = false;
+    bool isDisplayAsleep_ = false;
+    bool isSessionLocked_ = false;
+    PetTuning tuning_;
+    std::optional<int> lockedPose_;
+    bool skipsTransitions_ = false;
+    std::function<void(BehaviorConfig&)> lockedConfig_;
+    // Diagnostic timers, kept so that they die with the controller.
+    std::vector<TimerHandle> debugTimers_;
+    std::uint64_t nextSeed_ = 0;
+    std::vector<QMetaObject::Connection> connections_;
+    bool pressing_ = false;
+    bool hasCompositor_ = true;
+};
+
+}  // namespace pelto::stage

@@ -1,0 +1,178 @@
+#include <algorithm>
+
+#include "app/rendering/timers.hpp"
+#include "app/stage/opaque_region.hpp"
+#include "app/stage/overlay_panel.hpp"
+#include "app/stage/pet_controller.hpp"
+
+namespace pelto::stage {
+namespace {
+
+constexpr double kFastBeat = 1.0 / 30;
+constexpr double kRestingBeat = 0.1;
+constexpr double kFarBeat = 0.2;
+constexpr double kHiddenBeat = 1.0;
+constexpr double kNearDistance = 300;
+
+std::optional<PetRenderer::Badge> badgeOf(const BehaviorEngine::Pose& pose) {
+    if (pose.hearts) return PetRenderer::Badge::hearts;
+    if (pose.asksForBreak) return PetRenderer::Badge::cup;
+    if (pose.suggestsEmptyTrash) return PetRenderer::Badge::trashTip;
+    if (pose.music) return PetRenderer::Badge::notes;
+    if (isSlumber(pose.state)) return PetRenderer::Badge::zzz;
+    return std::nullopt;
+}
+
+}  // namespace
+
+void PetController::runBeat() {
+    const double time = now();
+    double resense = 1.0;
+    for (const auto& pet : pets_) {
+        if (pet->engine.isOnPlatform && !pet->engine.isAsleep()) resense = 0.25;
+    }
+    for (const auto& pet : pets_) {
+        if (pet->engine.isRiding()) resense = 0;
+    }
+    if (services_.platform.desktop().dock(screen_.displayNumber) != dockFrame_ || time - lastWorldRefresh_ >= resense) {
+        refreshWorld(time);
+    }
+
+    double interval = kHiddenBeat;
+    if (isShowing()) {
+        const Point mouse = services_.platform.desktop().pointerPosition();
+        stepEngines(time, mouse);
+        render(false);
+        updateClickThrough(mouse);
+        bool riding = false, moving = false, near = false;
+        for (const auto& pet : pets_) {
+            riding = riding || pet->engine.isRiding();
+            moving = moving || pet->engine.isMoving() || pet->engine.isDragged();
+            near = near || pet->spriteRect().insetBy(-kNearDistance, -kNearDistance).contains(mouse);
+        }
+        if (riding || moving) {
+            interval = kFastBeat;
+        } else if (!near) {
+            interval = kFarBeat;
+        } else {
+            interval = mouse == lastMouse_ ? kRestingBeat : kFastBeat;
+        }
+        lastMouse_ = mouse;
+    }
+    beat_.invalidate();
+    lastInterval_ = interval;
+    beat_ = scheduleOnce(*this, interval, [this] { runBeat(); });
+    publishStatus();
+}
+
+void PetController::beatNow() {
+    if (!isActive()) return;
+    beat_.invalidate();
+    runBeat();
+}
+
+void PetController::stepEngines(double time, Point mouse) {
+    for (std::size_t i = 0; i < pets_.size(); ++i) {
+        Pet& pet = *pets_[i];
+        std::optional<Companion> companion;
+        if (pets_.size() == 2) companion = pets_[1 - i]->engine.asCompanion();
+        BehaviorEngine::Input input;
+        input.cursor = mouse;
+        input.userIdle = userIdle_;
+        input.companion = companion;
+        pet.engine.advance(time, pet.world, input);
+    }
+    Pet* front = nullptr;
+    for (const auto& pet : pets_) {
+        if (pet->engine.isDragged()) {
+            front = pet.get();
+            break;
+        }
+    }
+    if (!front || front == frontPet_ || pets_.size() != 2) return;
+    // The front pet is drawn last.
+    stageOrder_.erase(std::find(stageOrder_.begin(), stageOrder_.end(), front));
+    stageOrder_.push_back(front);
+    frontPet_ = front;
+    panel_->mouseView().update();
+}
+
+void PetController::render(bool force) {
+    const Point origin = panel_->frame().origin;
+    const auto relative = [&](Point p) { return Point{p.x - origin.x, p.y - origin.y}; };
+    for (const auto& pet : pets_) {
+        const BehaviorEngine::Pose& pose = pet->engine.pose;
+        if (!force && pet->renderedPose && *pet->renderedPose == pose) continue;
+        pet->renderedPose = pose;
+        const Rect sprite = pet->spriteRect();
+        const Rect spriteFrame{relative(sprite.origin), sprite.size};
+        std::optional<Prop> prop;
+        if (pose.prop) prop = Prop{pose.prop->kind, relative(pose.prop->position)};
+        std::vector<Prop> extras;
+        for (const Prop& extra : pose.extraProps) extras.push_back(Prop{extra.kind, relative(extra.position)});
+        std::optional<Point> bin;
+        if (pose.bin) bin = relative(*pose.bin);
+        pet->renderer().applyPose(pose.state, pose.repeats, static_cast<int>(pose.replay), pose.facingRight, prop, spriteFrame, extras,
+                                  badgeOf(pose), bin, pose.plain);
+        if (pose.replay != pet->voicedReplay) {
+            pet->voicedReplay = pose.replay;
+            sound_.play(pet->character().pack.reactSoundURL());
+        }
+    }
+}
+
+Pet* PetController::petUnder(Point point) {
+    Pet* lastHit = nullptr;
+    bool frontHit = false;
+    for (const auto& pet : pets_) {
+        const PetRenderer& renderer = pet->renderer();
+        const SpriteAnimation* clip = renderer.showing();
+        if (!clip) continue;
+        const AlphaMask& mask = clip->masks[static_cast<std::size_t>(renderer.frameIndex())];
+        const Rect r = pet->spriteRect();
+        const double scale = pet->scale();
+        const Point local{(mask.width() * scale - r.width()) / 2 + (point.x - r.minX()),
+                          clip->baseline * scale + (point.y - r.minY() - renderer.lifted())};
+        if (!mask.isOpaque(local, scale, !pet->engine.pose.facingRight)) continue;
+        lastHit = pet.get();
+        if (pet.get() == frontPet_) frontHit = true;
+    }
+    return frontHit ? frontPet_ : lastHit;
+}
+
+void PetController::updateClickThrough(Point mouse) {
+    const bool takes = pressing_ || petUnder(mouse) != nullptr;
+    panel_->setIgnoresMouseEvents(!takes);
+}
+
+std::optional<std::filesystem::path> PetController::reactSoundURL() const {
+    return pets_.front()->character().pack.reactSoundURL();
+}
+
+void PetController::updateShape() {
+    if (hasCompositor_) {
+        panel_->setShape(std::nullopt);
+        return;
+    }
+    // Without compositing every transparent pixel would show black, so the
+    // window shows the pets' opaque pixels alone.
+    std::vector<platform::PixelRect> shape;
+    const double panelHeight = panel_->frame().height();
+    const Point origin = panel_->frame().origin;
+    for (const auto& pet : pets_) {
+        const PetRenderer& renderer = pet->renderer();
+        const SpriteAnimation* clip = renderer.showing();
+        if (!clip || !pet->renderedPose) continue;
+        const AlphaMask& mask = clip->masks[static_cast<std::size_t>(renderer.frameIndex())];
+        const Rect r = pet->spriteRect();
+        const double scale = pet->scale();
+        const double left = r.minX() - origin.x - (mask.width() * scale - r.width()) / 2;
+        const double bottom = r.minY() - origin.y + renderer.lifted() - clip->baseline * scale;
+        const double top = panelHeight - (bottom + mask.height() * scale);
+        const auto runs = opaqueRuns(mask, left, top, scale, !pet->engine.pose.facingRight);
+        shape.insert(shape.end(), runs.begin(), runs.end());
+    }
+    panel_->setShape(shape);
+}
+
+}  // namespace pelto::stage

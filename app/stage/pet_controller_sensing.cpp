@@ -1,0 +1,73 @@
+#include <unistd.h>
+
+#include "app/stage/overlay_panel.hpp"
+#include "app/stage/pet_controller.hpp"
+
+namespace pelto::stage {
+
+void PetController::refreshWorld(double time) {
+    lastWorldRefresh_ = time;
+    platform::Desktop& desktop = services_.platform.desktop();
+    const std::vector<WindowRecord> records = windowRecords(desktop.windows());
+    const std::vector<platform::ScreenInfo> screens = desktop.screens();
+    const double primaryHeight = (screens.empty() ? screen_ : screens.front()).frame.height();
+    const auto self = static_cast<std::int32_t>(getpid());
+    windows_ = windowFrames(records, self, primaryHeight);
+    const std::vector<OwnedWindow> owned = ownedWindows(records, self, primaryHeight);
+    // The layer's own test knows window-manager full-screen states that the
+    // geometry alone misses. Linux has no safe-area inset at the top.
+    isBehindFullscreen_ = isFullscreen(owned, screen_.frame, screen_.visibleFrame, 0) ||
+                          desktop.isFullscreen(screen_.displayNumber);
+    neighbors_.clear();
+    dockFrame_ = desktop.dock(screen_.displayNumber);
+    for (const auto& pet : pets_) pet->world = makeWorld(pet->spriteSize(), pet->character().pack.anchor());
+    investigateNewEdges(time);
+    userIdle_ = desktop.userIdleSeconds();
+    keyIdle_ = desktop.keyIdleSeconds();
+    if (panel_->isOrderedFront() != isShowing()) {
+        applyVisibility();
+        if (isHiddenByUser_) return;
+    }
+}
+
+World PetController::makeWorld(Size spriteSize, Point anchor) const {
+    return stage::makeWorld(screen_, dockFrame_, windows_, neighbors_, spriteSize, anchor);
+}
+
+void PetController::investigateNewEdges(double time) {
+    const std::vector<Surface> edges = pets_.empty() ? std::vector<Surface>{} : pets_.front()->world.climbable;
+    if (knownEdges_ && isShowing() && followsHabits_ && time - investigatedAt_ >= 45 && !edges.empty()) {
+        for (const Surface& edge : edges) {
+            if (!isNewEdge(edge, *knownEdges_)) continue;
+            for (const auto& pet : pets_) {
+                if (pet->engine.investigate(edge, time, pet->world)) {
+                    investigatedAt_ = time;
+                    break;
+                }
+            }
+            break;  // only the first new edge is offered
+        }
+    }
+    knownEdges_ = edges;
+}
+
+void PetController::screenParametersChanged() {
+    const std::vector<platform::ScreenInfo> screens = services_.platform.desktop().screens();
+    const platform::ScreenInfo* chosen = nullptr;
+    for (const auto& candidate : screens) {
+        if (candidate.displayNumber == preferredDisplayID_) {
+            chosen = &candidate;
+            break;
+        }
+    }
+    if (!chosen && !screens.empty()) chosen = &screens.front();
+    if (chosen) screen_ = *chosen;
+    panel_->setFrame(screen_.frame);
+    for (const auto& pet : pets_) {
+        pet->renderer().view().setSize(screen_.frame.size);
+        pet->renderedPose.reset();
+    }
+    lastWorldRefresh_ = 0;
+}
+
+}  // namespace pelto::stage

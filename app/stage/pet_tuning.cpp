@@ -1,0 +1,41 @@
+#include "app/stage/pet_tuning.hpp"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+namespace pelto::stage {
+namespace {
+
+constexpr ClosedRange<int> smoothSteps{-4, 4};
+constexpr double smoothGrowth = 1.25;
+constexpr double pixelScaleMin = 1;
+constexpr double pixelScaleMax = 10;
+
+bool isPixelPack(const Pack& pack) { return pack.manifest().render.filter == Manifest::Render::Filter::nearest; }
+
+// The pixel pack's whole-number default scale, kept in double so that no
+// hand-edited manifest can overflow it.
+double pixelBase(const Pack& pack) { return roundedHalfAway(pack.manifest().render.defaultScale); }
+
+int toStep(double value) { return static_cast<int>(std::clamp(value, double{INT_MIN}, double{INT_MAX})); }
+
+}  // namespace
+
+ClosedRange<int> PetTuning::sizeStepRange(const Pack& pack) {
+    if (!isPixelPack(pack)) return smoothSteps;
+    const double r = pixelBase(pack);
+    return {toStep(std::min(pixelScaleMin - r, 0.0)), toStep(std::max(pixelScaleMax - r, 0.0))};
+}
+
+double PetTuning::scale(const Pack& pack, int sizeStep) {
+    const int step = clamped(sizeStep, sizeStepRange(pack));
+    if (!isPixelPack(pack)) return pack.manifest().render.defaultScale * std::pow(smoothGrowth, step);
+    return std::clamp(pixelBase(pack) + step, pixelScaleMin, pixelScaleMax);
+}
+
+Size spriteSize(const Pack& pack, double scale) {
+    return {roundedHalfAway(pack.frameWidth() * scale), roundedHalfAway(pack.frameHeight() * scale)};
+}
+
+}  // namespace pelto::stage

@@ -1,0 +1,290 @@
+#include "app/stage/pet_controller.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "app/stage/overlay_panel.hpp"
+#include "core/packs/pack_error.hpp"
+#include "tests/app/stage/stage_fixture.hpp"
+
+namespace pelto::stage {
+namespace {
+
+using testing::StageFixture;
+
+TEST(PetController, RefusesACharacterCountItCannotShow) {
+    StageFixture stage;
+    const PetCharacter cat = testing::character("realistic-cats", "ginger");
+    EXPECT_THROW(PetController({}, PetTuning{}, stage.screen, stage.services()), std::invalid_argument);
+    EXPECT_THROW(PetController({cat, cat, cat}, PetTuning{}, stage.screen, stage.services()), std::invalid_argument);
+    EXPECT_THROW(PetController({cat, cat}, PetTuning{}, stage.screen, stage.services()), std::invalid_argument);
+    const PetCharacter unknown{cat.pack, "no-such-variant", std::nullopt};
+    EXPECT_THROW(PetController({unknown}, PetTuning{}, stage.screen, stage.services()), PackError);
+}
+
+TEST(PetController, FirstRefreshShowsThePanelRunsABeatAndPublishesOnce) {
+    StageFixture stage;
+    auto controller = stage.make();
+    EXPECT_FALSE(controller->panel().isOrderedFront());
+    EXPECT_FALSE(controller->isBeatPending());
+    controller->refresh();
+    EXPECT_TRUE(controller->panel().isOrderedFront());
+    EXPECT_TRUE(controller->isBeatPending());
+    ASSERT_EQ(stage.published.size(), 1u);
+    EXPECT_TRUE(stage.published[0].isShowing);
+    EXPECT_EQ(stage.published[0].screenID, 11u);
+    EXPECT_TRUE(stage.platform.watching);
+    // The overlay covers the screen's whole frame and starts click-through.
+    EXPECT_EQ(controller->panel().frame(), stage.screen.frame);
+    EXPECT_TRUE(controller->panel().ignoresMouseEvents());
+    ASSERT_FALSE(stage.overlay.prepared.empty());
+    stage.advance(3);
+    EXPECT_EQ(stage.published.size(), 1u) << "an unchanged status is not published again";
+}
+
+TEST(PetController, ALockedSessionHidesTheStageAndLeavesNothingScheduled) {
+    StageFixture stage;
+    auto controller = stage.make();
+    controller->refresh();
+    stage.platform.fakeSession.set(true, false);
+    EXPECT_FALSE(controller->panel().isOrderedFront());
+    EXPECT_FALSE(controller->isBeatPending());
+    EXPECT_FALSE(stage.platform.watching) << "an inactive stage asks the layer for no polling";
+    EXPECT_FALSE(stage.published.back().isShowing);
+    EXPECT_TRUE(stage.scheduler.pending().empty());
+
+    stage.platform.fakeSession.set(false, false);
+    EXPECT_TRUE(controller->panel().isOrderedFront());
+    EXPECT_TRUE(controller->isBeatPending());
+    EXPECT_TRUE(stage.published.back().isShowing);
+
+    // A sleeping display stops the stage too, but the layer keeps looking, so
+    // that the wake is noticed.
+    stage.platform.fakeSession.set(false, true);
+    EXPECT_FALSE(controller->isBeatPending());
+    EXPECT_TRUE(stage.platform.watching);
+}
+
+TEST(PetController, BehindAFullScreenWindowThePanelIsOutButTheBeatGoesOnOnceASecond) {
+    StageFixture stage;
+    auto controller = stage.make();
+    controller->refresh();
+    stage.desktop().fullscreen[11] = true;
+    stage.advance(1.5);  // the next re-sense
+    EXPECT_TRUE(controller->isBehindFullscreen());
+    EXPECT_FALSE(controller->panel().isOrderedFront());
+    EXPECT_TRUE(controller->isBeatPending());
+    EXPECT_DOUBLE_EQ(controller->lastInterval(), 1.0);
+    stage.desktop().fullscreen[11] = false;
+    stage.advance(1.5);
+    EXPECT_TRUE(controller->panel().isOrderedFront());
+}
+
+TEST(PetController, BeatIntervalFollowsThePointer) {
+    StageFixture stage;
+    auto controller = stage.make();
+    controller->applyDebugState("sleep");  // a still pet
+    controller->refresh();
+    const Rect sprite = controller->pets().front()->spriteRect();
+    const double y = sprite.midY();
+    struct Case {
+        double x;
+        double interval;
+    };
+    // Beside the sprite's right edge; the same spot twice is a resting pointer.
+    const Case cases[] = {{sprite.maxX() + 301, 0.2},   {sprite.maxX() + 299, 1.0 / 30}, {sprite.maxX() + 299, 0.1},
+                          {sprite.maxX() + 298, 1.0 / 30}, {sprite.maxX() + 298, 0.1},  {sprite.maxX() + 301, 0.2}};
+    for (const Case& c : cases) {
+        stage.desktop().pointer = Point{c.x, y};
+        controller->beatNow();
+        EXPECT_DOUBLE_EQ(controller->lastInterval(), c.interval) << "pointer at x " << c.x;
+    }
+}
+
+TEST(PetController, ADockThatMovesIsSensedAtTheNextBeat) {
+    StageFixture stage;
+    auto controller = stage.make();
+    controller->refresh();
+    platform::DesktopWindow window;
+    window.record = WindowRecord{0, 4242, 1.0, Rect{300, 200, 400, 300}};
+    stage.desktop().windowList = {window};
+    controller->beatNow();
+    EXPECT_TRUE(controller->windows().empty()) << "re-sensed less than a second ago";
+    stage.desktop().docks[11] = Rect{0, 100, 40, 600};  // now along the left side
+    controller->beatNow();
+    EXPECT_EQ(controller->windows().size(), 1u);
+    EXPECT_EQ(controller->pets().front()->world.ground.size(), 1u) << "a side dock splits no floor";
+}
+
+TEST(PetController, WindowsBelowTheSizeLimitStayOutOfTheWorldButCountForFullScreen) {
+    StageFixture stage;
+    stage.screen.frame = Rect{0, 0, 99, 800};
+    stage.screen.visibleFrame = Rect{0, 40, 99, 760};
+    stage.desktop().screenList = {stage.screen};
+    stage.desktop().docks.clear();
+    auto controller = stage.make();
+    const auto windowOf = [](Rect bounds) {
+        platform::DesktopWindow window;
+        window.record = WindowRecord{0, 4242, std::nullopt, bounds};
+        return window;
+    };
+    // Window-server bounds: y down from the primary screen's top.
+    stage.desktop().windowList = {windowOf(Rect{0, 0, 99, 800})};
+    controller->refreshWorld(2000);
+    EXPECT_TRUE(controller->windows().empty());
+    EXPECT_TRUE(controller->isBehindFullscreen());
+    stage.desktop().windowList = {windowOf(Rect{0, 100, 100, 50})};
+    controller->refreshWorld(2001);
+    EXPECT_EQ(controller->windows(), (std::vector<Rect>{Rect{0, 650, 100, 50}}));
+    EXPECT_FALSE(controller->isBehindFullscreen());
+}
+
+TEST(PetController, AReactionIsVoicedOnceAndAForcedRenderStaysSilent) {
+    StageFixture stage;
+    auto controller = stage.make();
+    controller->refresh();
+    EXPECT_TRUE(stage.sound.played.empty()) << "a new pet is silent";
+    Pet& pet = *controller->pets().front();
+    pet.engine.click(stage.clock.mediaSeconds());
+    controller->beatNow();
+    ASSERT_EQ(stage.sound.played.size(), 1u);
+    EXPECT_EQ(stage.sound.played[0].file, pet.character().pack.reactSoundURL());
+    stage.sound.finish(stage.sound.played[0].file);
+    controller->render(true);
+    controller->beatNow();
+    EXPECT_EQ(stage.sound.played.size(), 1u);
+}
+
+// The global point over a frame pixel (column, row from the top) of what the
+// pet shows now.
+Point pointOver(const Pet& pet, int column, int row) {
+    const PetRenderer& renderer = pet.renderer();
+    const SpriteAnimation& clip = *renderer.showing();
+    const AlphaMask& mask = clip.masks[static_cast<std::size_t>(renderer.frameIndex())];
+    const Rect r = pet.spriteRect();
+    const double s = pet.scale();
+    const int shownColumn = pet.engine.pose.facingRight ? column : mask.width() - 1 - column;
+    const double left = r.minX() - (mask.width() * s - r.width()) / 2;
+    const double bottom = r.minY() + renderer.lifted() - clip.baseline * s;
+    return {left + (shownColumn + 0.5) * s, bottom + (mask.height() - row - 0.5) * s};
+}
+
+std::pair<int, int> firstOpaquePixel(const AlphaMask& mask) {
+    for (int row = 0; row < mask.height(); ++row)
+        for (int column = 0; column < mask.width(); ++column)
+            if (mask.opaque()[static_cast<std::size_t>(row * mask.width() + column)]) return {column, row};
+    return {-1, -1};
+}
+
+TEST(PetController, OnlyOpaquePixelsTakeThePointerFacingEitherWay) {
+    StageFixture stage;
+    auto controller = stage.make();
+    controller->applyDebugState("sleep");
+    controller->refresh();
+    Pet& pet = *controller->pets().front();
+    for (bool facingRight : {true, false}) {
+        SCOPED_TRACE(facingRight ? "facing right" : "facing left");
+        pet.engine.pose.facingRight = facingRight;
+        controller->render(true);
+        const SpriteAnimation& clip = *pet.renderer().showing();
+        const AlphaMask& mask = clip.masks[static_cast<std::size_t>(pet.renderer().frameIndex())];
+        const auto [column, row] = firstOpaquePixel(mask);
+        ASSERT_GE(column, 0);
+        const Point opaque = pointOver(pet, column, row);
+        const Point corner = pointOver(pet, 0, 0);  // the frame's corner is clear
+        ASSERT_FALSE(mask.opaque()[0]);
+        EXPECT_EQ(controller->petUnder(opaque), &pet);
+        EXPECT_EQ(controller->petUnder(corner), nullptr);
+
+        controller->updateClickThrough(opaque);
+        EXPECT_FALSE(controller->panel().ignoresMouseEvents());
+        controller->updateClickThrough(corner);
+        EXPECT_TRUE(controller->panel().ignoresMouseEvents());
+        ASSERT_TRUE(stage.overlay.input.has_value());
+        EXPECT_TRUE(stage.overlay.input->empty()) << "a transparent spot lets clicks through";
+    }
+}
+
+TEST(PetController, WithoutACompositorTheWindowShowsOnlyThePetsOpaquePixels) {
+    StageFixture stage;
+    stage.overlay.compositor = false;
+    auto controller = stage.make();
+    controller->refresh();
+    ASSERT_TRUE(stage.overlay.bounding.has_value());
+    ASSERT_FALSE(stage.overlay.bounding->empty());
+    const Rect sprite = controller->pets().front()->spriteRect();
+    for (const platform::PixelRect& run : *stage.overlay.bounding) {
+        EXPECT_GE(run.x, sprite.minX() - sprite.width());
+        EXPECT_LE(run.x + run.width, sprite.maxX() + sprite.width());
+        EXPECT_GE(run.y, 800 - sprite.maxY() - sprite.height());
+    }
+    stage.overlay.switchCompositor(true);
+    EXPECT_FALSE(stage.overlay.bounding.has_value()) << "with a compositor the whole window shows";
+}
+
+TEST(PetController, StartPositionFollowsDebugStartX) {
+    struct Case {
+        std::optional<std::string> text;
+        double fraction;
+    };
+    const Case cases[] = {{std::nullopt, 0.5}, {"0.25", 0.25}, {"abc", 0.5}, {"inf", 0.5},
+                          {"nan", 0.5},        {"0.25x", 0.5}, {"", 0.5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.value_or("(absent)"));
+        StageFixture stage;
+        stage.debugStartX = c.text;
+        auto controller = stage.make();
+        const Pet& pet = *controller->pets().front();
+        const World& world = pet.world;
+        const double x = world.bounds.minX() + world.bounds.width() * c.fraction;
+        const Surface ground = world.groundAt(x);
+        EXPECT_EQ(pet.engine.pose.position, (Point{clamped(x, ground.xRange), ground.y}));
+    }
+}
+
+TEST(PetController, ANewWindowEdgeIsOfferedOnceAndNoneAgainFor45Seconds) {
+    StageFixture stage;
+    const auto windowOf = [](Rect bounds) {
+        platform::DesktopWindow window;
+        window.record = WindowRecord{0, 4242, 1.0, bounds};
+        return window;
+    };
+    stage.desktop().windowList = {windowOf(Rect{300, 500, 500, 300})};
+    auto controller = stage.make();
+    controller->refresh();  // the first re-sense only records the edges of start-up
+    EXPECT_EQ(controller->investigatedAt(), -BehaviorEngine::infinity);
+    // Moved: the same width is the same edge.
+    stage.desktop().windowList = {windowOf(Rect{350, 450, 500, 350})};
+    controller->refreshWorld(2001);
+    EXPECT_EQ(controller->investigatedAt(), -BehaviorEngine::infinity);
+    stage.desktop().windowList.push_back(windowOf(Rect{900, 500, 300, 300}));
+    controller->refreshWorld(2002);
+    EXPECT_EQ(controller->investigatedAt(), 2002);
+    stage.desktop().windowList.push_back(windowOf(Rect{100, 550, 150, 250}));
+    controller->refreshWorld(2030);
+    EXPECT_EQ(controller->investigatedAt(), 2002) << "within 45 s nothing more is offered";
+}
+
+TEST(PetController, ADisconnectedDisplayMovesThePanelAndItsReturnBringsItBack) {
+    StageFixture stage;
+    platform::ScreenInfo right = stage.screen;
+    right.name = "RIGHT";
+    right.displayNumber = 12;
+    right.frame = Rect{1280, 0, 1280, 800};
+    right.visibleFrame = right.frame;
+    stage.screen = right;
+    stage.desktop().screenList = {stage.desktop().screenList.front(), right};
+    auto controller = stage.make();
+    controller->refresh();
+    stage.desktop().changeScreens({stage.desktop().screenList.front()});
+    EXPECT_EQ(controller->screenID(), 11u);
+    EXPECT_EQ(controller->panel().frame(), (Rect{0, 0, 1280, 800}));
+    EXPECT_EQ(stage.published.back().screenID, 11u);
+    stage.desktop().changeScreens({stage.desktop().screenList.front(), right});
+    EXPECT_EQ(controller->screenID(), 12u);
+    EXPECT_EQ(controller->panel().frame(), right.frame);
+}
+
+}  // namespace
+}  // namespace pelto::stage

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/base/clock.hpp"
+#include "app/platform/fakes/fake_overlay_window.hpp"
+#include "app/platform/fakes/fake_platform.hpp"
+#include "app/platform/fakes/fake_sound_output.hpp"
+#include "app/rendering/manual_scheduler.hpp"
+#include "app/stage/pet_controller.hpp"
+
+namespace pelto::stage::testing {
+
+// The share folder the build painted, with the bundled packs.
+std::filesystem::path shareFolder();
+Pack bundledPack(const std::string& id);
+PetCharacter character(const std::string& packID, const std::string& variant);
+
+// One stage on a fake desktop: a 1280 x 800 screen with a dock along its
+// bottom, a compositor, an audio output, and virtual time that moves the clock
+// and the timers together.
+class StageFixture {
+public:
+    StageFixture();
+
+    platform::ScreenInfo screen;
+    Rect dock{140, 0, 1000, 40};
+    ManualScheduler scheduler;
+    ManualClock clock;
+    platform::fakes::FakePlatform platform;
+    platform::fakes::FakeOverlayWindowSystem overlay;
+    platform::fakes::FakeSoundOutput sound;
+    std::optional<std::string> debugStartX;
+    std::vector<PetController::Status> published;
+
+    StageServices services();
+    // A controller for the characters (one ginger cat by default) whose
+    // status changes land in `published`; not refreshed yet.
+    std::unique_ptr<PetController> make(std::vector<PetCharacter> characters = {});
+    // Time passes: the clock and every timer.
+    void advance(double seconds);
+    platform::fakes::FakeDesktop& desktop() { return platform.fakeDesktop; }
+};
+
+}  // namespace pelto::stage::testing

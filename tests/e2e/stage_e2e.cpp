@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "tests/e2e/support/x_test_support.hpp"
+
+// The real program on the test stack: one cat in the overlay over the left
+// monitor, sitting on the dock (root 1000x40+140+760) at the monitor's middle.
+namespace pelto::testing::e2e {
+namespace {
+
+std::string capture(const std::string& command) {
+    std::string out;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        char buffer[512];
+        while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
+        ::pclose(pipe);
+    }
+    return out;
+}
+
+bool eventually(const std::function<bool()>& check, double seconds = 10) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+        if (check()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return check();
+}
+
+QImage screenshot(const std::string& name) {
+    const std::string file = std::string(std::getenv("PELTO_XSTACK_DIR")) + "/" + name + ".png";
+    run({"import", "-window", "root", file});
+    return QImage(QString::fromStdString(file)).convertToFormat(QImage::Format_RGB32);
+}
+
+int difference(QRgb a, QRgb b) {
+    return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+}
+
+class Stage : public ::testing::Test {
+protected:
+    // Starts pelto and waits until its overlay is mapped and painted.
+    void start(const std::string& state = "sit") {
+        before = screenshot("before");
+        pelto = std::make_unique<Process>(std::vector<std::string>{binPath("pelto"), "-packID", "realistic-cats",
+                                                                   "-variantID", "ginger", "-debugState", state});
+        ASSERT_TRUE(eventually([&] { return !overlayId().empty(); })) << "no overlay window";
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    }
+
+    std::string overlayId() {
+        std::string ids = capture("xdotool search --onlyvisible --pid " + std::to_string(pelto->pid()) + " 2>/dev/null");
+        if (const auto end = ids.find('\n'); end != std::string::npos) ids.resize(end);
+        return ids;
+    }
+
+    // A pixel of the cat: the one that changed most near the middle of the
+    // left monitor just above the dock.
+    std::optional<QPoint> petPixel(const QImage& after) const {
+        std::optional<QPoint> best;
+        int most = 120;
+        for (int y = 600; y < 760; ++y) {
+            for (int x = 440; x < 840; ++x) {
+                const int d = difference(before.pixel(x, y), after.pixel(x, y));
+                if (d > most) most = d, best = QPoint(x, y);
+            }
+        }
+        return best;
+    }
+
+    QImage before;
+    std::unique_ptr<Process> pelto;
+};
+
+TEST_F(Stage, OverlayFloatsOnEveryDesktopWithoutFocusOverTheWholeMonitor) {
+    start();
+    const std::string id = overlayId();
+    const std::string props = capture("xprop -id " + id);
+    EXPECT_NE(props.find("_NET_WM_STATE_ABOVE"), std::string::npos) << props;
+    EXPECT_NE(props.find("_NET_WM_STATE_SKIP_TASKBAR"), std::string::npos) << props;
+    EXPECT_NE(props.find("_NET_WM_STATE_SKIP_PAGER"), std::string::npos) << props;
+    EXPECT_NE(props.find("_NET_WM_DESKTOP(CARDINAL) = 4294967295"), std::string::npos) << props;
+    EXPECT_NE(props.find("Client accepts input or input focus: False"), std::string::npos) << props;
+    const std::string geometry = capture("xwininfo -id " + id);
+    EXPECT_NE(geometry.find("Absolute upper-left X:  0"), std::string::npos) << geometry;
+    EXPECT_NE(geometry.find("Absolute upper-left Y:  0"), std::string::npos) << geometry;
+    EXPECT_NE(geometry.find("Width: 1280"), std::string::npos) << geometry;
+    EXPECT_NE(geometry.find("Height: 800"), std::string::npos) << geometry;
+    EXPECT_TRUE(petPixel(screenshot("after")).has_value()) << "no cat above the dock";
+}
+
+TEST_F(Stage, GoesOutWhileTheScreenSaverIsActiveAndComesBack) {
+    Process saver({binPath("pelto-test-screensaver")});
+    ASSERT_TRUE(saver.waitForLine("ready"));
+    start();
+    const auto mapped = [&] {
+        return capture("xwininfo -id " + overlayId()).find("IsViewable") != std::string::npos;
+    };
+    const std::string id = overlayId();
+    saver.writeLine("active");
+    EXPECT_TRUE(eventually([&] {
+        return capture("xwininfo -id " + id).find("IsUnMapped") != std::string::npos;
+    })) << "the overlay stays while the session is locked";
+    saver.writeLine("inactive");
+    EXPECT_TRUE(eventually(mapped)) << "the overlay does not come back";
+}
+
+TEST_F(Stage, ClicksBesideThePetReachTheWindowBelowAndClicksOnItDoNot) {
+    Process xev({"xev", "-geometry", "600x300+340+500", "-event", "button"});
+    ASSERT_TRUE(eventually([] { return !capture("xdotool search --name 'Event Tester'").empty(); }));
+    const std::string xevWindow = capture("xdotool search --name 'Event Tester' | head -1");
+    run({"xdotool", "windowactivate", "--sync", xevWindow.substr(0, xevWindow.find('\n'))});
+    start();
+    const auto pixel = petPixel(screenshot("after"));
+    ASSERT_TRUE(pixel.has_value());
+    const std::string active = capture("xdotool getactivewindow");
+
+    // Beside the pet: transparent, the click goes through.
+    run({"xdotool", "mousemove", "380", "540"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    run({"xdotool", "click", "1"});
+    EXPECT_TRUE(xev.waitForLine("ButtonPress", 5).has_value()) << "a click beside the pet did not reach xev";
+    // The release's own lines end with its button.
+    ASSERT_TRUE(xev.waitForLine("ButtonRelease", 5).has_value());
+    ASSERT_TRUE(xev.waitForLine("button 1", 5).has_value());
+
+    // On the pet: the stage takes it, xev hears nothing and keeps the focus.
+    run({"xdotool", "mousemove", std::to_string(pixel->x()), std::to_string(pixel->y())});
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    run({"xdotool", "click", "1"});
+    // A sentinel click beside the pet afterwards shows the order of events.
+    run({"xdotool", "mousemove", "380", "540"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    run({"xdotool", "click", "3"});
+    std::optional<std::string> line;
+    while ((line = xev.readLine(5)) && line->find("button 3") == std::string::npos) {
+        EXPECT_EQ(line->find("button 1"), std::string::npos) << "the click on the pet reached xev";
+    }
+    EXPECT_TRUE(line.has_value()) << "the sentinel click never came";
+    EXPECT_EQ(capture("xdotool getactivewindow"), active);
+}
+
+class StageNoCompositor : public Stage {};
+
+TEST_F(StageNoCompositor, ShowsTheDesktopAndThePetNotBlack) {
+    ASSERT_TRUE(capture("xprop -root | grep _NET_WM_CM_S0").empty()) << "run under --no-compositor";
+    start();
+    const QImage after = screenshot("after");
+    EXPECT_TRUE(petPixel(after).has_value()) << "no cat";
+    // Far from the pet the screen is what it was.
+    int changed = 0;
+    for (int y = 0; y < 600; y += 10) {
+        for (int x = 0; x < 1280; x += 10) changed += difference(before.pixel(x, y), after.pixel(x, y)) > 30;
+    }
+    EXPECT_EQ(changed, 0);
+}
+
+}  // namespace
+}  // namespace pelto::testing::e2e

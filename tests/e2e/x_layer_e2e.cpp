@@ -1,0 +1,176 @@
+// The X layer seen from inside: what only its own parts can show (the window
+// tracker's reads, events a round trip left inside Xlib).
+#include "app/platform/platform_events.hpp"
+
+#include <QEventLoop>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <thread>
+
+#include "tests/e2e/support/x_test_support.hpp"
+
+// Last: Xlib's macros (None, Bool) break the headers above.
+#include "app/platform/x11/x_desktop.hpp"
+#include "app/platform/x11/x_global_shortcuts.hpp"
+#include "app/platform/x11/x_qt_pump.hpp"
+
+#include <X11/Xlib-xcb.h>
+#include <poll.h>
+#include <xcb/xcb.h>
+
+namespace pelto::testing::e2e {
+namespace {
+
+using platform::DesktopWindow;
+using platform::x11::XConnection;
+using platform::x11::XDesktop;
+
+bool pumpUntil(XConnection& connection, const std::function<bool()>& check, double seconds = 5) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (true) {
+        connection.processPendingEvents();
+        if (check()) return true;
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+TEST(XLayer, UnchangedWindowsCostNoReadsPerQuery) {
+    auto connection = XConnection::open();
+    ASSERT_TRUE(connection);
+    platform::PlatformEvents events;
+    XDesktop desktop(*connection, events);
+    auto listed = [&](const TestWindow& window) {
+        const auto all = desktop.windows();
+        return std::any_of(all.begin(), all.end(), [&](const DesktopWindow& w) { return w.id == window.id; });
+    };
+    auto frameOf = [&](const TestWindow& window) {
+        for (const DesktopWindow& w : desktop.windows()) {
+            if (w.id == window.id) return w.frame;
+        }
+        return Rect::null();
+    };
+
+    std::vector<std::unique_ptr<TestWindow>> windows;
+    for (int i = 0; i < 5; ++i) {
+        windows.push_back(std::make_unique<TestWindow>(
+            std::vector<std::string>{"--geometry", "200x150+" + std::to_string(50 + 60 * i) + "+100"}));
+    }
+    ASSERT_TRUE(pumpUntil(*connection, [&] {
+        return std::all_of(windows.begin(), windows.end(), [&](const auto& w) { return listed(*w); });
+    }));
+    // Let the window manager finish decorating and placing: no reads across a pause.
+    ASSERT_TRUE(pumpUntil(
+        *connection,
+        [&] {
+            desktop.windows();
+            const auto before = desktop.tracker().clientReads();
+            pumpUntil(*connection, [] { return false; }, 0.3);
+            desktop.windows();
+            return desktop.tracker().clientReads() == before;
+        },
+        10));
+    const auto reads = desktop.tracker().clientReads();
+    for (int i = 0; i < 10; ++i) desktop.windows();
+    EXPECT_EQ(desktop.tracker().clientReads(), reads);
+    // Properties the layer does not report cost nothing either.
+    ASSERT_EQ(run({"xprop", "-id", windows[1]->hexId(), "-f", "_NET_WM_USER_TIME", "32c", "-set",
+                   "_NET_WM_USER_TIME", "1234"}),
+              0);
+    pumpUntil(*connection, [] { return false; }, 0.3);
+    desktop.windows();
+    EXPECT_EQ(desktop.tracker().clientReads(), reads);
+    // A move makes exactly the moved window read again.
+    ASSERT_EQ(run({"xdotool", "windowmove", windows[2]->hexId(), "700", "300"}), 0);
+    ASSERT_TRUE(pumpUntil(*connection, [&] { return frameOf(*windows[2]).minX() == 700; }));
+    EXPECT_LE(desktop.tracker().clientReads() - reads, 2u);
+}
+
+// Round trips pull events into Xlib without the socket becoming readable
+// again; the pump must still hand them out.
+TEST(XLayer, ThePumpDeliversEventsARoundTripTookIn) {
+    auto connection = XConnection::open();
+    ASSERT_TRUE(connection);
+    platform::PlatformEvents events;
+    platform::x11::XGlobalShortcuts shortcuts(*connection, events);
+    QEventLoop loop;
+    int fired = 0;
+    QObject::connect(&events, &platform::PlatformEvents::shortcutReleased, &loop, [&] {
+        ++fired;
+        loop.quit();
+    });
+    ASSERT_TRUE(shortcuts.bind(platform::kToggleVisibility, platform::kToggleVisibilityDefault));
+    platform::x11::XQtPump pump(*connection);
+
+    ASSERT_EQ(run({"xdotool", "key", "ctrl+alt+super+h"}), 0);
+    XSync(connection->display(), False);
+    ASSERT_GT(XQLength(connection->display()), 0) << "the key events wait inside Xlib";
+    QTimer::singleShot(3000, &loop, &QEventLoop::quit);
+    loop.exec();
+    EXPECT_EQ(fired, 1);
+}
+
+// A round trip can read events off the socket into XCB's queue, below Xlib's
+// own: the socket is then quiet and Xlib's queue empty, yet an event waits.
+// The pump must find it before the loop sleeps, or it waits until some other
+// event happens to arrive (a shortcut released under load went unheard so).
+TEST(XLayer, ThePumpDeliversEventsARoundTripLeftBelowXlib) {
+    auto connection = XConnection::open();
+    ASSERT_TRUE(connection);
+    platform::PlatformEvents events;
+    platform::x11::XGlobalShortcuts shortcuts(*connection, events);
+    QEventLoop loop;
+    int fired = 0;
+    QObject::connect(&events, &platform::PlatformEvents::shortcutReleased, &loop, [&] {
+        ++fired;
+        loop.quit();
+    });
+    ASSERT_TRUE(shortcuts.bind(platform::kToggleVisibility, platform::kToggleVisibilityDefault));
+    platform::x11::XQtPump pump(*connection);
+
+    ASSERT_EQ(run({"xdotool", "key", "ctrl+alt+super+h"}), 0);
+    pollfd readable{connection->fd(), POLLIN, 0};
+    ASSERT_EQ(poll(&readable, 1, 3000), 1) << "the key events reached the socket";
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    xcb_connection_t* xcb = XGetXCBConnection(connection->display());
+    free(xcb_get_input_focus_reply(xcb, xcb_get_input_focus(xcb), nullptr));
+    ASSERT_EQ(XQLength(connection->display()), 0) << "Xlib's own queue knows nothing of them";
+    QTimer::singleShot(3000, &loop, &QEventLoop::quit);
+    loop.exec();
+    EXPECT_EQ(fired, 1);
+}
+
+// Xlib's error handler serves the whole process, Qt's own connection included:
+// errors of other displays go on to the handler that was there before ours.
+TEST(XLayer, OnlyErrorsOfOurDisplaysAreOurs) {
+    static int passedOn = 0;
+    const XErrorHandler counting = [](Display*, XErrorEvent*) {
+        ++passedOn;
+        return 0;
+    };
+    const XErrorHandler before = XSetErrorHandler(counting);
+    Display* foreign = XOpenDisplay(nullptr);
+    ASSERT_NE(foreign, nullptr);
+    constexpr ::Window kNoSuchWindow = 0x1;
+    {
+        auto connection = XConnection::open();
+        ASSERT_TRUE(connection);
+        // Ours, outside any trap: dropped, the process goes on.
+        XMapWindow(connection->display(), kNoSuchWindow);
+        XSync(connection->display(), False);
+        EXPECT_EQ(passedOn, 0);
+        XMapWindow(foreign, kNoSuchWindow);
+        XSync(foreign, False);
+        EXPECT_EQ(passedOn, 1);
+    }
+    // Our last display closed: the handler before ours is back.
+    EXPECT_EQ(XSetErrorHandler(before), counting);
+    XCloseDisplay(foreign);
+}
+
+}  // namespace
+}  // namespace pelto::testing::e2e
