@@ -22,6 +22,7 @@ PetController::PetController(const std::vector<PetCharacter>& characters, const 
     }
     if (characters.size() == 2) throw std::invalid_argument("a second character needs the two-pet stage");
     nextSeed_ = services_.seed;
+    rng_ = Rng(nextSeed_++);
     preferredDisplayID_ = screen_.displayNumber;
     dockFrame_ = services_.platform.desktop().dock(screen_.displayNumber);
 
@@ -36,12 +37,19 @@ PetController::PetController(const std::vector<PetCharacter>& characters, const 
 
     const double startX = startFraction();
     for (std::size_t i = 0; i < characters.size(); ++i) addPet(characters[i], static_cast<int>(i), startX);
+
+    MouseView& view = panel_->mouseView();
+    view.onDown = [this](Point p) { mouseDown(p); };
+    view.onDrag = [this](Point p) { mouseDragged(p); };
+    view.onUp = [this](int clicks) { mouseUp(clicks); };
+    view.onScroll = [this](Point p) { scrolled(p); };
     observeSystem();
 }
 
 PetController::~PetController() {
     beat_.invalidate();
     pauseTimer_.invalidate();
+    longPressTimer_.invalidate();
     for (TimerHandle& timer : debugTimers_) timer.invalidate();
     for (const auto& connection : connections_) QObject::disconnect(connection);
     services_.platform.setWatching(false);
@@ -128,7 +136,7 @@ void PetController::applyVisibility() {
     if (!isShowing()) {
         panel_->orderOut();
         panel_->setIgnoresMouseEvents(true);
-        pressing_ = false;
+        press_.reset();
         for (const auto& pet : pets_) {
             pet->renderer().stop();
             pet->engine.endDrag(Velocity{});
@@ -136,6 +144,10 @@ void PetController::applyVisibility() {
         return;
     }
     panel_->orderFront();
+    forgetRenderedPoses();
+}
+
+void PetController::forgetRenderedPoses() {
     for (const auto& pet : pets_) pet->renderedPose.reset();
 }
 

@@ -17,6 +17,7 @@
 #include "app/stage/stage_services.hpp"
 #include "app/stage/world_building.hpp"
 #include "core/duet/duet.hpp"
+#include "core/engine/command.hpp"
 #include "core/engine/trackers/break_timer.hpp"
 #include "core/engine/trackers/typing_tracker.hpp"
 
@@ -31,6 +32,10 @@ class OverlayPanel;
 //   pet_controller_beat.cpp     the beat, rendering, hit tests, click-through
 //   pet_controller_sensing.cpp  desktop sensing and world building
 //   pet_controller_locks.cpp    the diagnostic locks
+//   pet_controller_gestures.cpp pointer gestures and strokes
+//   pet_controller_crossing.cpp screen edges and crossing
+//   pet_controller_operations.cpp  what the menu, the model and the habits ask
+//   pet_controller_habits.cpp   naps by the hour, breaks and typing
 // Everything runs on the main thread. Destroying the controller stops its
 // timers and cuts its platform connections, so no callback outlives it.
 class PetController : public QObject {
@@ -94,7 +99,54 @@ public:
     void skipTransitions();
     void applyLocks(Pet& pet);
     void debugDrop(Pet& pet);
+    void debugJump(Pet& pet);
+
+    // ---- Gestures (pet_controller_gestures.cpp) ----
+    void mouseDown(Point point);
+    void mouseDragged(Point point);
+    void mouseUp(int clickCount);
+    void scrolled(Point point);
+    void longPressed();
+    Velocity dragVelocity(double now) const;
+    void detectStrokes(Point mouse, double now);
+    bool isPressing() const { return press_.has_value(); }
+
+    // ---- Crossing (pet_controller_crossing.cpp) ----
+    void handleScreenEdges();
+    void cross(Pet& leader, const platform::ScreenInfo& screen);
+    std::vector<double> spots(double x, double spread) const;
+    static Point companionSpot(const World& world, double nearX);
+    const Pet* follower() const { return follower_; }
+
+    // ---- Operations (pet_controller_operations.cpp) ----
+    void comeHere();
+    void walk(double toX);
+    void move(const platform::ScreenInfo& screen, std::optional<double> x = std::nullopt);
+    void toggleSleep();
+    void feed();
+    void giveTreat();
+    bool isUserPresent() const;
+    void greet();
+    bool beg();
+    bool callForBreak();
+    std::vector<Command> availableCommands() const;
+    void perform(Command command);
+    void climbWindow();
+    void rummageInTrash();
+    void playFetchOrLaser();
+    void playWithFeather();
+    void playWithYarn();
+    void play(Plaything toy);
+    void playTogether(DuetScene scene);
+    void surpriseMe();
+    void setHiddenByUser(bool hidden);
+    void pause(double seconds);
+    void setTuning(const PetTuning& tuning);
     void syncDuetSettings();
+
+    // ---- Habits (pet_controller_habits.cpp) ----
+    void followHabits(double now);
+    void reactToTyping();
 
     // ---- Readings for the owner, the panel and tests ----
     const std::vector<std::unique_ptr<Pet>>& pets() const { return pets_; }
@@ -116,6 +168,9 @@ public:
     // The pets in drawing order, back to front.
     const std::vector<Pet*>& stageOrder() const { return stageOrder_; }
 
+    const BreakTimer& breakTimer() const { return breakTimer_; }
+    const TypingTracker& typing() const { return typing_; }
+
     // Owner-mirrored settings.
     bool remindsBreaks = true;
     bool interacts = true;
@@ -129,6 +184,19 @@ private:
     void updateShape();
     double now() const;
     double startFraction() const;
+    void forgetRenderedPoses();
+    // The sides two pets chase the same toy from: the left one -1, the other +1.
+    std::vector<std::optional<double>> chaseSides() const;
+
+    struct Press {
+        Pet* pet = nullptr;
+        Point start;
+        Point grabOffset;
+    };
+    struct DragSample {
+        double time = 0;
+        Point point;
+    };
 
     StageServices services_;
     std::unique_ptr<OverlayPanel> panel_;
@@ -168,7 +236,12 @@ private:
     std::vector<TimerHandle> debugTimers_;
     std::uint64_t nextSeed_ = 0;
     std::vector<QMetaObject::Connection> connections_;
-    bool pressing_ = false;
+    std::optional<Press> press_;
+    std::vector<DragSample> dragTrail_;
+    TimerHandle longPressTimer_;
+    Pet* follower_ = nullptr;
+    // The stage's own draws (the lead and order of a surprise scene).
+    Rng rng_;
     bool hasCompositor_ = true;
 };
 

@@ -41,7 +41,9 @@ void PetController::runBeat() {
     double interval = kHiddenBeat;
     if (isShowing()) {
         const Point mouse = services_.platform.desktop().pointerPosition();
+        detectStrokes(mouse, time);
         stepEngines(time, mouse);
+        handleScreenEdges();
         render(false);
         updateClickThrough(mouse);
         bool riding = false, moving = false, near = false;
@@ -141,7 +143,7 @@ Pet* PetController::petUnder(Point point) {
 }
 
 void PetController::updateClickThrough(Point mouse) {
-    const bool takes = pressing_ || petUnder(mouse) != nullptr;
+    const bool takes = press_.has_value() || petUnder(mouse) != nullptr;
     panel_->setIgnoresMouseEvents(!takes);
 }
 

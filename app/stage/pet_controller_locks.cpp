@@ -1,3 +1,4 @@
+#include <cmath>
 #include <limits>
 #include <map>
 
@@ -64,8 +65,16 @@ void PetController::applyDebugState(const std::string& state) {
     // the timers are the stage's own, so none outlives it.
     if (state == "sleep") {
         for (const auto& pet : pets_) pet->engine.sleepNow(now());
+    } else if (state == "feed") {
+        debugTimers_.push_back(scheduleOnce(*this, 1.5, [this] { feed(); }));
+    } else if (state == "play") {
+        debugTimers_.push_back(scheduleOnce(*this, 1.5, [this] { playFetchOrLaser(); }));
+    } else if (state == "break") {
+        debugTimers_.push_back(scheduleOnce(*this, 1.5, [this] { callForBreak(); }));
     } else if (state == "drop") {
         debugTimers_.push_back(scheduleOnce(*this, 1.5, [this, first] { debugDrop(*first); }));
+    } else if (state == "jump") {
+        debugTimers_.push_back(scheduleRepeating(*this, 2.5, [this, first] { debugJump(*first); }));
     } else if (state == "react") {
         debugTimers_.push_back(scheduleRepeating(*this, 2.0, [this, first] {
             first->engine.click(now());
@@ -80,18 +89,22 @@ void PetController::applyDebugState(const std::string& state) {
     for (const auto& pet : pets_) applyLocks(*pet);
 }
 
+void PetController::debugJump(Pet& pet) {
+    const auto& ground = pet.world.ground;
+    if (ground.size() < 2) return;
+    const double x = pet.engine.pose.position.x;
+    std::optional<double> nearest;
+    for (std::size_t i = 0; i + 1 < ground.size(); ++i) {
+        const double gap = (ground[i].xRange.upper + ground[i + 1].xRange.lower) / 2;
+        if (!nearest || std::fabs(gap - x) < std::fabs(*nearest - x)) nearest = gap;
+    }
+    // Beyond the gap on its far side, which only a jump reaches.
+    walk(*nearest > x ? *nearest + 120 : *nearest - 120);
+}
+
 void PetController::debugDrop(Pet& pet) {
     pet.engine.drop(Point{pet.engine.pose.position.x, pet.world.bounds.maxY()});
     beatNow();
-}
-
-void PetController::syncDuetSettings() {
-    if (!duet_) return;
-    duet_->config.isEnabled = interacts && followsHabits_;
-    duet_->config.tempo = tuning_.activity;
-    if (!duet_->config.isEnabled && pets_.size() == 2) {
-        duet_->cancel(now(), pets_[0]->engine, pets_[1]->engine);
-    }
 }
 
 }  // namespace pelto::stage

@@ -18,7 +18,20 @@ void PetController::refreshWorld(double time) {
     // geometry alone misses. Linux has no safe-area inset at the top.
     isBehindFullscreen_ = isFullscreen(owned, screen_.frame, screen_.visibleFrame, 0) ||
                           desktop.isFullscreen(screen_.displayNumber);
+    // The pets stay on their screen while a scene plays.
     neighbors_.clear();
+    if (!playing_) {
+        std::vector<Rect> frames;
+        for (const auto& info : screens) frames.push_back(info.frame);
+        for (const Doorway& doorway : doorways(screen_.frame, frames)) {
+            const platform::ScreenInfo& beside = screens[static_cast<std::size_t>(doorway.neighbor)];
+            if (isFullscreen(owned, beside.frame, beside.visibleFrame, 0) ||
+                desktop.isFullscreen(beside.displayNumber)) {
+                continue;
+            }
+            neighbors_.push_back({doorway.side, beside, desktop.dock(beside.displayNumber)});
+        }
+    }
     dockFrame_ = desktop.dock(screen_.displayNumber);
     for (const auto& pet : pets_) pet->world = makeWorld(pet->spriteSize(), pet->character().pack.anchor());
     investigateNewEdges(time);
@@ -28,6 +41,7 @@ void PetController::refreshWorld(double time) {
         applyVisibility();
         if (isHiddenByUser_) return;
     }
+    if (isShowing() && followsHabits_) followHabits(time);
 }
 
 World PetController::makeWorld(Size spriteSize, Point anchor) const {
@@ -63,10 +77,8 @@ void PetController::screenParametersChanged() {
     if (!chosen && !screens.empty()) chosen = &screens.front();
     if (chosen) screen_ = *chosen;
     panel_->setFrame(screen_.frame);
-    for (const auto& pet : pets_) {
-        pet->renderer().view().setSize(screen_.frame.size);
-        pet->renderedPose.reset();
-    }
+    for (const auto& pet : pets_) pet->renderer().view().setSize(screen_.frame.size);
+    forgetRenderedPoses();
     lastWorldRefresh_ = 0;
 }
 

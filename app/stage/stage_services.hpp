@@ -9,6 +9,7 @@
 #include "app/platform/overlay_window.hpp"
 #include "app/platform/platform.hpp"
 #include "app/platform/sound_output.hpp"
+#include "core/engine/trackers/boot_clock.hpp"
 
 namespace pelto::stage {
 
@@ -25,6 +26,8 @@ struct StageServices {
     std::optional<std::string> debugStartX;
     // Whether a pack style has its own picture of the toy box.
     std::function<bool(const std::string& style)> hasBoxPicture;
+    // Seconds of the clock the break reminder counts on, suspends included.
+    std::function<double()> bootClock = bootClockSeconds;
 };
 
 }  // namespace pelto::stage

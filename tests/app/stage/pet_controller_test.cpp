@@ -11,6 +11,7 @@
 namespace pelto::stage {
 namespace {
 
+using testing::pointOver;
 using testing::StageFixture;
 
 TEST(PetController, RefusesACharacterCountItCannotShow) {
@@ -156,20 +157,6 @@ TEST(PetController, AReactionIsVoicedOnceAndAForcedRenderStaysSilent) {
     EXPECT_EQ(stage.sound.played.size(), 1u);
 }
 
-// The global point over a frame pixel (column, row from the top) of what the
-// pet shows now.
-Point pointOver(const Pet& pet, int column, int row) {
-    const PetRenderer& renderer = pet.renderer();
-    const SpriteAnimation& clip = *renderer.showing();
-    const AlphaMask& mask = clip.masks[static_cast<std::size_t>(renderer.frameIndex())];
-    const Rect r = pet.spriteRect();
-    const double s = pet.scale();
-    const int shownColumn = pet.engine.pose.facingRight ? column : mask.width() - 1 - column;
-    const double left = r.minX() - (mask.width() * s - r.width()) / 2;
-    const double bottom = r.minY() + renderer.lifted() - clip.baseline * s;
-    return {left + (shownColumn + 0.5) * s, bottom + (mask.height() - row - 0.5) * s};
-}
-
 std::pair<int, int> firstOpaquePixel(const AlphaMask& mask) {
     for (int row = 0; row < mask.height(); ++row)
         for (int column = 0; column < mask.width(); ++column)
@@ -281,7 +268,10 @@ TEST(PetController, ADisconnectedDisplayMovesThePanelAndItsReturnBringsItBack) {
     EXPECT_EQ(controller->screenID(), 11u);
     EXPECT_EQ(controller->panel().frame(), (Rect{0, 0, 1280, 800}));
     EXPECT_EQ(stage.published.back().screenID, 11u);
-    stage.desktop().changeScreens({stage.desktop().screenList.front(), right});
+    // Back at the next display change. (The pet, held on the left screen
+    // meanwhile, then walks over by itself; that is the crossing's business.)
+    stage.desktop().screenList = {stage.desktop().screenList.front(), right};
+    controller->screenParametersChanged();
     EXPECT_EQ(controller->screenID(), 12u);
     EXPECT_EQ(controller->panel().frame(), right.frame);
 }

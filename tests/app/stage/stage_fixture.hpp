@@ -33,7 +33,9 @@ public:
     platform::fakes::FakeOverlayWindowSystem overlay;
     platform::fakes::FakeSoundOutput sound;
     std::optional<std::string> debugStartX;
+    double bootSeconds = 50000;
     std::vector<PetController::Status> published;
+    std::vector<Interaction> interactions;
 
     StageServices services();
     // A controller for the characters (one ginger cat by default) whose
@@ -42,6 +44,14 @@ public:
     // Time passes: the clock and every timer.
     void advance(double seconds);
     platform::fakes::FakeDesktop& desktop() { return platform.fakeDesktop; }
+    // A second monitor to the right of the first, without a dock.
+    platform::ScreenInfo addRightScreen();
 };
+
+// The global point over a frame pixel (column, row from the top) of what the
+// pet shows now.
+Point pointOver(const Pet& pet, int column, int row);
+// A point over an opaque pixel of what the pet shows now.
+Point opaquePointOf(const Pet& pet);
 
 }  // namespace pelto::stage::testing

@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "app/platform/log.hpp"
+#include "app/stage/overlay_panel.hpp"
+#include "app/stage/pet_controller.hpp"
+#include "tests/app/stage/stage_fixture.hpp"
+#include "tests/support/pack_fixture.hpp"
+#include "tests/support/temp_dir.hpp"
+
+namespace pelto::stage {
+namespace {
+
+using testing::StageFixture;
+
+TEST(Operations, AvailableCommandsFollowTheKindAndTheClips) {
+    pelto::testing::TempDir dir;
+    pelto::testing::PackFixture plain(dir / "plain");  // a cat with five clips
+    plain.write();
+    struct Case {
+        PetCharacter character;
+        bool gift, hunt, groom;
+    };
+    const Case cases[] = {
+        {testing::character("realistic-cats", "ginger"), true, true, true},
+        {testing::character("realistic-dogs", testing::bundledPack("realistic-dogs").manifest().variants[0].id),
+         false, false, true},
+        {PetCharacter{Pack::load(plain.folder, false), "tabby", std::nullopt}, true, false, false},
+    };
+    for (const Case& c : cases) {
+        StageFixture stage;
+        auto controller = stage.make({c.character});
+        const auto commands = controller->availableCommands();
+        const auto has = [&](Command command) {
+            return std::find(commands.begin(), commands.end(), command) != commands.end();
+        };
+        SCOPED_TRACE(c.character.pack.id());
+        EXPECT_EQ(has(Command::gift), c.gift);
+        EXPECT_EQ(has(Command::hunt), c.hunt);
+        EXPECT_EQ(has(Command::knock), c.hunt);
+        EXPECT_EQ(has(Command::groom), c.groom);
+        EXPECT_TRUE(has(Command::sit) && has(Command::walk) && has(Command::greet));
+        EXPECT_TRUE(std::is_sorted(commands.begin(), commands.end()));
+    }
+}
+
+TEST(Operations, SleepTogglesAndBeggingNeedsAShowingStage) {
+    StageFixture stage;
+    auto controller = stage.make();
+    controller->refresh();
+    Pet& pet = *controller->pets().front();
+    controller->toggleSleep();
+    EXPECT_TRUE(pet.engine.isAsleep());
+    controller->toggleSleep();
+    EXPECT_FALSE(pet.engine.isDozing());
+
+    controller->pause(3600);
+    EXPECT_TRUE(stage.published.back().isPaused);
+    EXPECT_FALSE(controller->beg());
+    controller->setHiddenByUser(false);  // showing ends the pause
+    EXPECT_FALSE(stage.published.back().isPaused);
+    EXPECT_TRUE(controller->isBeatPending());
+    controller->setHiddenByUser(true);
+    EXPECT_FALSE(controller->panel().isOrderedFront());
+    controller->resume();
+    EXPECT_TRUE(controller->panel().isOrderedFront());
+}
+
+TEST(Operations, TuningRescalesAndResensesOnlyWhenTheSizeChanges) {
+    StageFixture stage;
+    auto controller = stage.make();
+    controller->refresh();
+    Pet& pet = *controller->pets().front();
+    const double scale = pet.scale();
+    const double walkSpeed = pet.engine.config.walkSpeed;
+
+    controller->setTuning(PetTuning{});  // equal: nothing
+    EXPECT_EQ(pet.engine.config.walkSpeed, walkSpeed);
+
+    platform::DesktopWindow window;
+    window.record = WindowRecord{0, 4242, 1.0, Rect{300, 200, 400, 300}};
+    stage.desktop().windowList = {window};
+    controller->setTuning(PetTuning{0, 2.0, 1.0});  // speed only
+    EXPECT_DOUBLE_EQ(pet.engine.config.walkSpeed, 2 * walkSpeed);
+    EXPECT_EQ(pet.scale(), scale);
+    EXPECT_TRUE(controller->windows().empty()) << "no re-sense for a speed change";
+
+    controller->setTuning(PetTuning{2, 2.0, 1.0});
+    EXPECT_GT(pet.scale(), scale);
+    EXPECT_EQ(controller->windows().size(), 1u);
+
+    LogCapture log;
+    controller->setTuning(PetTuning{2, std::nan(""), 1.0});
+    controller->setTuning(PetTuning{2, 1.0, 0.0});
+    EXPECT_EQ(controller->tuning(), (PetTuning{2, 2.0, 1.0}));
+    EXPECT_EQ(log.lines().size(), 2u);
+}
+
+TEST(Operations, ALockedPetStaysLockedAfterARescale) {
+    StageFixture stage;
+    auto controller = stage.make();
+    controller->applyDebugState("idle");
+    controller->setTuning(PetTuning{1, 1.0, 1.0});
+    EXPECT_EQ(controller->pets().front()->engine.config.toyWeight, 0);
+}
+
+TEST(Operations, SpotsAndTheFriendsStart) {
+    StageFixture stage;
+    auto controller = stage.make();
+    EXPECT_EQ(controller->spots(400, 1.2), std::vector<double>{400});
+    const World wide(Surface{0, {0, 1440}, std::nullopt}, std::nullopt, Rect{0, 0, 1440, 900});
+    EXPECT_EQ(PetController::companionSpot(wide, 30), (Point{450, 900}));
+    const World narrow(Surface{0, {0, 900}, std::nullopt}, std::nullopt, Rect{0, 0, 900, 900});
+    EXPECT_EQ(PetController::companionSpot(narrow, 0), (Point{300, 900}));
+    EXPECT_EQ(PetController::companionSpot(narrow, 890), (Point{590, 900}));
+}
+
+TEST(Operations, JumpCrossesTheNearestGapOnlyWhereThereIsOne) {
+    for (bool withDock : {false, true}) {
+        StageFixture stage;
+        if (!withDock) stage.desktop().docks.clear();
+        auto controller = stage.make();
+        controller->applyDebugState("jump");
+        controller->refresh();
+        Pet& pet = *controller->pets().front();
+        ASSERT_EQ(pet.world.ground.size(), withDock ? 3u : 1u);
+        stage.advance(2.6);
+        EXPECT_EQ(pet.engine.isMoving(), withDock) << (withDock ? "three ground surfaces" : "one ground surface");
+    }
+}
+
+TEST(Habits, NapsFollowTheHour) {
+    struct Case {
+        int hour, minute;
+        double napWeight;
+    };
+    const Case cases[] = {{14, 59, 2.5}, {15, 0, 0}, {4, 59, 1.5}, {5, 0, 0}, {22, 0, 1.5}, {11, 0, 2.5}};
+    StageFixture stage;
+    auto controller = stage.make();
+    controller->refresh();
+    for (const Case& c : cases) {
+        stage.clock.setLocalTime(2026, 12, 17, c.hour, c.minute);
+        controller->refreshWorld(stage.clock.mediaSeconds());
+        EXPECT_EQ(controller->pets().front()->engine.config.napWeight, c.napWeight) << c.hour << ":" << c.minute;
+    }
+}
+
+TEST(Habits, BreaksAreFedOnlyWhileRemindingAndARefusedOneIsRetried) {
+    StageFixture stage;
+    auto controller = stage.make();
+    controller->remindsBreaks = false;
+    controller->refresh();
+    controller->refreshWorld(stage.clock.mediaSeconds());
+    EXPECT_FALSE(controller->breakTimer().workingSince().has_value());
+
+    controller->remindsBreaks = true;
+    controller->refreshWorld(stage.clock.mediaSeconds());
+    ASSERT_TRUE(controller->breakTimer().workingSince().has_value());
+    Pet& pet = *controller->pets().front();
+    // Fifty minutes of work go by while the pet is carried: it cannot ask.
+    pet.engine.beginDrag();
+    for (int minute = 1; minute <= 51; ++minute) {
+        stage.bootSeconds += 60;
+        controller->refreshWorld(stage.clock.mediaSeconds());
+    }
+    EXPECT_TRUE(stage.interactions.empty());
+    pet.engine.endDrag(Velocity{});
+    stage.advance(3);  // landed
+    stage.bootSeconds += 1;
+    controller->refreshWorld(stage.clock.mediaSeconds());
+    EXPECT_EQ(stage.interactions, std::vector<Interaction>{Interaction::breakReminder});
+}
+
+TEST(Habits, FortyFiveSecondsOfTypingMakeThePetWatchAndAPauseStartsAgain) {
+    StageFixture stage;
+    auto controller = stage.make();
+    controller->refresh();
+    Pet& pet = *controller->pets().front();
+    stage.desktop().keyIdle = 0.5;
+    controller->refreshWorld(stage.clock.mediaSeconds());
+    stage.clock.advance(44);
+    controller->refreshWorld(stage.clock.mediaSeconds());
+    EXPECT_EQ(pet.engine.watchesUntil, 0);
+    stage.clock.advance(1);
+    controller->refreshWorld(stage.clock.mediaSeconds());
+    EXPECT_GT(pet.engine.watchesUntil, stage.clock.mediaSeconds());
+
+    stage.desktop().keyIdle = 8;  // a pause
+    controller->refreshWorld(stage.clock.mediaSeconds());
+    EXPECT_FALSE(controller->typing().typingSince().has_value());
+}
+
+}  // namespace
+}  // namespace pelto::stage
