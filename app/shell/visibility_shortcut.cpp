@@ -8,8 +8,13 @@ using platform::KeyCombination;
 using platform::kToggleVisibility;
 using platform::kToggleVisibilityDefault;
 
-VisibilityShortcut::VisibilityShortcut(SettingsStore& settings, platform::GlobalShortcuts& shortcuts, QObject* parent)
-    : QObject(parent), settings_(settings), shortcuts_(shortcuts) {}
+VisibilityShortcut::VisibilityShortcut(SettingsStore& settings, platform::GlobalShortcuts& shortcuts,
+                                       platform::PlatformEvents& events, QObject* parent)
+    : QObject(parent), settings_(settings), shortcuts_(shortcuts) {
+    connect(&events, &platform::PlatformEvents::shortcutReleased, this, [this](const QString& name) {
+        if (onRelease_ && name == QLatin1String(kToggleVisibility.data(), kToggleVisibility.size())) onRelease_();
+    });
+}
 
 std::optional<KeyCombination> VisibilityShortcut::keys() const {
     // Only a text describes keys; anything else, or a text that no longer reads
@@ -51,7 +56,7 @@ bool VisibilityShortcut::bind(const std::optional<KeyCombination>& wanted) {
         shortcuts_.unbind(kToggleVisibility);
         return true;
     }
-    if (shortcuts_.bind(kToggleVisibility, *wanted, onRelease_)) return true;
+    if (shortcuts_.bind(kToggleVisibility, *wanted)) return true;
     if (!reportedRefusal_) {
         appLogger().error("Pintasan tidak bisa dipasang: " + wanted->description());
         reportedRefusal_ = true;

@@ -9,6 +9,7 @@
 #include "app/base/settings_store.hpp"
 #include "app/platform/global_shortcuts.hpp"
 #include "app/platform/key_combination.hpp"
+#include "app/platform/platform_events.hpp"
 
 namespace pelto::shell {
 
@@ -19,7 +20,10 @@ class VisibilityShortcut : public QObject {
     Q_OBJECT
 
 public:
-    VisibilityShortcut(SettingsStore& settings, platform::GlobalShortcuts& shortcuts, QObject* parent = nullptr);
+    // The release of the bound keys arrives as the platform's shortcutReleased
+    // signal under the name "toggleVisibility".
+    VisibilityShortcut(SettingsStore& settings, platform::GlobalShortcuts& shortcuts, platform::PlatformEvents& events,
+                       QObject* parent = nullptr);
 
     std::optional<platform::KeyCombination> keys() const;
 

@@ -17,21 +17,21 @@ class KeyGrabs : public platform::GlobalShortcuts {
 public:
     std::vector<KeyCombination> heldElsewhere;
     std::map<std::string, KeyCombination, std::less<>> bound;
-    std::function<void()> handler;
+    platform::PlatformEvents events;
 
-    bool bind(std::string_view name, const KeyCombination& keys, std::function<void()> onRelease) override {
+    bool bind(std::string_view name, const KeyCombination& keys) override {
         unbind(name);
         for (const auto& held : heldElsewhere) {
             if (held == keys) return false;
         }
         bound.emplace(std::string(name), keys);
-        handler = std::move(onRelease);
         return true;
     }
     void unbind(std::string_view name) override {
         if (auto found = bound.find(name); found != bound.end()) bound.erase(found);
     }
     bool isBound(std::string_view name) const override { return bound.find(name) != bound.end(); }
+    void release(const char* name) { emit events.shortcutReleased(QString::fromLatin1(name)); }
 };
 
 const KeyCombination kCtrlAltP{KeyCombination::control | KeyCombination::alt, "P"};
@@ -50,13 +50,14 @@ protected:
 };
 
 TEST_F(VisibilityShortcutTest, StartsWithTheDefaultAndNeverWritesIt) {
-    VisibilityShortcut shortcut(settings, grabs);
+    VisibilityShortcut shortcut(settings, grabs, grabs.events);
     EXPECT_EQ(shortcut.keys(), platform::kToggleVisibilityDefault);
     EXPECT_EQ(shortcut.menuHint(), "");  // not grabbed yet
     int released = 0;
     EXPECT_TRUE(shortcut.activate([&] { ++released; }));
     EXPECT_EQ(shortcut.menuHint(), "Ctrl+Alt+Super+H");
-    grabs.handler();
+    grabs.release("toggleVisibility");
+    grabs.release("somethingElse");
     EXPECT_EQ(released, 1);
 
     EXPECT_TRUE(shortcut.record(kSuperF9));
@@ -68,7 +69,7 @@ TEST_F(VisibilityShortcutTest, StartsWithTheDefaultAndNeverWritesIt) {
 }
 
 TEST_F(VisibilityShortcutTest, ClearingLeavesNoKeys) {
-    VisibilityShortcut shortcut(settings, grabs);
+    VisibilityShortcut shortcut(settings, grabs, grabs.events);
     shortcut.activate([] {});
     EXPECT_TRUE(shortcut.record(std::nullopt));
     EXPECT_EQ(shortcut.keys(), std::nullopt);
@@ -77,11 +78,11 @@ TEST_F(VisibilityShortcutTest, ClearingLeavesNoKeys) {
     EXPECT_EQ(shortcut.menuHint(), "");
 
     SettingsStore reread(dir / "settings.json");
-    EXPECT_EQ(VisibilityShortcut(reread, grabs).keys(), std::nullopt);
+    EXPECT_EQ(VisibilityShortcut(reread, grabs, grabs.events).keys(), std::nullopt);
 }
 
 TEST_F(VisibilityShortcutTest, KeysHeldElsewhereKeepTheOldOnes) {
-    VisibilityShortcut shortcut(settings, grabs);
+    VisibilityShortcut shortcut(settings, grabs, grabs.events);
     shortcut.activate([] {});
     int changes = 0;
     QObject::connect(&shortcut, &VisibilityShortcut::changed, [&] { ++changes; });
@@ -98,7 +99,7 @@ TEST_F(VisibilityShortcutTest, KeysHeldElsewhereKeepTheOldOnes) {
 TEST_F(VisibilityShortcutTest, ARefusedGrabAtLaunchIsLoggedOnceAndShowsNoKeys) {
     settings.set("toggleVisibility", "Ctrl+Alt+P");
     grabs.heldElsewhere = {kCtrlAltP};
-    VisibilityShortcut shortcut(settings, grabs);
+    VisibilityShortcut shortcut(settings, grabs, grabs.events);
     LogCapture log;
     EXPECT_FALSE(shortcut.activate([] {}));
     EXPECT_EQ(shortcut.menuHint(), "");
@@ -111,7 +112,7 @@ TEST_F(VisibilityShortcutTest, ARefusedGrabAtLaunchIsLoggedOnceAndShowsNoKeys) {
 TEST_F(VisibilityShortcutTest, UnreadableStoredKeysCountAsTheDefault) {
     for (const auto& stored : {nlohmann::json("Hyper+Q"), nlohmann::json(42), nlohmann::json("Ctrl+")}) {
         settings.set("toggleVisibility", stored);
-        EXPECT_EQ(VisibilityShortcut(settings, grabs).keys(), platform::kToggleVisibilityDefault) << stored;
+        EXPECT_EQ(VisibilityShortcut(settings, grabs, grabs.events).keys(), platform::kToggleVisibilityDefault) << stored;
     }
 }
 
