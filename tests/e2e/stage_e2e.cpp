@@ -18,16 +18,6 @@
 namespace pelto::testing::e2e {
 namespace {
 
-std::string capture(const std::string& command) {
-    std::string out;
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-        char buffer[512];
-        while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
-        ::pclose(pipe);
-    }
-    return out;
-}
-
 bool eventually(const std::function<bool()>& check, double seconds = 10) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (std::chrono::steady_clock::now() < end) {
@@ -35,12 +25,6 @@ bool eventually(const std::function<bool()>& check, double seconds = 10) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return check();
-}
-
-QImage screenshot(const std::string& name) {
-    const std::string file = std::string(std::getenv("PELTO_XSTACK_DIR")) + "/" + name + ".png";
-    run({"import", "-window", "root", file});
-    return QImage(QString::fromStdString(file)).convertToFormat(QImage::Format_RGB32);
 }
 
 int difference(QRgb a, QRgb b) {
@@ -53,7 +37,8 @@ protected:
     void start(const std::string& state = "sit") {
         before = screenshot("before");
         pelto = std::make_unique<Process>(std::vector<std::string>{binPath("pelto"), "-packID", "realistic-cats",
-                                                                   "-variantID", "ginger", "-debugState", state});
+                                                                   "-variantID", "ginger", "-hasOnboarded", "YES",
+                                                                   "-debugState", state});
         ASSERT_TRUE(eventually([&] { return !overlayId().empty(); })) << "no overlay window";
         std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     }

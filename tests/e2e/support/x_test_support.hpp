@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QImage>
+
 #include <sys/types.h>
 
 #include <QObject>
@@ -37,6 +39,9 @@ public:
     // Writes a line to the program's standard input.
     void writeLine(const std::string& line);
     void stop();
+    // Sends the signal and waits for the end: the exit status (or 128 plus the
+    // signal that ended it), none when it still runs after the time.
+    std::optional<int> signalAndWait(int signal, double seconds = 10);
 
 private:
     pid_t pid_ = -1;
@@ -47,6 +52,12 @@ private:
 
 // Runs a program to its end; its exit status (-1 when it could not run).
 int run(std::vector<std::string> argv);
+
+// What a shell command prints on standard output.
+std::string capture(const std::string& command);
+
+// The whole X screen, saved as <name>.png in the stack's folder.
+QImage screenshot(const std::string& name);
 
 // A test window of ours; the id it reports once mapped.
 struct TestWindow {
