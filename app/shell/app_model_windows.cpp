@@ -67,8 +67,8 @@ void AppModel::openWindow(const QString& id, const QString& title, bool transpar
     slot->raise();
     slot->activateWindow();
     if (isNew) {
-        // Nothing is focused in a new window, so a stray key changes no field.
-        if (QWidget* focused = slot->focusWidget()) focused->clearFocus();
+        // The window itself holds the focus, so a stray key changes no field.
+        slot->setFocus(Qt::OtherFocusReason);
     }
 }
 

@@ -84,6 +84,11 @@ CharacterPickerView::~CharacterPickerView() {
     if (ticket_) model_.cancelInstall(*ticket_);
 }
 
+void CharacterPickerView::skipPreselection() {
+    appeared_ = true;
+    layout()->setContentsMargins(0, 0, 0, 0);
+}
+
 void CharacterPickerView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (appeared_) return;

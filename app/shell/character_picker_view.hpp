@@ -56,7 +56,7 @@ public:
     void confirm();
     bool isBusy() const { return ticket_.has_value(); }
     // For a list embedded elsewhere (onboarding), which confirms nothing by itself.
-    void skipPreselection() { appeared_ = true; }
+    void skipPreselection();
 
 protected:
     void showEvent(QShowEvent* event) override;

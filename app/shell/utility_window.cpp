@@ -17,6 +17,8 @@ namespace pelto::shell {
 
 UtilityWindow::UtilityWindow(const QString& title, bool frameless) : frameless_(frameless) {
     setWindowTitle(title);
+    // Takes the focus itself when new, so no field starts focused.
+    setFocusPolicy(Qt::StrongFocus);
     if (frameless) {
         setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     } else {

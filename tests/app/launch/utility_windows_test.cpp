@@ -24,6 +24,7 @@ TEST(UtilityWindows, OneWindowPerIdRebuiltAfterClosing) {
     EXPECT_EQ(model.window("settings"), first);
     EXPECT_EQ(first->content(), firstContent);  // raised, not rebuilt
     EXPECT_EQ(first->windowTitle(), "Settings");
+    EXPECT_EQ(first->focusWidget(), first);  // no field takes the first key
     EXPECT_FALSE(first->isFrameless());
 
     model.closeWindow("settings");
