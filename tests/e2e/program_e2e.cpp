@@ -139,14 +139,16 @@ TEST(ProgramWithoutTray, ARightClickOnThePetOpensTheMenu) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     // The sitting cat is on the dock at the left monitor's middle.
     const QImage shot = screenshot("no-tray");
-    std::optional<QPoint> pet;
-    for (int y = 700; y < 760 && !pet; ++y) {
-        for (int x = 540; x < 740 && !pet; ++x) {
+    // The middle of the orange fur, well inside the outline.
+    long sumX = 0, sumY = 0, count = 0;
+    for (int y = 680; y < 760; ++y) {
+        for (int x = 540; x < 740; ++x) {
             const QRgb pixel = shot.pixel(x, y);
-            if (qRed(pixel) > 180 && qRed(pixel) - qBlue(pixel) > 80) pet = QPoint(x, y);
+            if (qRed(pixel) > 180 && qRed(pixel) - qBlue(pixel) > 80) sumX += x, sumY += y, ++count;
         }
     }
-    ASSERT_TRUE(pet) << "no orange cat on the dock";
+    ASSERT_GT(count, 50) << "no orange cat on the dock";
+    const std::optional<QPoint> pet = QPoint(static_cast<int>(sumX / count), static_cast<int>(sumY / count));
     const int before = lineCount(visibleWindows(program));
     run({"xdotool", "mousemove", std::to_string(pet->x()), std::to_string(pet->y())});
     // The stage takes the pointer once a beat finds it over the pet.
@@ -154,6 +156,15 @@ TEST(ProgramWithoutTray, ARightClickOnThePetOpensTheMenu) {
     run({"xdotool", "click", "3"});
     EXPECT_TRUE(waitUntil([&] { return lineCount(visibleWindows(program)) > before; }, 5)) << "no menu";
     screenshot("no-tray-menu");
+}
+
+TEST(ProgramWithoutTray, ClosingTheWelcomeWithoutAPetQuits) {
+    Process program({binPath("pelto")});
+    ASSERT_TRUE(waitUntil([] { return showsWindowNamed("Welcome to Pelto"); }, 15));
+    screenshot("welcome");
+    // Nothing else could reach "Quit Pelto" on this desktop.
+    run({"wmctrl", "-c", "Welcome to Pelto"});
+    EXPECT_EQ(program.signalAndWait(0, 10), 0);
 }
 
 }  // namespace
