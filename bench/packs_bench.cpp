@@ -4,7 +4,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "core/packs/pack.hpp"
 #include "core/packs/pack_error.hpp"
@@ -95,6 +97,34 @@ void BM_PackLoad_RefusesHugeClaimedImage(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PackLoad_RefusesHugeClaimedImage)->Unit(benchmark::kMicrosecond);
+
+// The most a pack may multiply: 64 variants whose states carry 32 alternates
+// each, all drawn from shared strips. Each distinct image is probed once.
+const std::filesystem::path& sharedFramesPack() {
+    static pelto::testing::TempDir dir;
+    static const std::filesystem::path folder = [] {
+        PackFixture fixture(dir / "shared");
+        for (int i = 1; i < 64; ++i) {
+            json variant = fixture.manifest["variants"][0];
+            variant["id"] = "v" + std::to_string(i);
+            fixture.manifest["variants"].push_back(variant);
+        }
+        for (const char* name : {"idle", "walk", "sit", "sleep", "react"}) {
+            json clip = clipJson(std::string(name) + ".png", kFrameSide, kFrameSide, kFrames);
+            fixture.writeClip(clip, "tabby");
+            clip["alternates"] = json(std::vector<json>(32, clip));
+            fixture.manifest["states"][name] = clip;
+        }
+        fixture.writeManifest();
+        return fixture.folder;
+    }();
+    return folder;
+}
+
+void BM_PackLoad_SharedFramesManyVariants(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(pelto::Pack::load(sharedFramesPack(), false));
+}
+BENCHMARK(BM_PackLoad_SharedFramesManyVariants)->Unit(benchmark::kMillisecond);
 
 void BM_PackAnimations_RichVariantAllClips(benchmark::State& state) {
     const auto& pack = richPack();

@@ -1,8 +1,9 @@
 #include "app/platform/guarded_call.hpp"
 
-#include <QtGlobal>
-
 #include <exception>
+#include <string>
+
+#include "app/platform/log.hpp"
 
 namespace pelto::platform {
 
@@ -10,9 +11,9 @@ void callGuarded(const std::function<void()>& work) noexcept {
     try {
         work();
     } catch (const std::exception& error) {
-        qCritical("Pelto: a platform event handler failed: %s", error.what());
+        appLogger().error(std::string("a platform event handler failed: ") + error.what());
     } catch (...) {
-        qCritical("Pelto: a platform event handler failed with an exception of unknown type");
+        appLogger().error("a platform event handler failed with an exception of unknown type");
     }
 }
 

@@ -99,6 +99,10 @@ public:
     void removeAllAnimations();
     const std::map<std::string, LayerAnimation>& animations() const { return animations_; }
 
+    // Reports what the layer paints as dirty: its explicit animations change the
+    // picture with time, which no property change announces.
+    void setNeedsDisplay() const { report(paintedRect()); }
+
     // Receives the dirty rectangles of this layer's whole tree; only the root's
     // handler is called.
     void setDirtyHandler(DirtyHandler handler) { dirtyHandler_ = std::move(handler); }

@@ -45,7 +45,9 @@ void paintLayer(QPainter& painter, const Layer& layer, const QTransform& superla
         painter.setTransform(contentsToBounds(contents, layer.bounds()) * toPainting);
         painter.setOpacity(shownOpacity);
         painter.setRenderHint(QPainter::SmoothPixmapTransform, layer.smoothScaling());
-        painter.drawImage(QPointF(0, 0), contents);
+        // In the contents' own pixels, whatever device pixel ratio they carry
+        // (prop pictures have two pixels per point).
+        painter.drawImage(QRectF(0, 0, contents.width(), contents.height()), contents);
     }
 
     std::vector<const Layer*> order;

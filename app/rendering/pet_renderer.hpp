@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -10,6 +11,7 @@
 #include "app/rendering/badge.hpp"
 #include "app/rendering/frame_image.hpp"
 #include "app/rendering/layer_view.hpp"
+#include "app/rendering/prop_art.hpp"
 #include "app/rendering/timer_handle.hpp"
 #include "core/base/geometry.hpp"
 #include "core/engine/prop.hpp"
@@ -55,8 +57,9 @@ public:
     // Set from outside when the pet is made or changes character.
     std::optional<AnimationSet> animations;
     std::optional<SpriteEffect> reactEffect;
-    // The pack style that selects prop pictures.
+    // The pack style that selects prop pictures, and the folder of the styles.
     std::string propStyle;
+    std::filesystem::path propFolder = PropArt::folder();
     // Debug locks: a clip index used in place of a random alternate, and
     // whether transition and turn clips play.
     std::optional<int> fixedPose;
@@ -106,6 +109,15 @@ public:
     const Layer& badge() const { return *badge_; }
     const Layer& cover() const { return *cover_; }
 
+    // The pictures around the pet, for tests and tools.
+    std::size_t boneCount() const { return bones_.size(); }
+    const Layer& bone(std::size_t index) const { return *bones_.at(index); }
+    const std::optional<Prop::Kind>& propKind() const { return propKind_; }
+    const std::optional<Badge>& badgeKind() const { return badgeKind_; }
+    bool carriesProp() const { return carriesProp_; }
+    bool hasSnoreTimer() const { return snoreTimer_.isValid(); }
+    bool repaintsBadge() const { return badgeRepaint_.isValid(); }
+
 private:
     // What the restart decision settled: whether the pose restarts its clip,
     // and the clip played once before the main clip.
@@ -143,6 +155,9 @@ private:
     void carryProp(PetState state, const std::optional<Prop>& prop);
     void placeCarriedProp();
     void showBadge(std::optional<Badge> badge, bool facingRight, const Rect& shownFrame);
+    void rebuildBadge(std::optional<Badge> badge, bool facingRight);
+    void animateBadge(Badge badge);
+    void startSnore();
 
     // Owns the timers, so none outlives the renderer.
     QObject timerOwner_;
@@ -175,6 +190,8 @@ private:
     std::optional<Point> headSpot_;
     bool snoreFacesRight_ = true;
     TimerHandle snoreTimer_;
+    // Repaints a moving badge; it stops by itself once the badge is gone.
+    TimerHandle badgeRepaint_;
     std::optional<SpriteAnimation> current_;
     int poseIndex_ = 0;
     std::optional<SpriteAnimation> showing_;

@@ -12,7 +12,7 @@ VisibilityShortcut::VisibilityShortcut(SettingsStore& settings, platform::Global
                                        platform::PlatformEvents& events, QObject* parent)
     : QObject(parent), settings_(settings), shortcuts_(shortcuts) {
     connect(&events, &platform::PlatformEvents::shortcutReleased, this, [this](const QString& name) {
-        if (onRelease_ && name == QLatin1String(kToggleVisibility.data(), kToggleVisibility.size())) onRelease_();
+        if (onRelease_ && name.toStdString() == kToggleVisibility) onRelease_();
     });
 }
 

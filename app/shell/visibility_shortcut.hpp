@@ -20,8 +20,6 @@ class VisibilityShortcut : public QObject {
     Q_OBJECT
 
 public:
-    // The release of the bound keys arrives as the platform's shortcutReleased
-    // signal under the name "toggleVisibility".
     VisibilityShortcut(SettingsStore& settings, platform::GlobalShortcuts& shortcuts, platform::PlatformEvents& events,
                        QObject* parent = nullptr);
 

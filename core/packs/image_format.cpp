@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include <jpeglib.h>
+#include <jerror.h>
 #include <png.h>
 
 namespace pelto::image_format {
@@ -22,29 +23,124 @@ Format sniff(std::FILE* file) {
     return Format::unknown;
 }
 
-// Reads the header into `size`; with `pixels`, also decodes the image, which
-// must then have exactly the size given in `size`. The simplified libpng
-// interface reports errors by its result, not by longjmp.
-bool pngRead(std::FILE* file, PixelSize& size, std::uint8_t* pixels) {
+// libjpeg-turbo's advice for untrusted files: a real progressive image has a
+// dozen scans or so, while each extra scan of a large image costs a full pass.
+constexpr int kMaxJpegScans = 100;
+
+// Where a progressive PNG decode stands. Plain values only: the decoder's error
+// path leaves by longjmp.
+struct PngRows {
+    std::uint8_t* pixels = nullptr;
+    PixelSize size;
+    int lastPass = 0;
+    bool complete = false;
+};
+
+[[noreturn]] void pngFail(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+
+void pngQuiet(png_structp, png_const_charp) {}
+
+// Every PNG becomes 8-bit RGBA, straight alpha, as the simplified reader gives it.
+void pngStart(png_structp png, png_infop info) {
+    auto* rows = static_cast<PngRows*>(png_get_progressive_ptr(png));
+    if (png_get_image_width(png, info) != rows->size.width || png_get_image_height(png, info) != rows->size.height)
+        png_error(png, "size changed since the header was read");
+    png_set_expand(png);
+    png_set_scale_16(png);
+    png_set_gray_to_rgb(png);
+    png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+    png_set_alpha_mode(png, PNG_ALPHA_PNG, PNG_DEFAULT_sRGB);
+    rows->lastPass = png_set_interlace_handling(png) - 1;
+    png_read_update_info(png, info);
+    if (png_get_rowbytes(png, info) != static_cast<png_size_t>(rows->size.width) * 4)
+        png_error(png, "unexpected row layout");
+}
+
+// With interlace handling the decoder calls this for every image row of every
+// pass, with no row where a pass adds nothing to it, so the image is complete
+// at the last row of the last pass.
+void pngRow(png_structp png, png_bytep row, png_uint_32 number, int pass) {
+    auto* rows = static_cast<PngRows*>(png_get_progressive_ptr(png));
+    if (number >= rows->size.height) return;
+    const std::size_t rowBytes = static_cast<std::size_t>(rows->size.width) * 4;
+    if (row != nullptr) png_progressive_combine_row(png, rows->pixels + number * rowBytes, row);
+    // The decoder inflates no further than one row's worth past this point,
+    // and the caller feeds it nothing more.
+    if (pass == rows->lastPass && number + 1 == rows->size.height) rows->complete = true;
+}
+
+// The header alone, through the simplified interface, which reports errors by
+// its result rather than by longjmp.
+bool pngHeader(std::FILE* file, PixelSize& size) {
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_stdio(&image, file)) {
-        png_image_free(&image);
+    const bool ok = png_image_begin_read_from_stdio(&image, file) != 0;
+    if (ok) size = {image.width, image.height};
+    png_image_free(&image);
+    return ok;
+}
+
+// Whether the compressed image data is no larger than any encoding of the
+// pixels could need: the widest pixel format (16-bit RGBA), a filter byte per
+// row of each interlace pass, and deflate's worst expansion with room to spare.
+// Anything beyond that is padding a decoder would have to inflate for nothing.
+bool pngDataWithinNeed(std::FILE* file, PixelSize size) {
+    const std::int64_t raw = size.height * (size.width * 8 + 2) + 8;
+    const std::int64_t limit = raw + raw / 4 + 4096;
+    if (std::fseek(file, 8, SEEK_SET) != 0) return false;
+    std::int64_t data = 0;
+    unsigned char head[8];
+    while (std::fread(head, 1, sizeof head, file) == sizeof head) {
+        const std::int64_t length = (std::int64_t{head[0]} << 24) | (head[1] << 16) | (head[2] << 8) | head[3];
+        if (std::memcmp(head + 4, "IDAT", 4) == 0) {
+            data += length;
+            if (data > limit) return false;
+        }
+        if (std::memcmp(head + 4, "IEND", 4) == 0) break;
+        if (std::fseek(file, static_cast<long>(length) + 4, SEEK_CUR) != 0) break;
+    }
+    return true;
+}
+
+// Decodes progressively and stops feeding the decoder once the last row is in,
+// so data after it is not inflated, however much there is. A file that ends
+// before its last row is refused.
+bool pngDecode(std::FILE* file, PixelSize size, std::uint8_t* pixels) {
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngFail, pngQuiet);
+    if (png == nullptr) return false;
+    png_infop info = png_create_info_struct(png);
+    if (info == nullptr) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
         return false;
     }
-    if (pixels == nullptr || image.width != size.width || image.height != size.height) {
-        size = {image.width, image.height};
-        png_image_free(&image);
-        return pixels == nullptr;
+    PngRows rows{pixels, size, 0, false};
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
     }
-    image.format = PNG_FORMAT_RGBA;
-    // finish_read frees the image's internals on success and on failure alike.
-    return png_image_finish_read(&image, nullptr, pixels, 0, nullptr) != 0;
+    png_set_progressive_read_fn(png, &rows, pngStart, pngRow, nullptr);
+    std::rewind(file);
+    png_byte buffer[16384];
+    while (!rows.complete) {
+        const std::size_t got = std::fread(buffer, 1, sizeof buffer, file);
+        if (got == 0) break;
+        png_process_data(png, info, buffer, got);
+    }
+    png_destroy_read_struct(&png, &info, nullptr);
+    return rows.complete;
+}
+
+// Reads the header into `size`; with `pixels`, also decodes the image, which
+// must then have exactly the size given in `size`.
+bool pngRead(std::FILE* file, PixelSize& size, std::uint8_t* pixels) {
+    if (pixels == nullptr) return pngHeader(file, size);
+    return pngDataWithinNeed(file, size) && pngDecode(file, size, pixels);
 }
 
 struct JpegErrors {
     jpeg_error_mgr manager;
+    jpeg_progress_mgr progress;
     std::jmp_buf jump;
 };
 
@@ -53,7 +149,21 @@ struct JpegErrors {
     std::longjmp(errors->jump, 1);
 }
 
-void jpegQuiet(j_common_ptr, int) {}
+// The library only warns where data is damaged or missing (a file cut short,
+// corrupt entropy data) and then goes on, painting grey where pixels were
+// lost. A damaged frame must never be shown, so such warnings fail the read;
+// only notes about metadata are let pass.
+void jpegWarn(j_common_ptr info, int level) {
+    if (level >= 0) return;
+    const int code = info->err->msg_code;
+    if (code == JWRN_JFIF_MAJOR || code == JWRN_ADOBE_XFORM) return;
+    jpegFail(info);
+}
+
+void jpegProgress(j_common_ptr info) {
+    if (info->is_decompressor && reinterpret_cast<j_decompress_ptr>(info)->input_scan_number > kMaxJpegScans)
+        jpegFail(info);
+}
 
 // As pngRead. No object with a destructor lives in the frames between setjmp
 // and longjmp.
@@ -62,12 +172,14 @@ bool jpegRead(std::FILE* file, PixelSize& size, std::uint8_t* pixels) {
     JpegErrors errors;
     info.err = jpeg_std_error(&errors.manager);
     errors.manager.error_exit = jpegFail;
-    errors.manager.emit_message = jpegQuiet;
+    errors.manager.emit_message = jpegWarn;
+    errors.progress.progress_monitor = jpegProgress;
     if (setjmp(errors.jump)) {
         jpeg_destroy_decompress(&info);
         return false;
     }
     jpeg_create_decompress(&info);
+    info.progress = &errors.progress;
     jpeg_stdio_src(&info, file);
     jpeg_read_header(&info, TRUE);
     if (pixels == nullptr || info.image_width != size.width || info.image_height != size.height) {

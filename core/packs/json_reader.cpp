@@ -5,6 +5,9 @@
 namespace pelto::json {
 
 Value parse(std::string_view text) {
+    // The parser takes a NUL byte for the end of the input, so a valid document
+    // followed by NUL and anything at all would pass. JSON never holds a raw NUL.
+    if (text.find('\0') != std::string_view::npos) throw DecodingError("not valid JSON: a NUL byte");
     try {
         return Value::parse(text.begin(), text.end());
     } catch (const Value::exception& error) {

@@ -19,7 +19,8 @@ namespace pelto::json {
 
 using Value = nlohmann::json;
 
-// Parses text; a syntax error becomes a DecodingError.
+// Parses text; a syntax error, or any byte but whitespace after the value (NUL
+// included), becomes a DecodingError.
 Value parse(std::string_view text);
 
 [[noreturn]] void fail(const std::string& where, std::string_view problem);

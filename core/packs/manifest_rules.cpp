@@ -1,6 +1,5 @@
 #include "core/packs/manifest_rules.hpp"
 
-#include <cmath>
 #include <set>
 
 #include "core/packs/pack_error.hpp"
@@ -13,14 +12,16 @@ namespace {
 
 constexpr std::int64_t kMaxFrameSide = 8192;
 constexpr std::int64_t kMaxFrames = 10000;
-constexpr double kMaxFps = 120;
 
 // Written so that NaN fails every range test.
-bool inUnitRange(double value) { return value >= 0 && value <= 1; }
-bool positiveFinite(double value) { return value > 0 && std::isfinite(value); }
+bool within(double value, double low, double high) { return value >= low && value <= high; }
+bool inUnitRange(double value) { return within(value, 0, 1); }
+bool positiveUpTo(double value, double high) { return value > 0 && value <= high; }
 
 bool inUnitRange(const std::optional<double>& value) { return !value || inUnitRange(*value); }
-bool positiveFinite(const std::optional<double>& value) { return !value || positiveFinite(*value); }
+bool optionalWithin(const std::optional<double>& value, double low, double high) {
+    return !value || within(*value, low, high);
+}
 
 bool validFrameSize(const std::vector<std::int64_t>& size) {
     return size.size() == 2 && size[0] >= 1 && size[0] <= kMaxFrameSide && size[1] >= 1 && size[1] <= kMaxFrameSide;
@@ -31,7 +32,7 @@ bool validFrameCount(std::int64_t frames) { return frames >= 1 && frames <= kMax
 // Rule 7: the rules every clip keeps, whatever it belongs to.
 bool validClip(const Manifest::State& clip) {
     if (!validFrameSize(clip.frameSize) || !validFrameCount(clip.frames)) return false;
-    if (!(clip.fps > 0 && clip.fps <= kMaxFps)) return false;
+    if (!within(clip.fps, kMinFps, kMaxFps)) return false;
     if (clip.file.has_value() == clip.sequence.has_value()) return false;
     if (clip.order) {
         if (clip.order->empty() || clip.order->size() > static_cast<std::size_t>(kMaxFrames)) return false;
@@ -48,12 +49,12 @@ bool validClip(const Manifest::State& clip) {
 }
 
 bool validRender(const Manifest::Render& render) {
-    if (!(positiveFinite(render.defaultScale) && render.defaultScale <= kMaxDefaultScale)) return false;
+    if (!within(render.defaultScale, kMinDefaultScale, kMaxDefaultScale)) return false;
     return render.anchor.size() == 2 && inUnitRange(render.anchor[0]) && inUnitRange(render.anchor[1]);
 }
 
 bool validVariants(const std::vector<Manifest::Variant>& variants) {
-    if (variants.empty()) return false;
+    if (variants.empty() || variants.size() > kMaxVariants) return false;
     std::set<std::string> ids;
     for (const auto& variant : variants) ids.insert(variant.id);
     if (ids.size() != variants.size()) return false;
@@ -84,6 +85,7 @@ std::int64_t idleWidth(const Manifest& manifest) {
 void checkStates(const Manifest& manifest) {
     const std::int64_t idle = idleWidth(manifest);
     for (const auto& [key, state] : manifest.states) {
+        if (state.alternates && state.alternates->size() > kMaxAlternates) throw PackError::invalidState(key);
         const auto poses = state.poses();
         for (std::size_t i = 0; i < poses.size(); ++i) {
             const bool nested = i > 0 && poses[i].alternates.has_value();
@@ -134,8 +136,9 @@ bool validSocial(const Manifest::Personality::Social& social) {
 }
 
 bool validPersonality(const Manifest::Personality& personality) {
-    if (!positiveFinite(personality.speed) || !positiveFinite(personality.activity) ||
-        !positiveFinite(personality.sleepAfter)) {
+    if (!optionalWithin(personality.speed, kMinPace, kMaxPace) ||
+        !optionalWithin(personality.activity, kMinPace, kMaxPace) ||
+        !(!personality.sleepAfter || positiveUpTo(*personality.sleepAfter, kMaxSleepAfter))) {
         return false;
     }
     if (!inUnitRange(personality.chaseChance) || !inUnitRange(personality.stalkChance) ||
@@ -146,7 +149,7 @@ bool validPersonality(const Manifest::Personality& personality) {
     if (personality.weights) {
         const auto& activities = Manifest::Personality::activities();
         for (const auto& [key, weight] : *personality.weights) {
-            if (!activities.contains(key) || !(weight >= 0 && std::isfinite(weight))) return false;
+            if (!activities.contains(key) || !within(weight, 0, kMaxWeight)) return false;
         }
     }
     return true;
@@ -166,7 +169,9 @@ void validateManifest(const Manifest& manifest) {
 }
 
 void validateEffect(const Manifest::Effect& effect) {
-    if (!validFrameSize(effect.frameSize) || !validFrameCount(effect.frames) || effect.offset.size() != 2) {
+    if (!validFrameSize(effect.frameSize) || !validFrameCount(effect.frames) || effect.offset.size() != 2 ||
+        !within(effect.offset[0], -kMaxEffectOffset, kMaxEffectOffset) ||
+        !within(effect.offset[1], -kMaxEffectOffset, kMaxEffectOffset)) {
         throw PackError::invalidEffect();
     }
 }

@@ -40,13 +40,18 @@ std::string PackDownloader::url(std::string_view id, std::string_view tail) cons
 }
 
 PackIndex PackDownloader::index(std::string_view id, std::stop_token stop) const {
+    return index(id, std::chrono::steady_clock::now() + session_.installTime, stop);
+}
+
+PackIndex PackDownloader::index(std::string_view id, std::chrono::steady_clock::time_point deadline,
+                                std::stop_token stop) const {
     requireSafeID(id);
     const TransferPolicy policy = TransferPolicy::forBase(baseURL_);
     std::string body;
     runTransfers(
         1, 1, [&](std::size_t) { return TransferRequest{url(id, "/index.json"), std::make_unique<IndexBodySink>(kMaxPackIndexBytes)}; },
         [&](std::size_t, TransferSink& sink) { body = static_cast<IndexBodySink&>(sink).body(); }, policy, session_,
-        stop);
+        deadline, stop);
     PackIndex index = PackIndex::fromJSON(body);
     if (index.id != id || !isValidIndex(index)) throw PackDownloadError::invalidIndex();
     return index;
@@ -54,7 +59,8 @@ PackIndex PackDownloader::index(std::string_view id, std::stop_token stop) const
 
 Pack PackDownloader::install(std::string_view id, const std::function<void(double)>& progress,
                              std::stop_token stop) const {
-    const PackIndex packIndex = index(id, stop);
+    const auto started = std::chrono::steady_clock::now();
+    const PackIndex packIndex = index(id, started + session_.installTime, stop);
     const TransferPolicy policy = TransferPolicy::forBase(baseURL_);
     StagingFolder staging(packsFolder_, id);
 
@@ -77,7 +83,7 @@ Pack PackDownloader::install(std::string_view id, const std::function<void(doubl
             done += static_cast<VerifiedFileSink&>(sink).bytesWritten();
             report(static_cast<double>(done) / total);
         },
-        policy, session_, stop);
+        policy, session_, session_.installDeadline(started, packIndex.size()), stop);
 
     if (Pack::load(staging.path(), false).id() != id) throw PackDownloadError::invalidIndex();
 

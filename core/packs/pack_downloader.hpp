@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <stop_token>
@@ -28,7 +29,7 @@ public:
     const std::filesystem::path& packsFolder() const { return packsFolder_; }
     const TransferOptions& session() const { return session_; }
 
-    // The checked index of pack `id`.
+    // The checked index of pack `id`, fetched within the session's installTime.
     PackIndex index(std::string_view id, std::stop_token stop = {}) const;
 
     // Installs pack `id` into packsFolder/<id> and returns it freshly loaded
@@ -37,10 +38,12 @@ public:
     // `progress` is called in this thread, one call at a time: 0 once the files
     // start, then bytes done over bytes total after each file. A stop request
     // cancels the transfers in flight (TransportError cancelled) until every
-    // file is in. Every failure leaves the installed copy as it was.
+    // file is in, and so does the session's install deadline (TransportError
+    // timedOut). Every failure leaves the installed copy as it was.
     Pack install(std::string_view id, const std::function<void(double)>& progress, std::stop_token stop = {}) const;
 
 private:
+    PackIndex index(std::string_view id, std::chrono::steady_clock::time_point deadline, std::stop_token stop) const;
     std::string url(std::string_view id, std::string_view tail) const;
 
     std::string baseURL_;

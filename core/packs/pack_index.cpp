@@ -61,6 +61,9 @@ std::int64_t PackIndex::size() const {
 }
 
 PackIndex PackIndex::fromJSON(std::string_view body) {
+    // The parser stops at a NUL byte as if the input ended there; JSON never
+    // holds a raw NUL, so whatever follows one must not pass unread.
+    if (body.find('\0') != std::string_view::npos) invalid();
     json root = json::parse(body.begin(), body.end(), nullptr, /*allow_exceptions=*/false);
     if (!root.is_object()) invalid();  // also a parse failure, which yields a discarded value
     PackIndex index;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <system_error>
+#include <unordered_map>
 
 #include "core/packs/decoding_error.hpp"
 #include "core/packs/image_reader.hpp"
@@ -67,18 +68,56 @@ std::vector<Manifest::State> clipsToCheck(const Manifest& manifest, bool preview
     return clips;
 }
 
-void checkFrames(const Pack& pack, const Manifest::State& clip, const std::string& variantID, PixelBudget& budget) {
+// Every variant's clips need this many image probes; the variants multiply it.
+void checkFrameCount(const Manifest& manifest, const std::vector<Manifest::State>& clips) {
+    std::int64_t perVariant = 0;
+    for (const auto& clip : clips) perVariant += clip.file ? 1 : clip.frames;
+    if (perVariant * static_cast<std::int64_t>(manifest.variants.size()) > kMaxFrameChecks) {
+        throw PackError::invalidVariants();
+    }
+}
+
+// Clips and variants often share their images (alternates of one strip, paths
+// without "{variant}"), so each distinct source is resolved, and each distinct
+// image probed, once per load. Only successes are kept: a failure ends the load.
+class FrameProbe {
+public:
+    explicit FrameProbe(const Pack& pack) : pack_(pack) {}
+
+    const FrameSource& source(const Manifest::State& clip, const std::string& variantID) {
+        // A sequence's source also depends on how many frames it takes.
+        std::string key = clip.file ? "f" : "s" + std::to_string(clip.frames);
+        key += ':';
+        key += replacingVariant(clip.file ? *clip.file : clip.sequence.value_or(""), variantID);
+        const auto found = sources_.find(key);
+        if (found != sources_.end()) return found->second;
+        return sources_.emplace(std::move(key), pack_.frameSource(clip, variantID)).first->second;
+    }
+
+    PixelSize size(const fs::path& file) {
+        const auto found = sizes_.find(file.native());
+        if (found != sizes_.end()) return found->second;
+        return sizes_.emplace(file.native(), imagePixelSize(file)).first->second;
+    }
+
+private:
+    const Pack& pack_;
+    std::unordered_map<std::string, FrameSource> sources_;
+    std::unordered_map<std::string, PixelSize> sizes_;
+};
+
+void checkFrames(FrameProbe& probe, const Manifest::State& clip, const std::string& variantID, PixelBudget& budget) {
     const std::int64_t width = clip.frameSize[0];
     const std::int64_t height = clip.frameSize[1];
-    const FrameSource source = pack.frameSource(clip, variantID);
+    const FrameSource& source = probe.source(clip, variantID);
     if (const auto* strip = std::get_if<FrameSource::Strip>(&source.value)) {
-        const PixelSize size = imagePixelSize(strip->file);
+        const PixelSize size = probe.size(strip->file);
         budget.spend(size, strip->file);
         if (size.width < clip.frames * width || size.height < height) throw PackError::stripTooSmall(strip->file);
         return;
     }
     for (const auto& file : std::get<FrameSource::Sequence>(source.value).files) {
-        const PixelSize size = imagePixelSize(file);
+        const PixelSize size = probe.size(file);
         budget.spend(size, file);
         if (size.width != width || size.height != height) throw PackError::wrongFrameSize(file);
     }
@@ -106,15 +145,17 @@ void checkReactSound(const Pack& pack, const std::string& name) {
 Pack Pack::load(const fs::path& url, bool preview) {
     auto manifest = std::make_shared<const Manifest>(Manifest::decode(readManifestText(url / "manifest.json")));
     validateManifest(*manifest);
+    const auto clips = clipsToCheck(*manifest, preview);
+    checkFrameCount(*manifest, clips);
     const Pack pack(manifest, url, preview);
 
     if (!preview && manifest->reactEffect) checkReactEffect(pack);
     if (!preview && manifest->sounds && manifest->sounds->react) checkReactSound(pack, *manifest->sounds->react);
 
-    const auto clips = clipsToCheck(*manifest, preview);
+    FrameProbe probe(pack);
     for (const auto& variant : manifest->variants) {
         PixelBudget budget;
-        for (const auto& clip : clips) checkFrames(pack, clip, variant.id, budget);
+        for (const auto& clip : clips) checkFrames(probe, clip, variant.id, budget);
     }
     return pack;
 }

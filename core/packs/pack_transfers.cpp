@@ -74,13 +74,24 @@ TransferPolicy::Scheme schemeOf(const std::string& url, const std::optional<UrlP
     refuse("unsupported scheme: " + url);
 }
 
+bool isRedirectStatus(long status) {
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+// A redirect's own body is never used; it is read and dropped up to this much so
+// that the target becomes known, and anything longer fails the request.
+constexpr std::size_t kMaxRedirectBody = 64 * 1024;
+
 // One request in flight: its easy handle, its sink and what went wrong.
 struct Running {
     std::size_t index = 0;
+    long redirects = 0;
     CURL* easy = nullptr;
     std::unique_ptr<TransferSink> sink;
     const TransferPolicy* policy = nullptr;
     bool checkedHead = false;
+    long redirectStatus = 0;
+    std::size_t droppedBytes = 0;
     std::exception_ptr failure;
     char errorText[CURL_ERROR_SIZE] = {};
 
@@ -88,17 +99,26 @@ struct Running {
         if (easy != nullptr) curl_easy_cleanup(easy);
     }
 
-    // The status and the final address are known once the body starts, so a
-    // refused redirect or an error page never reaches the sink.
+    // The status is known once the body starts, so an error page never reaches
+    // the sink, and a redirect's body is dropped.
     void checkHead() {
         checkedHead = true;
-        char* effective = nullptr;
-        curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &effective);
-        if (effective != nullptr) policy->check(effective);
         if (policy->scheme() == TransferPolicy::Scheme::file) return;
         long status = 0;
         curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+        if (isRedirectStatus(status)) {
+            redirectStatus = status;
+            return;
+        }
         if (status != 200) throw PackDownloadError::badResponse(static_cast<int>(status));
+    }
+
+    // Where a finished redirect leads, resolved against the request's address.
+    std::string redirectTarget() const {
+        char* target = nullptr;
+        curl_easy_getinfo(easy, CURLINFO_REDIRECT_URL, &target);
+        if (target == nullptr) throw PackDownloadError::badResponse(static_cast<int>(redirectStatus));
+        return target;
     }
 
     static size_t onWrite(char* data, size_t size, size_t count, void* context) {
@@ -106,6 +126,12 @@ struct Running {
         const size_t length = size * count;
         try {
             if (!self->checkedHead) self->checkHead();
+            if (self->redirectStatus != 0) {
+                self->droppedBytes += length;
+                if (self->droppedBytes > kMaxRedirectBody)
+                    throw PackDownloadError::badResponse(static_cast<int>(self->redirectStatus));
+                return length;
+            }
             self->sink->receive({reinterpret_cast<const std::byte*>(data), length});
             return length;
         } catch (...) {
@@ -140,25 +166,37 @@ void setOption(CURLcode code) {
     if (code != CURLE_OK) throw TransportError(TransportError::Reason::failed, curl_easy_strerror(code));
 }
 
-std::unique_ptr<Running> start(std::size_t index, TransferRequest request, const TransferPolicy& policy,
-                               const TransferOptions& options) {
+[[noreturn]] void timedOut() { throw TransportError(TransportError::Reason::timedOut, "the install took too long"); }
+
+const char* protocolsFor(TransferPolicy::Scheme scheme) {
+    switch (scheme) {
+        case TransferPolicy::Scheme::file: return "file";
+        case TransferPolicy::Scheme::http: return "http,https";
+        case TransferPolicy::Scheme::https: return "https";
+    }
+    return "https";
+}
+
+std::unique_ptr<Running> start(std::size_t index, const std::string& url, std::unique_ptr<TransferSink> sink,
+                               const TransferPolicy& policy, const TransferOptions& options,
+                               std::chrono::steady_clock::time_point deadline) {
+    using namespace std::chrono;
+    const auto left = duration_cast<milliseconds>(deadline - steady_clock::now());
+    if (left <= milliseconds::zero()) timedOut();
     auto running = std::make_unique<Running>();
     running->index = index;
-    running->sink = std::move(request.sink);
+    running->sink = std::move(sink);
     running->policy = &policy;
     running->easy = curl_easy_init();
     if (running->easy == nullptr) throw TransportError(TransportError::Reason::failed, "no transfer handle");
     CURL* easy = running->easy;
-    const bool isFile = policy.scheme() == TransferPolicy::Scheme::file;
-    setOption(curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str()));
-    setOption(curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, isFile ? "file" : "http,https"));
-    // Redirects from an https server stay on https; from loopback http they may
-    // go to https, or to http that the policy then checks for loopback.
-    setOption(curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR,
-                               policy.scheme() == TransferPolicy::Scheme::http ? "http,https" : "https"));
-    setOption(curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, isFile ? 0L : 1L));
-    setOption(curl_easy_setopt(easy, CURLOPT_MAXREDIRS, options.maxRedirects));
+    setOption(curl_easy_setopt(easy, CURLOPT_URL, url.c_str()));
+    setOption(curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, protocolsFor(policy.scheme())));
+    // Redirects are followed here, not by the library, so that each target is
+    // checked before a request goes there.
+    setOption(curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L));
     setOption(curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.connectTimeout.count())));
+    setOption(curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(left.count())));
     setOption(curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, options.lowSpeedLimit));
     setOption(curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(options.lowSpeedTime.count())));
     setOption(curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L));
@@ -169,7 +207,8 @@ std::unique_ptr<Running> start(std::size_t index, TransferRequest request, const
     return running;
 }
 
-// Turns a finished transfer into either nothing (success) or its failure.
+// Turns a finished transfer into either nothing (success, or a redirect to
+// follow) or its failure.
 std::exception_ptr outcome(Running& running, CURLcode result) {
     if (running.failure) return running.failure;
     try {
@@ -182,7 +221,7 @@ std::exception_ptr outcome(Running& running, CURLcode result) {
             throw TransportError(TransportError::Reason::failed, detail);
         }
         if (!running.checkedHead) running.checkHead();  // an empty body never reached onWrite
-        running.sink->complete();
+        if (running.redirectStatus == 0) running.sink->complete();
     } catch (...) {
         return std::current_exception();
     }
@@ -204,22 +243,28 @@ void TransferPolicy::check(const std::string& url) const {
 
 void runTransfers(std::size_t count, std::size_t limit, const std::function<TransferRequest(std::size_t)>& make,
                   const std::function<void(std::size_t, TransferSink&)>& finished, const TransferPolicy& policy,
-                  const TransferOptions& options, std::stop_token stop) {
+                  const TransferOptions& options, std::chrono::steady_clock::time_point deadline,
+                  std::stop_token stop) {
     initialiseCurlOnce();
     MultiHandle multi;
     // A stop request wakes the poll at once instead of after its time-out.
     std::stop_callback wake(stop, [&multi] { curl_multi_wakeup(multi.get()); });
     auto& running = multi.running();
+    const auto launch = [&](std::unique_ptr<Running> transfer) {
+        running.push_back(std::move(transfer));
+        if (curl_multi_add_handle(multi.get(), running.back()->easy) != CURLM_OK) {
+            running.pop_back();
+            throw TransportError(TransportError::Reason::failed, "could not start a transfer");
+        }
+    };
     std::size_t next = 0;
     std::size_t done = 0;
     while (done < count) {
         if (stop.stop_requested()) throw TransportError(TransportError::Reason::cancelled, "cancelled");
+        if (std::chrono::steady_clock::now() >= deadline) timedOut();
         while (next < count && running.size() < limit) {
-            running.push_back(start(next, make(next), policy, options));
-            if (curl_multi_add_handle(multi.get(), running.back()->easy) != CURLM_OK) {
-                running.pop_back();
-                throw TransportError(TransportError::Reason::failed, "could not start a transfer");
-            }
+            TransferRequest request = make(next);
+            launch(start(next, request.url, std::move(request.sink), policy, options, deadline));
             ++next;
         }
         int stillRunning = 0;
@@ -237,15 +282,35 @@ void runTransfers(std::size_t count, std::size_t limit, const std::function<Tran
             std::unique_ptr<Running> ended = std::move(*found);
             running.erase(found);
             if (std::exception_ptr failure = outcome(*ended, result)) std::rethrow_exception(failure);
+            progressed = true;
+            if (ended->redirectStatus != 0) {
+                const std::string target = ended->redirectTarget();
+                policy.check(target);
+                if (ended->redirects >= options.maxRedirects)
+                    throw TransportError(TransportError::Reason::failed, "too many redirects");
+                auto followed = start(ended->index, target, std::move(ended->sink), policy, options, deadline);
+                followed->redirects = ended->redirects + 1;
+                launch(std::move(followed));
+                continue;
+            }
             finished(ended->index, *ended->sink);
             ++done;
-            progressed = true;
         }
         if (!progressed && done < count) {
-            if (CURLMcode code = curl_multi_poll(multi.get(), nullptr, 0, 1000, nullptr); code != CURLM_OK)
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            const int wait = static_cast<int>(std::clamp<std::int64_t>(left.count() + 1, 1, 1000));
+            if (CURLMcode code = curl_multi_poll(multi.get(), nullptr, 0, wait, nullptr); code != CURLM_OK)
                 throw TransportError(TransportError::Reason::failed, curl_multi_strerror(code));
         }
     }
+}
+
+std::chrono::steady_clock::time_point TransferOptions::installDeadline(std::chrono::steady_clock::time_point start,
+                                                                       std::int64_t bytes) const {
+    const std::int64_t rate = std::max<std::int64_t>(installRate, 1);
+    // Both terms are capped far below the range of milliseconds in 64 bits.
+    const std::int64_t sizeMs = std::clamp<std::int64_t>(bytes, 0, std::int64_t{1} << 40) * 1000 / rate;
+    return start + installTime + std::chrono::milliseconds(sizeMs);
 }
 
 std::string percentEncodedSegment(std::string_view text) {

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <span>
@@ -20,6 +21,16 @@ struct TransferOptions {
     long lowSpeedLimit = 1024;
     std::chrono::seconds lowSpeedTime{30};
     long maxRedirects = 5;
+    // A server that trickles just above the low-speed limit could still hold an
+    // install for hours, so each install has an overall deadline: installTime
+    // (all the index may take), plus the declared size at installRate bytes per
+    // second. Past it the install fails with TransportError(timedOut).
+    std::chrono::milliseconds installTime{60'000};
+    long installRate = 8 * 1024;
+
+    // When an install that starts at `start` and declares `bytes` must end.
+    std::chrono::steady_clock::time_point installDeadline(std::chrono::steady_clock::time_point start,
+                                                          std::int64_t bytes) const;
 };
 
 // Which addresses a pack server may use, fixed by its base URL: https anywhere,
@@ -34,7 +45,7 @@ public:
 
     Scheme scheme() const { return scheme_; }
     // Throws TransportError(refused) unless `url` keeps to the rules; used on
-    // where redirects finally led.
+    // every redirect target before it is followed.
     void check(const std::string& url) const;
 
 private:
@@ -62,12 +73,15 @@ struct TransferRequest {
 // is made by make(i) when it starts; requests start in index order with at most
 // `limit` in flight. finished(i, sink) runs in the calling thread as each one
 // completes, in completion order. A status other than 200 fails a request with
-// PackDownloadError::badResponse before any of its body reaches the sink. The
-// first failure ends every other transfer and is rethrown; a stop request does
-// the same with TransportError(cancelled).
+// PackDownloadError::badResponse before any of its body reaches the sink. A
+// redirect is followed only after its target passes the policy, so no request
+// goes where the policy forbids. The first failure ends every other transfer
+// and is rethrown; a stop request does the same with TransportError(cancelled),
+// and passing the deadline with TransportError(timedOut).
 void runTransfers(std::size_t count, std::size_t limit, const std::function<TransferRequest(std::size_t)>& make,
                   const std::function<void(std::size_t, TransferSink&)>& finished, const TransferPolicy& policy,
-                  const TransferOptions& options, std::stop_token stop);
+                  const TransferOptions& options, std::chrono::steady_clock::time_point deadline,
+                  std::stop_token stop);
 
 // Percent-encodes everything but the unreserved characters, so a text always
 // stays one path segment of a URL.

@@ -142,7 +142,9 @@ TEST_F(Windows, FullscreenActiveWindowCoversItsScreen) {
     ASSERT_EQ(run({"wmctrl", "-i", "-r", a.hexId(), "-b", "add,fullscreen"}), 0);
     ASSERT_TRUE(waitUntil([&] { return desktop->isFullscreen(left); }));
     EXPECT_FALSE(desktop->isFullscreen(right));
-    EXPECT_EQ(find(a)->frame, (Rect{0, 0, 1280, 800}));
+    // The window manager may take off the decorations a moment after it sets
+    // the state: the decorated frame covers the screen as well.
+    EXPECT_TRUE(waitUntil([&] { return find(a)->frame == Rect{0, 0, 1280, 800}; }));
 
     // Another window taking the focus ends it for the stage, as does leaving
     // full screen.

@@ -90,27 +90,42 @@ TEST(XLayer, UnchangedWindowsCostNoReadsPerQuery) {
     EXPECT_LE(desktop.tracker().clientReads() - reads, 2u);
 }
 
-// Round trips pull events into Xlib without the socket becoming readable
-// again; the pump must still hand them out.
-TEST(XLayer, ThePumpDeliversEventsARoundTripTookIn) {
-    auto connection = XConnection::open();
-    ASSERT_TRUE(connection);
+// The visibility shortcut bound on a connection of its own, driven by a pump,
+// counting its releases; the test decides where the key events wait.
+class PumpedShortcut : public ::testing::Test {
+protected:
+    void SetUp() override {
+        connection = XConnection::open();
+        ASSERT_TRUE(connection);
+        shortcuts = std::make_unique<platform::x11::XGlobalShortcuts>(*connection, events);
+        QObject::connect(&events, &platform::PlatformEvents::shortcutReleased, &loop, [this] {
+            ++fired;
+            loop.quit();
+        });
+        ASSERT_TRUE(shortcuts->bind(platform::kToggleVisibility, platform::kToggleVisibilityDefault));
+        pump = std::make_unique<platform::x11::XQtPump>(*connection);
+    }
+    // Runs the loop until the release is heard, at most three seconds.
+    void listen() {
+        QTimer::singleShot(3000, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+
+    std::unique_ptr<XConnection> connection;
     platform::PlatformEvents events;
-    platform::x11::XGlobalShortcuts shortcuts(*connection, events);
+    std::unique_ptr<platform::x11::XGlobalShortcuts> shortcuts;
+    std::unique_ptr<platform::x11::XQtPump> pump;
     QEventLoop loop;
     int fired = 0;
-    QObject::connect(&events, &platform::PlatformEvents::shortcutReleased, &loop, [&] {
-        ++fired;
-        loop.quit();
-    });
-    ASSERT_TRUE(shortcuts.bind(platform::kToggleVisibility, platform::kToggleVisibilityDefault));
-    platform::x11::XQtPump pump(*connection);
+};
 
+// Round trips pull events into Xlib without the socket becoming readable
+// again; the pump must still hand them out.
+TEST_F(PumpedShortcut, ThePumpDeliversEventsARoundTripTookIn) {
     ASSERT_EQ(run({"xdotool", "key", "ctrl+alt+super+h"}), 0);
     XSync(connection->display(), False);
     ASSERT_GT(XQLength(connection->display()), 0) << "the key events wait inside Xlib";
-    QTimer::singleShot(3000, &loop, &QEventLoop::quit);
-    loop.exec();
+    listen();
     EXPECT_EQ(fired, 1);
 }
 
@@ -118,20 +133,7 @@ TEST(XLayer, ThePumpDeliversEventsARoundTripTookIn) {
 // own: the socket is then quiet and Xlib's queue empty, yet an event waits.
 // The pump must find it before the loop sleeps, or it waits until some other
 // event happens to arrive (a shortcut released under load went unheard so).
-TEST(XLayer, ThePumpDeliversEventsARoundTripLeftBelowXlib) {
-    auto connection = XConnection::open();
-    ASSERT_TRUE(connection);
-    platform::PlatformEvents events;
-    platform::x11::XGlobalShortcuts shortcuts(*connection, events);
-    QEventLoop loop;
-    int fired = 0;
-    QObject::connect(&events, &platform::PlatformEvents::shortcutReleased, &loop, [&] {
-        ++fired;
-        loop.quit();
-    });
-    ASSERT_TRUE(shortcuts.bind(platform::kToggleVisibility, platform::kToggleVisibilityDefault));
-    platform::x11::XQtPump pump(*connection);
-
+TEST_F(PumpedShortcut, ThePumpDeliversEventsARoundTripLeftBelowXlib) {
     ASSERT_EQ(run({"xdotool", "key", "ctrl+alt+super+h"}), 0);
     pollfd readable{connection->fd(), POLLIN, 0};
     ASSERT_EQ(poll(&readable, 1, 3000), 1) << "the key events reached the socket";
@@ -139,8 +141,7 @@ TEST(XLayer, ThePumpDeliversEventsARoundTripLeftBelowXlib) {
     xcb_connection_t* xcb = XGetXCBConnection(connection->display());
     free(xcb_get_input_focus_reply(xcb, xcb_get_input_focus(xcb), nullptr));
     ASSERT_EQ(XQLength(connection->display()), 0) << "Xlib's own queue knows nothing of them";
-    QTimer::singleShot(3000, &loop, &QEventLoop::quit);
-    loop.exec();
+    listen();
     EXPECT_EQ(fired, 1);
 }
 
@@ -165,6 +166,25 @@ TEST(XLayer, OnlyErrorsOfOurDisplaysAreOurs) {
         EXPECT_EQ(passedOn, 0);
         XMapWindow(foreign, kNoSuchWindow);
         XSync(foreign, False);
+        EXPECT_EQ(passedOn, 1);
+
+        // A handler set after ours (as Qt sets its own) does not blind a trap,
+        // and is back once the trap ends.
+        static int later = 0;
+        const XErrorHandler latecomer = [](Display*, XErrorEvent*) {
+            ++later;
+            return 0;
+        };
+        const XErrorHandler ours = XSetErrorHandler(latecomer);
+        {
+            platform::x11::ErrorTrap trap(connection->display());
+            XMapWindow(connection->display(), kNoSuchWindow);
+            EXPECT_EQ(trap.sync(), BadWindow);
+            XMapWindow(foreign, kNoSuchWindow);
+            XSync(foreign, False);
+            EXPECT_EQ(later, 1) << "the other connection's error went to its handler";
+        }
+        EXPECT_EQ(XSetErrorHandler(ours), latecomer);
         EXPECT_EQ(passedOn, 1);
     }
     // Our last display closed: the handler before ours is back.

@@ -1,7 +1,9 @@
 #include "tests/support/image_files.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -64,7 +66,7 @@ void RgbaImage::fill(int x, int y, int w, int h, std::array<std::uint8_t, 4> pix
     }
 }
 
-void writePng(const fs::path& file, const RgbaImage& image) {
+void writePng(const fs::path& file, const RgbaImage& image, bool interlaced) {
     auto handle = openForWriting(file);
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
@@ -74,16 +76,23 @@ void writePng(const fs::path& file, const RgbaImage& image) {
     }
     png_init_io(png, handle.get());
     png_set_IHDR(png, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height), 8,
-                 PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+                 PNG_COLOR_TYPE_RGB_ALPHA, interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
-    for (int row = 0; row < image.height; ++row) {
-        png_write_row(png, image.rgba.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(image.width) * 4);
+    const int passes = png_set_interlace_handling(png);
+    for (int pass = 0; pass < passes; ++pass) {
+        for (int row = 0; row < image.height; ++row) {
+            png_write_row(png, image.rgba.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(image.width) * 4);
+        }
     }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
 }
 
-void writeJpeg(const fs::path& file, const RgbaImage& image, int quality) {
+// Encodes the image as RGB, or as its luminance when `grey`; `configure` runs
+// once the defaults are set.
+void encodeJpeg(const fs::path& file, const RgbaImage& image, bool grey,
+                const std::function<void(jpeg_compress_struct&)>& configure) {
     auto handle = openForWriting(file);
     jpeg_compress_struct cinfo{};
     jpeg_error_mgr errors{};
@@ -92,23 +101,90 @@ void writeJpeg(const fs::path& file, const RgbaImage& image, int quality) {
     jpeg_stdio_dest(&cinfo, handle.get());
     cinfo.image_width = static_cast<JDIMENSION>(image.width);
     cinfo.image_height = static_cast<JDIMENSION>(image.height);
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
+    cinfo.input_components = grey ? 1 : 3;
+    cinfo.in_color_space = grey ? JCS_GRAYSCALE : JCS_RGB;
     jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, quality, TRUE);
+    configure(cinfo);
     jpeg_start_compress(&cinfo, TRUE);
-    std::vector<std::uint8_t> row(static_cast<std::size_t>(image.width) * 3);
+    const std::size_t channels = grey ? 1 : 3;
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(image.width) * channels);
     while (cinfo.next_scanline < cinfo.image_height) {
         const int y = static_cast<int>(cinfo.next_scanline);
         for (int x = 0; x < image.width; ++x) {
             const auto pixel = image.at(x, y);
-            for (std::size_t c = 0; c < 3; ++c) row[static_cast<std::size_t>(x) * 3 + c] = pixel[c];
+            auto* out = row.data() + static_cast<std::size_t>(x) * channels;
+            if (grey) {
+                out[0] = static_cast<std::uint8_t>((pixel[0] * 3 + pixel[1] * 6 + pixel[2]) / 10);
+            } else {
+                for (std::size_t c = 0; c < 3; ++c) out[c] = pixel[c];
+            }
         }
         JSAMPROW rows[] = {row.data()};
         jpeg_write_scanlines(&cinfo, rows, 1);
     }
     jpeg_finish_compress(&cinfo);
     jpeg_destroy_compress(&cinfo);
+}
+
+void writeJpeg(const fs::path& file, const RgbaImage& image, int quality) {
+    encodeJpeg(file, image, false, [quality](jpeg_compress_struct& cinfo) { jpeg_set_quality(&cinfo, quality, TRUE); });
+}
+
+void writePaddedPng(const fs::path& file, const RgbaImage& image, std::size_t padding) {
+    std::vector<std::uint8_t> rows;
+    for (int y = 0; y < image.height; ++y) {
+        rows.push_back(0);  // no filter
+        const auto* row = image.rgba.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) * 4;
+        rows.insert(rows.end(), row, row + static_cast<std::size_t>(image.width) * 4);
+    }
+    z_stream stream{};
+    if (deflateInit(&stream, Z_BEST_COMPRESSION) != Z_OK) throw std::runtime_error("no deflate");
+    std::vector<std::uint8_t> compressed;
+    std::vector<std::uint8_t> out(1 << 16);
+    const std::vector<std::uint8_t> zeros(1 << 16);
+    const auto pump = [&](const std::uint8_t* data, std::size_t size, int flush) {
+        stream.next_in = const_cast<Bytef*>(data);
+        stream.avail_in = static_cast<uInt>(size);
+        do {
+            stream.next_out = out.data();
+            stream.avail_out = static_cast<uInt>(out.size());
+            deflate(&stream, flush);
+            compressed.insert(compressed.end(), out.data(), out.data() + (out.size() - stream.avail_out));
+        } while (stream.avail_out == 0);
+    };
+    pump(rows.data(), rows.size(), Z_NO_FLUSH);
+    for (std::size_t left = padding; left > 0;) {
+        const std::size_t piece = std::min(left, zeros.size());
+        pump(zeros.data(), piece, Z_NO_FLUSH);
+        left -= piece;
+    }
+    pump(nullptr, 0, Z_FINISH);
+    deflateEnd(&stream);
+
+    std::vector<std::uint8_t> bytes{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::vector<std::uint8_t> header;
+    appendBigEndian(header, static_cast<std::uint32_t>(image.width));
+    appendBigEndian(header, static_cast<std::uint32_t>(image.height));
+    header.insert(header.end(), {8, 6, 0, 0, 0});
+    appendChunk(bytes, "IHDR", header);
+    appendChunk(bytes, "IDAT", compressed);
+    appendChunk(bytes, "IEND", {});
+    writeBytes(file, bytes);
+}
+
+void writeProgressiveJpeg(const fs::path& file, const RgbaImage& image, int scans) {
+    // The DC band first, then each AC coefficient alone; every band is sent at
+    // reduced precision and refined one bit per scan, 1 + `bits` scans a band.
+    const int bits = std::clamp((scans + 63) / 64 - 1, 0, 13);
+    std::vector<jpeg_scan_info> script;
+    for (int k = 0; k < 64; ++k) {
+        script.push_back({1, {0, 0, 0, 0}, k, k, 0, bits});
+        for (int refine = bits; refine > 0; --refine) script.push_back({1, {0, 0, 0, 0}, k, k, refine, refine - 1});
+    }
+    encodeJpeg(file, image, true, [&script](jpeg_compress_struct& cinfo) {
+        cinfo.scan_info = script.data();
+        cinfo.num_scans = static_cast<int>(script.size());
+    });
 }
 
 void writeClaimedPng(const fs::path& file, std::uint32_t width, std::uint32_t height) {

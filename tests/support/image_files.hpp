@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <vector>
@@ -23,10 +24,17 @@ struct RgbaImage {
     void fill(int x, int y, int w, int h, std::array<std::uint8_t, 4> pixel);
 };
 
-// Writes an 8-bit RGBA PNG; creates missing parent folders.
-void writePng(const std::filesystem::path& file, const RgbaImage& image);
+// Writes an 8-bit RGBA PNG, Adam7-interlaced when asked; creates missing
+// parent folders.
+void writePng(const std::filesystem::path& file, const RgbaImage& image, bool interlaced = false);
+// Writes an 8-bit RGBA PNG whose one compressed stream carries `padding` zero
+// bytes after the image's rows: valid to every decoder, but costly to inflate.
+void writePaddedPng(const std::filesystem::path& file, const RgbaImage& image, std::size_t padding);
 // Writes a baseline RGB JPEG (alpha is dropped); creates missing parent folders.
 void writeJpeg(const std::filesystem::path& file, const RgbaImage& image, int quality = 100);
+// Writes a valid progressive greyscale JPEG of the image's luminance in at
+// least `scans` scans: every coefficient gets its own band, refined bit by bit.
+void writeProgressiveJpeg(const std::filesystem::path& file, const RgbaImage& image, int scans);
 // Writes a PNG that is only a signature, a header claiming the given size, a few
 // bytes of data and an end chunk: enough to probe, nothing to decode.
 void writeClaimedPng(const std::filesystem::path& file, std::uint32_t width, std::uint32_t height);

@@ -182,6 +182,20 @@ void PackServer::serve(const std::string& path, void* opaque) {
         case Fault::Kind::redirect:
             response.set_redirect(fault->text, fault->status);
             return;
+        case Fault::Kind::trickle:
+            response.set_chunked_content_provider(
+                "application/octet-stream", [this, body, sent = std::size_t{0}](std::size_t, httplib::DataSink& sink) mutable {
+                    {
+                        std::unique_lock lock(mutex_);
+                        changed_.wait_for(lock, std::chrono::milliseconds(50), [&] { return stopping_; });
+                        if (stopping_ || sent == body.size()) {
+                            sink.done();
+                            return true;
+                        }
+                    }
+                    return sink.write(&body[sent++], 1);
+                });
+            return;
     }
 }
 

@@ -36,7 +36,7 @@ std::string fileDigest(const std::filesystem::path& file);
 class PackServer {
 public:
     struct Fault {
-        enum class Kind { status, body, truncated, extended, endless, hang, redirect };
+        enum class Kind { status, body, truncated, extended, endless, hang, redirect, trickle };
         Kind kind = Kind::status;
         int status = 0;
         std::string text;  // the body for `body`, the location for `redirect`
@@ -48,6 +48,8 @@ public:
         static Fault endlessBody() { return {Kind::endless, 200, {}}; }
         static Fault hanging() { return {Kind::hang, 200, {}}; }
         static Fault redirectTo(std::string location) { return {Kind::redirect, 302, std::move(location)}; }
+        // The true body, one byte every 50 ms: steady, so never a stall.
+        static Fault trickling() { return {Kind::trickle, 200, {}}; }
     };
 
     explicit PackServer(std::filesystem::path root);

@@ -3,7 +3,13 @@
 // Pushes poses through the real pet renderer on virtual time and writes every
 // picture it paints as one contact sheet, with a line per picture saying which
 // clip, frame, facing and effect it shows. A POSE is a state name followed by
-// comma-separated flags: left, repeats, plain, replay=N.
+// comma-separated flags: left, repeats, plain, replay=N, and for the pictures
+// around the pet prop=KIND, extra=KIND+KIND..., bin, badge=KIND.
+//
+// pelto-render-sheet --props --style STYLE [--base B ...] --out FILE.png
+// pelto-render-sheet --item NAME --base B --style STYLE --out FILE.png
+// Draws the prop pictures of a pack style as a labelled sheet, or writes one
+// picture exactly as the renderer gets it.
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,14 +18,20 @@
 #include <string>
 #include <vector>
 
+#include <iostream>
+
 #include <QGuiApplication>
 
+#include "app/rendering/prop_art.hpp"
+#include "tools/render_sheet/prop_modes.hpp"
 #include "tools/render_sheet/sheet_run.hpp"
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: pelto-render-sheet --pack DIR [--variant ID] [--hold SECONDS] [--seed N] --out FILE.png POSE...\n";
+    "usage: pelto-render-sheet --pack DIR [--variant ID] [--hold SECONDS] [--seed N] --out FILE.png POSE...\n"
+    "       pelto-render-sheet --props --style STYLE [--base B ...] --out FILE.png\n"
+    "       pelto-render-sheet --item NAME --base B --style STYLE --out FILE.png\n";
 
 struct Arguments {
     std::string pack;
@@ -83,14 +95,21 @@ std::optional<Arguments> parseArguments(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Nothing is shown on a screen, so no display is needed.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Qt would take the options it knows (such as -style) out of the list, so
+    // it sees only the program name.
+    int qtArgc = 1;
+    QGuiApplication application(qtArgc, argv);
+    if (const auto status = pelto::render_sheet::runPropModes(argc, argv, pelto::PropArt::folder(), std::cout, std::cerr)) {
+        return *status;
+    }
+
     const auto arguments = parseArguments(argc, argv);
     if (!arguments) {
         std::fputs(kUsage, stderr);
         return 2;
     }
-    // Nothing is shown on a screen, so no display is needed.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication application(argc, argv);
 
     try {
         const pelto::Pack pack = pelto::Pack::load(arguments->pack, false);

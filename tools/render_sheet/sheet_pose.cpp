@@ -1,5 +1,7 @@
 #include "tools/render_sheet/sheet_pose.hpp"
 
+#include "tools/render_sheet/sheet_props.hpp"
+
 #include <charconv>
 #include <vector>
 
@@ -52,6 +54,8 @@ std::optional<SheetPose> parseSheetPose(std::string_view text, std::string& erro
                 return std::nullopt;
             }
             pose.replay = *replay;
+        } else if (const auto applied = applyPropFlag(flag, pose, error)) {
+            if (!*applied) return std::nullopt;
         } else {
             error = "unknown flag \"" + std::string(flag) + "\" in \"" + std::string(text) + "\"";
             return std::nullopt;

@@ -8,6 +8,7 @@
 
 #include "app/rendering/manual_scheduler.hpp"
 #include "app/rendering/pet_renderer.hpp"
+#include "tools/render_sheet/sheet_props.hpp"
 
 namespace pelto::sheet {
 
@@ -50,7 +51,9 @@ ContactGrid runSheet(const Pack& pack, const SheetOptions& options, const std::v
     const double scale = pack.manifest().render.defaultScale;
     const Size sprite{std::round(pack.frameWidth() * scale), std::round(pack.frameHeight() * scale)};
     renderer.configure(sprite, scale);
-    const double margin = std::ceil(std::max(16.0, 0.3 * std::max(sprite.width, sprite.height)));
+    // Props stand beside the pet and badges rise over it.
+    const double room = showsProps(poses) ? 1.0 : 0.3;
+    const double margin = std::ceil(std::max(16.0, room * std::max(sprite.width, sprite.height)));
     const QSize cellSize(static_cast<int>(sprite.width + 2 * margin), static_cast<int>(sprite.height + 2 * margin));
     renderer.view().setSize({static_cast<double>(cellSize.width()), static_cast<double>(cellSize.height())});
     const Point stand{cellSize.width() / 2.0, margin};
@@ -66,16 +69,17 @@ ContactGrid runSheet(const Pack& pack, const SheetOptions& options, const std::v
         changed = false;
         QImage cell = grid.blankCell();
         QPainter painter(&cell);
-        renderer.view().paint(painter, cell.rect());
+        renderer.view().paint(painter, cell.rect(), scheduler.now());
         painter.end();
-        printLine(describeCell(grid.count(), poseIndex, scheduler.now(), renderer, state));
+        printLine(describeCell(grid.count(), poseIndex, scheduler.now(), renderer, state) + describeProps(renderer));
         grid.add(std::move(cell));
     };
 
     for (std::size_t i = 0; i < poses.size(); ++i) {
         const SheetPose& pose = poses[i];
-        renderer.applyPose(pose.state, pose.repeats, pose.replay, pose.facingRight, std::nullopt, spriteFrame, {},
-                           std::nullopt, std::nullopt, pose.plain);
+        const SheetProps props = placeProps(pose, stand, sprite);
+        renderer.applyPose(pose.state, pose.repeats, pose.replay, pose.facingRight, props.prop, spriteFrame,
+                           props.extraProps, pose.badge, props.bin, pose.plain);
         recordIfChanged(i, pose.state);
         const double end = static_cast<double>(i + 1) * options.hold;
         for (auto due = scheduler.nextDueTime(); due && *due <= end; due = scheduler.nextDueTime()) {

@@ -36,11 +36,26 @@ struct CookieData {
 
 }  // namespace
 
+int handleXError(Display* display, XErrorEvent* event);
+
+// Whoever handled X errors before us: the handler found when our first display
+// opened, or one a trap displaced because it was set after ours (Qt sets its
+// own when its connection opens).
+XErrorHandler foreignHandler() {
+    for (ErrorTrap* trap = currentTrap; trap; trap = trap->outer_) {
+        if (trap->displaced_ != handleXError) return trap->displaced_;
+    }
+    return previousHandler;
+}
+
 // Errors of our displays outside a trap come from requests whose outcome nobody
 // waits for (selecting events on a window that just closed); they are dropped
 // rather than ending the process, which is Xlib's default.
 int handleXError(Display* display, XErrorEvent* event) {
-    if (!isOurs(display)) return previousHandler ? previousHandler(display, event) : 0;
+    if (!isOurs(display)) {
+        const XErrorHandler foreign = foreignHandler();
+        return foreign ? foreign(display, event) : 0;
+    }
     if (currentTrap && currentTrap->display_ == display && currentTrap->error_ == 0) {
         currentTrap->error_ = event->error_code;
     }
@@ -49,12 +64,15 @@ int handleXError(Display* display, XErrorEvent* event) {
 
 ErrorTrap::ErrorTrap(Display* display) : display_(display), outer_(currentTrap) {
     XSync(display_, False);
+    // Ours may have been replaced since the display opened; a trap needs it.
+    displaced_ = XSetErrorHandler(handleXError);
     currentTrap = this;
 }
 
 ErrorTrap::~ErrorTrap() {
     XSync(display_, False);
     currentTrap = outer_;
+    XSetErrorHandler(displaced_);
 }
 
 int ErrorTrap::sync() {

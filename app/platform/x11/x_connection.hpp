@@ -101,7 +101,8 @@ private:
 };
 
 // Catches X protocol errors raised by requests made while it lives, instead of
-// letting Xlib end the process. Windows of other programs can vanish at any
+// letting Xlib end the process; errors of other connections still reach the
+// handler that was there before. Windows of other programs can vanish at any
 // moment, so every read of a foreign window runs inside one.
 class ErrorTrap {
 public:
@@ -116,8 +117,10 @@ public:
 
 private:
     friend int handleXError(Display*, XErrorEvent*);
+    friend XErrorHandler foreignHandler();
     Display* display_;
     ErrorTrap* outer_;
+    XErrorHandler displaced_ = nullptr;
     int error_ = 0;
 };
 

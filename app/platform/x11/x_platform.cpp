@@ -1,12 +1,13 @@
 // The composition root of the X11 platform: one connection, its services and
 // the pump that drives them from Qt's event loop.
 // Qt before Xlib: Xlib's macros (Status, None) break Qt's headers.
-#include <QTimer>
+#include <QObject>
 
 #include <cstdlib>
 
 #include "app/platform/dbus/dbus_session_state.hpp"
 #include "app/platform/platform.hpp"
+#include "app/rendering/timers.hpp"
 
 #include "app/platform/x11/x_connection.hpp"
 #include "app/platform/x11/x_desktop.hpp"
@@ -19,8 +20,8 @@
 namespace pelto::platform {
 namespace {
 
-// How often the watch looks at what sends no event.
-constexpr int kWatchIntervalMs = 1000;
+// How often the watch looks at what sends no event, in seconds.
+constexpr double kWatchInterval = 1.0;
 
 DBusSessionState::Buses busesOf(const PlatformOptions& options) {
     return {QString::fromStdString(options.sessionBusAddress), QString::fromStdString(options.systemBusAddress)};
@@ -36,14 +37,7 @@ public:
           shortcuts_(*connection_, events_),
           mouse_(*connection_, events_),
           drag_(*connection_, events_),
-          pump_(*connection_) {
-        watch_.setTimerType(Qt::CoarseTimer);
-        watch_.setInterval(kWatchIntervalMs);
-        QObject::connect(&watch_, &QTimer::timeout, [this] {
-            desktop_.recheckScreens();
-            power_.recheck();
-        });
-    }
+          pump_(*connection_) {}
 
     PlatformEvents& events() override { return events_; }
     Desktop& desktop() override { return desktop_; }
@@ -53,19 +47,25 @@ public:
     DragPasteboard& drag() override { return drag_; }
 
     void setWatching(bool wanted) override {
-        if (wanted == watch_.isActive()) return;
+        if (wanted == isWatching()) return;
         if (wanted) {
             // What changed while nobody looked is reported at once.
-            desktop_.recheckScreens();
-            power_.recheck();
-            watch_.start();
+            look();
+            // A second late or early changes nothing: the coarse timer lets the
+            // system bundle this wake-up with others.
+            watch_ = scheduleRepeating(watchOwner_, kWatchInterval, [this] { look(); }, Qt::CoarseTimer);
         } else {
-            watch_.stop();
+            watch_.invalidate();
         }
     }
-    bool isWatching() const override { return watch_.isActive(); }
+    bool isWatching() const override { return watch_.isValid(); }
 
 private:
+    void look() {
+        desktop_.recheckScreens();
+        power_.recheck();
+    }
+
     // Declared in the order they depend on each other: the pump goes first and
     // the signals' object last.
     PlatformEvents events_;
@@ -77,7 +77,8 @@ private:
     x11::XMouseMonitor mouse_;
     x11::XDragPasteboard drag_;
     x11::XQtPump pump_;
-    QTimer watch_;
+    QObject watchOwner_;
+    TimerHandle watch_;
 };
 
 }  // namespace

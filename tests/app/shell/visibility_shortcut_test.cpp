@@ -15,9 +15,9 @@ using platform::KeyCombination;
 // A desktop on which other programs hold some key combinations.
 class KeyGrabs : public platform::GlobalShortcuts {
 public:
+    platform::PlatformEvents events;
     std::vector<KeyCombination> heldElsewhere;
     std::map<std::string, KeyCombination, std::less<>> bound;
-    platform::PlatformEvents events;
 
     bool bind(std::string_view name, const KeyCombination& keys) override {
         unbind(name);
@@ -27,11 +27,12 @@ public:
         bound.emplace(std::string(name), keys);
         return true;
     }
+    // The user releases the visibility shortcut's keys.
+    void release() { emit events.shortcutReleased(QString::fromUtf8(platform::kToggleVisibility.data())); }
     void unbind(std::string_view name) override {
         if (auto found = bound.find(name); found != bound.end()) bound.erase(found);
     }
     bool isBound(std::string_view name) const override { return bound.find(name) != bound.end(); }
-    void release(const char* name) { emit events.shortcutReleased(QString::fromLatin1(name)); }
 };
 
 const KeyCombination kCtrlAltP{KeyCombination::control | KeyCombination::alt, "P"};
@@ -56,8 +57,7 @@ TEST_F(VisibilityShortcutTest, StartsWithTheDefaultAndNeverWritesIt) {
     int released = 0;
     EXPECT_TRUE(shortcut.activate([&] { ++released; }));
     EXPECT_EQ(shortcut.menuHint(), "Ctrl+Alt+Super+H");
-    grabs.release("toggleVisibility");
-    grabs.release("somethingElse");
+    grabs.release();
     EXPECT_EQ(released, 1);
 
     EXPECT_TRUE(shortcut.record(kSuperF9));

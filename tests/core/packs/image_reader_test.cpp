@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <utility>
+#include <vector>
 
 #include "core/packs/image_reader.hpp"
 #include "core/packs/pack_error.hpp"
@@ -58,6 +63,69 @@ TEST(ImageReader, RefusesWhatItCannotOrMustNotDecode) {
     }
     for (const char* name : {"none.png", "text.png", "huge.png", "wide.png", "lying.png", "cut.jpg"}) {
         EXPECT_EQ(thrownPackError([&] { decodeImage(dir / name); }), PackError::unreadableImage(dir / name)) << name;
+    }
+}
+
+// Something to see in every row and column, so a lost row or pass shows.
+RgbaImage pattern(int width, int height) {
+    RgbaImage image(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.set(x, y, {static_cast<std::uint8_t>(x * 37 + y), static_cast<std::uint8_t>(y * 53), 90,
+                             static_cast<std::uint8_t>(255 - (x + y) % 3 * 100)});
+    return image;
+}
+
+std::vector<std::uint8_t> bytesOf(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(ImageReader, InterlacedPngsDecodeLikePlainOnesAtEverySize) {
+    TempDir dir;
+    for (const auto& [width, height] : {std::pair{1, 1}, {1, 5}, {5, 1}, {2, 2}, {3, 3}, {16, 8}, {9, 17}}) {
+        const RgbaImage image = pattern(width, height);
+        testing::writePng(dir / "plain.png", image);
+        testing::writePng(dir / "interlaced.png", image, true);
+        EXPECT_EQ(decodeImage(dir / "interlaced.png").rgba, decodeImage(dir / "plain.png").rgba) << width << "x" << height;
+    }
+}
+
+// Each of these once decoded "successfully": slowly, or with made-up pixels.
+TEST(ImageReader, RefusesDamagedOrBloatedImagesAsUnreadable) {
+    TempDir dir;
+    const RgbaImage image = pattern(64, 64);
+    const auto cutInHalf = [&](const char* name) {
+        auto bytes = bytesOf(dir / name);
+        bytes.resize(bytes.size() / 2);
+        testing::writeBytes(dir / (std::string("half-") + name), bytes);
+    };
+    testing::writePng(dir / "frame.png", image);
+    cutInHalf("frame.png");
+    testing::writePng(dir / "interlaced.png", image, true);
+    cutInHalf("interlaced.png");
+    // A 16 x 8 picture whose data would inflate to 16 MiB.
+    testing::writePaddedPng(dir / "padded.png", pattern(16, 8), std::size_t{16} << 20);
+    testing::writeJpeg(dir / "photo.jpg", image, 90);
+    cutInHalf("photo.jpg");
+    // Stray bytes where the scan's marker should be.
+    auto extraneous = bytesOf(dir / "photo.jpg");
+    const std::vector<std::uint8_t> startOfScan{0xFF, 0xDA};
+    extraneous.insert(std::search(extraneous.begin(), extraneous.end(), startOfScan.begin(), startOfScan.end()),
+                      {0x12, 0x34, 0x56});
+    testing::writeBytes(dir / "extraneous.jpg", extraneous);
+    testing::writeProgressiveJpeg(dir / "many-scans.jpg", image, 150);
+
+    for (const char* name : {"half-frame.png", "half-interlaced.png", "padded.png", "half-photo.jpg", "extraneous.jpg",
+                             "many-scans.jpg"}) {
+        EXPECT_EQ(thrownPackError([&] { decodeImage(dir / name); }), PackError::unreadableImage(dir / name)) << name;
+    }
+    // The sound originals still decode, and so does a progressive file of an
+    // ordinary number of scans.
+    testing::writeProgressiveJpeg(dir / "progressive.jpg", image, 64);
+    testing::writePaddedPng(dir / "unpadded.png", pattern(16, 8), 0);
+    for (const char* name : {"frame.png", "interlaced.png", "photo.jpg", "progressive.jpg", "unpadded.png"}) {
+        EXPECT_NO_THROW(decodeImage(dir / name)) << name;
     }
 }
 

@@ -111,6 +111,15 @@ TEST(ManifestDecoding, ShapeErrorsAreDecodingErrors) {
     EXPECT_THROW(Manifest::decode(overflowing), DecodingError);
 }
 
+TEST(ManifestDecoding, RefusesEveryByteButWhitespaceAfterTheDocument) {
+    using namespace std::string_literals;
+    const std::string document = base().dump();
+    for (const std::string& tail : {"\0"s, "\0garbage"s, "\n\0"s, "x"s, "{}"s}) {
+        EXPECT_THROW(Manifest::decode(document + tail), DecodingError) << ::testing::PrintToString(tail);
+    }
+    EXPECT_NO_THROW(Manifest::decode(document + " \r\n\t"));
+}
+
 TEST(ManifestDecoding, RefusesAlternatesNestedDeeperThanAnyPackNeeds) {
     // Written as text: building this document as a JSON value would itself
     // recurse once per level.
@@ -149,6 +158,13 @@ struct RuleCase {
 TEST(ManifestRules, EachRuleRaisesItsOwnError) {
     const auto alt = [](json& m) -> json& { return m["states"]["idle"]["alternates"] = json::array({clipJson("a.png", 8, 8, 1)}); };
     const auto transition = [](const json& clip) { return withClip({{"from", {"sit"}}, {"to", {"walk"}}}, clip); };
+    const auto variants = [](json& m, int count) {
+        for (int i = 1; i < count; ++i) {
+            json variant = m["variants"][0];
+            variant["id"] = "v" + std::to_string(i);
+            m["variants"].push_back(variant);
+        }
+    };
     const std::vector<RuleCase> cases{
         {"minimal", [](json&) {}, std::nullopt},
         {"version 2 wins over later faults",
@@ -161,12 +177,16 @@ TEST(ManifestRules, EachRuleRaisesItsOwnError) {
         {"scale huge but finite", [](json& m) { m["render"]["defaultScale"] = 1e308; }, PackError::invalidRender()},
         {"scale beyond the sane limit", [](json& m) { m["render"]["defaultScale"] = 65; }, PackError::invalidRender()},
         {"scale at the limit", [](json& m) { m["render"]["defaultScale"] = 64; }, std::nullopt},
+        {"scale that divides to infinity", [](json& m) { m["render"]["defaultScale"] = 5e-324; }, PackError::invalidRender()},
+        {"scale at the floor", [](json& m) { m["render"]["defaultScale"] = 0.01; }, std::nullopt},
         {"anchor of one", [](json& m) { m["render"]["anchor"] = {0.5}; }, PackError::invalidRender()},
         {"anchor of three", [](json& m) { m["render"]["anchor"] = {0.5, 0, 0}; }, PackError::invalidRender()},
         {"anchor empty", [](json& m) { m["render"]["anchor"] = json::array(); }, PackError::invalidRender()},
         {"anchor above 1", [](json& m) { m["render"]["anchor"] = {0.5, 1.01}; }, PackError::invalidRender()},
         {"anchor 0 and 1", [](json& m) { m["render"]["anchor"] = {0, 1}; }, std::nullopt},
         {"no variants", [](json& m) { m["variants"] = json::array(); }, PackError::invalidVariants()},
+        {"65 variants", [variants](json& m) { variants(m, 65); }, PackError::invalidVariants()},
+        {"64 variants", [variants](json& m) { variants(m, 64); }, std::nullopt},
         {"duplicate variant ids",
          [](json& m) { m["variants"].push_back(m["variants"][0]); },
          PackError::invalidVariants()},
@@ -189,6 +209,18 @@ TEST(ManifestRules, EachRuleRaisesItsOwnError) {
         {"weight -1", [](json& m) { m["personality"] = {{"weights", {{"sit", -1}}}}; }, PackError::invalidPersonality()},
         {"whenPounced", [](json& m) { m["personality"] = {{"social", {{"whenPounced", "hide"}}}}; }, PackError::invalidPersonality()},
         {"clingy 2", [](json& m) { m["personality"] = {{"social", {{"clingy", 2}}}}; }, PackError::invalidPersonality()},
+        // Finite, but the engine's speeds, intervals and weight sums would not be.
+        {"speed 1e308", [](json& m) { m["personality"] = {{"speed", 1e308}}; }, PackError::invalidPersonality()},
+        {"speed 5e-324", [](json& m) { m["personality"] = {{"speed", 5e-324}}; }, PackError::invalidPersonality()},
+        {"activity 1e308", [](json& m) { m["personality"] = {{"activity", 1e308}}; }, PackError::invalidPersonality()},
+        {"activity 5e-324", [](json& m) { m["personality"] = {{"activity", 5e-324}}; }, PackError::invalidPersonality()},
+        {"sleepAfter past a week", [](json& m) { m["personality"] = {{"sleepAfter", 604801}}; }, PackError::invalidPersonality()},
+        {"weight 1e308", [](json& m) { m["personality"] = {{"weights", {{"sit", 1e308}, {"walk", 1e308}}}}; }, PackError::invalidPersonality()},
+        {"every number at its limit",
+         [](json& m) {
+             m["personality"] = {{"speed", 100}, {"activity", 0.01}, {"sleepAfter", 604800}, {"weights", {{"sit", 1000}, {"walk", 0}}}};
+         },
+         std::nullopt},
         {"empty personality", [](json& m) { m["personality"] = json::object(); }, std::nullopt},
         {"missing react", [](json& m) { m["states"].erase("react"); }, PackError::missingState(PetState::react)},
         {"missing sit and react",
@@ -204,6 +236,8 @@ TEST(ManifestRules, EachRuleRaisesItsOwnError) {
         {"fps 0", [](json& m) { m["states"]["sit"]["fps"] = 0; }, PackError::invalidState("sit")},
         {"fps 121", [](json& m) { m["states"]["sit"]["fps"] = 121; }, PackError::invalidState("sit")},
         {"fps 120", [](json& m) { m["states"]["sit"]["fps"] = 120; }, std::nullopt},
+        {"fps that makes an endless clip", [](json& m) { m["states"]["sit"]["fps"] = 5e-324; }, PackError::invalidState("sit")},
+        {"fps at the floor", [](json& m) { m["states"]["sit"]["fps"] = 0.01; }, std::nullopt},
         {"width 8193", [](json& m) { m["states"]["sit"]["frameSize"] = {8193, 8}; }, PackError::invalidState("sit")},
         {"height 0", [](json& m) { m["states"]["sit"]["frameSize"] = {8, 0}; }, PackError::invalidState("sit")},
         {"frame size of three", [](json& m) { m["states"]["sit"]["frameSize"] = {8, 8, 8}; }, PackError::invalidState("sit")},
@@ -228,6 +262,10 @@ TEST(ManifestRules, EachRuleRaisesItsOwnError) {
          [alt](json& m) { alt(m)[0]["alternates"] = json::array(); },
          PackError::invalidState("idle")},
         {"main state with alternates", [alt](json& m) { alt(m); }, std::nullopt},
+        {"33 alternates", [](json& m) { m["states"]["idle"]["alternates"] = json(std::vector<json>(33, clipJson("a.png", 8, 8, 1))); },
+         PackError::invalidState("idle")},
+        {"32 alternates", [](json& m) { m["states"]["idle"]["alternates"] = json(std::vector<json>(32, clipJson("a.png", 8, 8, 1))); },
+         std::nullopt},
         {"width 10 beside idle 8", [](json& m) { m["states"]["sit"]["frameSize"] = {10, 30}; }, std::nullopt},
         {"width 9", [](json& m) { m["states"]["sit"]["frameSize"] = {9, 8}; }, PackError::mixedFrameSizes()},
         {"width 6", [](json& m) { m["states"]["sit"]["frameSize"] = {6, 8}; }, PackError::mixedFrameSizes()},
@@ -295,8 +333,10 @@ TEST(ManifestRules, EachRuleRaisesItsOwnError) {
 TEST(ManifestRules, ReactEffect) {
     Manifest::Effect effect{"fx.png", {4, 4}, 3, {0, 0}};
     EXPECT_NO_THROW(validateEffect(effect));
+    EXPECT_NO_THROW(validateEffect(Manifest::Effect{"fx.png", {4, 4}, 3, {-8192, 8192}}));
     for (auto broken : {Manifest::Effect{"fx.png", {4}, 3, {0, 0}}, Manifest::Effect{"fx.png", {4, 8193}, 3, {0, 0}},
-                        Manifest::Effect{"fx.png", {4, 4}, 0, {0, 0}}, Manifest::Effect{"fx.png", {4, 4}, 3, {0}}}) {
+                        Manifest::Effect{"fx.png", {4, 4}, 0, {0, 0}}, Manifest::Effect{"fx.png", {4, 4}, 3, {0}},
+                        Manifest::Effect{"fx.png", {4, 4}, 3, {1e308, 0}}, Manifest::Effect{"fx.png", {4, 4}, 3, {0, -8193}}}) {
         EXPECT_THROW(validateEffect(broken), PackError);
     }
 }

@@ -98,8 +98,8 @@ protected:
     }
 
     PackDownloader downloader(TransferOptions options) const { return PackDownloader(server->baseURL(), packs, options); }
-    // Transfers that must succeed get the patient limit: a loaded machine can
-    // starve a transfer for a second; only the time-out cases need the short one.
+    // Paths that should succeed get the patient limit: on a loaded machine a
+    // healthy transfer can pause for a second.
     PackDownloader downloader() const { return downloader(patient); }
     std::string fileRequest(std::size_t i) const { return "/tabby/files/" + index.files.at(i).sha256; }
 
@@ -277,6 +277,58 @@ TEST_F(PackDownloaderTest, EveryFailureLeavesTheOldCopyAndNoStaging) {
             EXPECT_EQ(broken.fileRequestCount(), 0u);
         }
         EXPECT_LT(std::chrono::steady_clock::now() - started, 5s);
+    }
+}
+
+TEST_F(PackDownloaderTest, AnInstallEndsAtItsDeadlineHoweverSteadilyTheServerTrickles) {
+    const TransferOptions defaults;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(defaults.installDeadline(start, 0) - start, 60s);
+    EXPECT_EQ(defaults.installDeadline(start, 8 * 1024 * 90) - start, 150s);
+
+    // The trickle keeps well above the low-speed limit, so only the deadline
+    // can end it: half a second, with the declared size adding next to nothing.
+    TransferOptions shortDeadline = fast;
+    shortDeadline.installTime = 500ms;
+    shortDeadline.installRate = 1 << 30;
+    for (const std::string& trickling : {std::string("/tabby/index.json"), fileRequest(0)}) {
+        SCOPED_TRACE(trickling);
+        PackServer slow(dir / "server");
+        slow.inject(trickling, PackServer::Fault::trickling());
+        EXPECT_EQ(outcomeOf([&] { PackDownloader(slow.baseURL(), packs, shortDeadline).install("tabby", [](double) {}); }),
+                  "transport timedOut");
+        expectOldCopyAndNoStaging();
+    }
+}
+
+TEST_F(PackDownloaderTest, ChecksEveryRedirectTargetBeforeFollowingIt) {
+    // Reserved for documentation, so off loopback and with nobody there.
+    const std::string elsewhere = "http://192.0.2.1:8080";
+    testing::writeText(dir / "server" / "mirror" / "tabby" / "index.json", index.toJSON());
+    struct Case {
+        std::string from;
+        std::string to;
+        std::string expected;
+    };
+    const std::vector<Case> cases{
+        {"/tabby/index.json", elsewhere + "/tabby/index.json", "transport refused"},
+        {fileRequest(2), elsewhere + fileRequest(2), "transport refused"},
+        {fileRequest(2), "file:///etc/passwd", "transport refused"},
+        {"/tabby/index.json", "/mirror/tabby/index.json", "installed"},
+    };
+    for (const Case& redirect : cases) {
+        SCOPED_TRACE(redirect.to);
+        PackServer server(dir / "server");
+        server.inject(redirect.from, PackServer::Fault::redirectTo(redirect.to));
+        EXPECT_EQ(outcomeOf([&] { PackDownloader(server.baseURL(), packs, patient).install("tabby", [](double) {}); }),
+                  redirect.expected);
+        if (redirect.expected == "installed") {
+            EXPECT_EQ(server.requests().at(1), "/mirror/tabby/index.json");
+            continue;
+        }
+        expectOldCopyAndNoStaging();
+        const auto requests = server.requests();
+        EXPECT_EQ(std::count(requests.begin(), requests.end(), redirect.from), 1);
     }
 }
 

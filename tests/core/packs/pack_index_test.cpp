@@ -46,6 +46,11 @@ TEST(PackIndexJSON, RefusesMissingKeysWrongTypesAndNonJSON) {
          }) {
         expectInvalidJSON(text);
     }
+    // The parser alone would take a NUL byte for the end of the body.
+    using namespace std::string_literals;
+    expectInvalidJSON(validIndex().toJSON() + "\0"s);
+    expectInvalidJSON(validIndex().toJSON() + "\0{\"id\":\"other\"}"s);
+    EXPECT_EQ(PackIndex::fromJSON(validIndex().toJSON() + " \r\n\t"), validIndex());
 }
 
 TEST(PackIndexValidity, RefusesUnsafeOrRepeatedPathsBadSizesAndDigestLengths) {

@@ -163,6 +163,13 @@ TEST(PackLoading, SequenceFramesComeInNaturalOrderAndMustMatchTheFrameSize) {
     pack.writeManifest();
     EXPECT_EQ(loadError(pack.folder), PackError::missingFile(pack.file("seq")));
 
+    // Clips that share a folder are each held to their own frame count.
+    pack.manifest["states"]["sit"]["frames"] = 3;
+    pack.manifest["states"]["sit"]["alternates"] = json::array({clipJson("seq", 8, 8, 4, true)});
+    pack.writeManifest();
+    EXPECT_EQ(loadError(pack.folder), PackError::missingFile(pack.file("seq")));
+    pack.manifest["states"]["sit"].erase("alternates");
+
     pack.manifest["states"]["sit"]["frames"] = 3;
     pack.writeManifest();
     testing::writePng(pack.file("seq/f2.PNG"), RgbaImage(8, 9));
@@ -171,6 +178,50 @@ TEST(PackLoading, SequenceFramesComeInNaturalOrderAndMustMatchTheFrameSize) {
     pack.manifest["states"]["sit"]["sequence"] = "nowhere";
     pack.writeManifest();
     EXPECT_EQ(loadError(pack.folder), PackError::missingFile(pack.file("nowhere")));
+}
+
+// Loading probes each variant's images, so counts that multiply are capped and
+// checked before any file is looked at: none of these packs has a single image.
+TEST(PackLoading, CountsThatMultiplyAreRefusedBeforeAnyFileIsProbed) {
+    const auto variants = [](json& m, int count) {
+        for (int i = 1; i < count; ++i) {
+            json variant = m["variants"][0];
+            variant["id"] = "v" + std::to_string(i);
+            m["variants"].push_back(variant);
+        }
+    };
+    const std::vector<std::pair<std::string, std::function<void(json&)>>> hostile{
+        {"a thousand variants of a thousand alternates",
+         [&](json& m) {
+             variants(m, 1000);
+             m["states"]["idle"]["alternates"] = json(std::vector<json>(1000, clipJson("idle.png", 8, 8, 2)));
+         }},
+        {"64 variants of long sequences",
+         [&](json& m) {
+             variants(m, 64);
+             for (const char* state : {"idle", "walk", "sit", "sleep", "react"})
+                 m["states"][state] = clipJson(std::string(state) + "/", 8, 8, 10000, true);
+         }},
+        {"64 variants of many transitions",
+         [&](json& m) {
+             variants(m, 64);
+             json clip = clipJson("t.png", 8, 8, 1);
+             clip.update(json{{"from", {"sit"}}, {"to", {"walk"}}});
+             m["transitions"] = json(std::vector<json>(4000, clip));
+         }},
+    };
+    TempDir dir;
+    for (const auto& [name, edit] : hostile) {
+        PackFixture pack(dir / "pack");
+        edit(pack.manifest);
+        pack.writeManifest();
+        EXPECT_EQ(loadError(pack.folder), PackError::invalidVariants()) << name;
+    }
+
+    PackFixture alternates(dir / "alternates");
+    alternates.manifest["states"]["idle"]["alternates"] = json(std::vector<json>(1000, clipJson("idle.png", 8, 8, 2)));
+    alternates.writeManifest();
+    EXPECT_EQ(loadError(alternates.folder), PackError::invalidState("idle"));
 }
 
 TEST(PackLoading, EveryVariantsImagesAreProbed) {
