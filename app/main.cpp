@@ -1,7 +1,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <random>
 
 #include <QApplication>
 #include <QIcon>
@@ -11,19 +10,10 @@
 #include "app/base/resources.hpp"
 #include "app/base/settings_store.hpp"
 #include "app/platform/log.hpp"
-#include "app/platform/platform.hpp"
 #include "app/shell/app_delegate.hpp"
 #include "app/shell/single_instance.hpp"
 #include "app/stage/stage_start.hpp"
-
-namespace {
-
-std::uint64_t randomSeed() {
-    std::random_device device;
-    return (static_cast<std::uint64_t>(device()) << 32) ^ device();
-}
-
-}  // namespace
+#include "app/stage/stage_system.hpp"
 
 int main(int argc, char** argv) {
     using namespace pelto;
@@ -32,12 +22,8 @@ int main(int argc, char** argv) {
         std::printf("pelto %.*s\n", static_cast<int>(build_config::version.size()), build_config::version.data());
         return 0;
     }
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) {
-        appLogger().error("Tidak ada layar X: DISPLAY tidak diatur");
-        return 1;
-    }
-    const shell::SingleInstance instance(shell::SingleInstance::defaultLockFile(display));
+    if (!stage::StageSystem::hasDisplay()) return 1;
+    const shell::SingleInstance instance(shell::SingleInstance::defaultLockFile(std::getenv("DISPLAY")));
     if (instance.outcome() == shell::SingleInstance::Outcome::alreadyRunning) {
         std::printf("%.*s\n", static_cast<int>(shell::kAlreadyRunning.size()), shell::kAlreadyRunning.data());
         return 0;
@@ -57,25 +43,14 @@ int main(int argc, char** argv) {
 
     SettingsStore settings(settingsFile(),
                            SettingsStore::overlayFromArguments(std::vector<std::string>(argv, argv + argc)));
-    std::unique_ptr<platform::Platform> platform;
-    try {
-        platform = platform::openPlatform();
-    } catch (const platform::NoDisplayError& error) {
-        appLogger().error(error.what());
-        return 1;
-    }
-    const auto overlay = platform::openOverlayWindowSystem();
-    if (!overlay) {
-        appLogger().error("Tidak ada layar X untuk jendela hewan");
-        return 1;
-    }
-    const auto sound = platform::makeSystemSoundOutput();
+    auto system = stage::StageSystem::open();
+    if (!system) return 1;
     const auto propsFolder = Resources().props();
-    stage::StageServices services{*platform,
-                                  *overlay,
-                                  *sound,
+    stage::StageServices services{*system->platform,
+                                  *system->overlay,
+                                  *system->sound,
                                   systemClock(),
-                                  randomSeed(),
+                                  stage::randomSeed(),
                                   settings.text("debugStartX"),
                                   [propsFolder](const std::string& style) {
                                       return stage::styleHasBoxPicture(propsFolder, style);
@@ -83,6 +58,7 @@ int main(int argc, char** argv) {
 
     int status = 0;
     {
+        // The delegate, and the stage within its model, go before the desktop.
         shell::AppDelegate delegate(AppModel::discoverPacks(), AppEnvironment::standard(settings), services);
         status = application.exec();
     }

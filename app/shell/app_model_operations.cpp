@@ -1,40 +1,37 @@
-#include <QGuiApplication>
-#include <QScreen>
-
-#include "app/platform/log.hpp"
 #include "app/shell/app_model.hpp"
-#include "app/shell/settings_keys.hpp"
 #include "app/stage/pet_controller.hpp"
 
 namespace pelto {
 
 void AppModel::togglePause() {
+    auto* pets = controller();
     if (isPaused_) {
-        if (!controller_) return;
+        if (!pets) return;
         // Showing the pets is the stage's one way to end a pause before its
         // hour is up; pets the user hid stay hidden.
-        const bool hidden = controller_->currentStatus().isHiddenByUser;
-        controller_->setHiddenByUser(false);
-        if (hidden) controller_->setHiddenByUser(true);
+        const bool hidden = pets->currentStatus().isHiddenByUser;
+        pets->setHiddenByUser(false);
+        if (hidden) pets->setHiddenByUser(true);
         return;
     }
     usage_->recordHidden(QStringLiteral("pause"));
-    if (controller_) controller_->pause(3600);
+    if (pets) pets->pause(3600);
 }
 
 void AppModel::comeHere() {
-    if (!controller_) return;
-    controller_->comeHere();
-    settings_.set(keys::screenID, controller_->screenID());
+    auto* pets = controller();
+    if (!pets) return;
+    pets->comeHere();
+    saveScreen();
 }
 
 void AppModel::moveToScreen(std::uint32_t displayNumber) {
     if (displayNumber == screenID_ || !desktop_) return;
     for (const auto& screen : desktop_->platform.desktop().screens()) {
         if (screen.displayNumber != displayNumber) continue;
-        if (controller_) {
-            controller_->move(screen);
-            settings_.set(keys::screenID, controller_->screenID());
+        if (auto* pets = controller()) {
+            pets->move(screen);
+            saveScreen();
         }
         return;
     }

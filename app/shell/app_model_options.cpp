@@ -40,11 +40,18 @@ std::vector<AppModel::Character> AppModel::selfTestCharacters(const Character& m
     return characters;
 }
 
+// The films (debugDuet, debugCommand, debugToy) wait for the stage to film;
+// the self-test starts here, once the stage runs.
+void AppModel::startDiagnosticRuns(stage::PetController&) {
+    if (isSelfTest()) startSelfTest();
+}
+
 void AppModel::startSelfTest() {
     // Every line reaches a pipe as soon as it is printed.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     scheduleOnce(*this, 0.3, [this] {
-        const bool shown = controller_ && controller_->panel().isOrderedFront() && controller_->isShowing();
+        auto* pets = controller();
+        const bool shown = pets && pets->panel().isOrderedFront() && pets->isShowing();
         std::printf(shown ? "self-test: ok    pet tampil\n" : "self-test: GAGAL pet tampil\n");
         // Leaving the loop, not the process, so that everything is torn down.
         QCoreApplication::exit(shown ? 0 : 1);

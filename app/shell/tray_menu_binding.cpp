@@ -1,16 +1,10 @@
 #include "app/shell/tray_menu_binding.hpp"
 
 #include "app/shell/app_model.hpp"
-#include "app/shell/menu_status_texts.hpp"
 #include "app/stage/pet_controller.hpp"
 
 namespace pelto::shell {
 namespace {
-
-std::optional<Species> mainSpecies(const AppModel& model) {
-    if (!model.character()) return std::nullopt;
-    return model.character()->pack.manifest().species;
-}
 
 // "Bark"/"Meow" and "Do a Trick" act on every pet's engine at one moment, then
 // draw the new poses at once.
@@ -49,22 +43,15 @@ TrayMenuSnapshot menuSnapshot(AppModel& model) {
     snapshot.isPaused = model.isPaused();
     snapshot.hasCompanion = model.companion().has_value();
     snapshot.catsInteract = model.catsInteract();
-    snapshot.isDog = isDog(mainSpecies(model));
-    snapshot.isCat = isCat(mainSpecies(model));
+    snapshot.isDog = model.isDog();
+    snapshot.isCat = model.isCat();
     snapshot.hasUpdater = model.updater() != nullptr;
-    const std::string name = displayName(snapshot.hasCompanion, model.petName().toStdString(),
-                                          model.companionName().toStdString());
-    snapshot.duetStatus = duetStatus(model.isHidden(), model.isPaused(), model.duetScene());
-    snapshot.menuHeader = menuHeader(snapshot.duetStatus, name);
-    snapshot.todaySummary = todaySummary(model.tally(), dayKey(model.clock().localCalendar()));
-    snapshot.holdingBoxTitle = holdingBoxTitle(model.shelf().isOpen, model.shelf().count);
-    auto* controller = model.controller();
-    bool playsWithToys = false;
-    if (controller && !controller->pets().empty()) {
-        snapshot.availableCommands = controller->availableCommands();
-        playsWithToys = controller->pets().front()->playsWithToys();
-    }
-    snapshot.playthings = playthings(controller != nullptr, playsWithToys);
+    snapshot.menuHeader = model.menuHeader();
+    snapshot.duetStatus = model.duetStatus();
+    snapshot.todaySummary = model.todaySummary();
+    snapshot.holdingBoxTitle = model.holdingBoxTitle();
+    if (auto* controller = model.controller()) snapshot.availableCommands = controller->availableCommands();
+    snapshot.playthings = model.playthings();
     if (const auto* shortcut = model.visibilityShortcut()) snapshot.visibilityShortcut = shortcut->menuHint();
     return snapshot;
 }
@@ -104,7 +91,11 @@ void runMenuAction(AppModel& model, const TrayMenuAction& action, const std::fun
         }
     }
     if (const auto interaction = countedInteraction(action)) {
-        model.usage().record(*interaction == "feed" ? stage::Interaction::feed : stage::Interaction::play);
+        const bool feeding = *interaction == "feed";
+        model.record(feeding ? stage::Interaction::feed : stage::Interaction::play);
+        if (feeding && std::holds_alternative<MenuAction>(action) && std::get<MenuAction>(action) == MenuAction::feed) {
+            model.recordMeal();
+        }
     }
 }
 

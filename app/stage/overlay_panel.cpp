@@ -1,7 +1,10 @@
 #include "app/stage/overlay_panel.hpp"
 
+#include <QGuiApplication>
+#include <QLineF>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyleHints>
 #include <QWheelEvent>
 #include <QWindow>
 
@@ -15,6 +18,7 @@ MouseView::MouseView(QWidget* parent) : QWidget(parent) {
     setMouseTracking(false);
 }
 
+
 void MouseView::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
@@ -23,17 +27,26 @@ void MouseView::paintEvent(QPaintEvent* event) {
     paintStage(painter, event->rect());
 }
 
+void MouseView::countPress(QMouseEvent* event) {
+    const QStyleHints* hints = QGuiApplication::styleHints();
+    const QPointF at = event->globalPosition();
+    const qint64 time = static_cast<qint64>(event->timestamp());
+    const bool repeated = clickCount_ > 0 && time - lastPressTime_ <= hints->mouseDoubleClickInterval() &&
+                          QLineF(at, lastPress_).length() <= hints->mouseDoubleClickDistance();
+    clickCount_ = repeated ? clickCount_ + 1 : 1;
+    lastPress_ = at;
+    lastPressTime_ = time;
+}
+
 void MouseView::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
-    clickCount_ = 1;
+    countPress(event);
     onDown(toGlobal(event->globalPosition()));
 }
 
 void MouseView::mouseDoubleClickEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) return;
-    // The second press of a double click; its release carries the count 2.
-    clickCount_ = 2;
-    onDown(toGlobal(event->globalPosition()));
+    // Qt's name for the second press of a double click; counted like any.
+    mousePressEvent(event);
 }
 
 void MouseView::mouseMoveEvent(QMouseEvent* event) {
@@ -44,7 +57,6 @@ void MouseView::mouseMoveEvent(QMouseEvent* event) {
 void MouseView::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
     onUp(clickCount_);
-    clickCount_ = 1;
 }
 
 void MouseView::wheelEvent(QWheelEvent* event) { onScroll(toGlobal(event->globalPosition())); }

@@ -37,7 +37,13 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
+    // Presses in quick succession at nearly one spot count up, as the
+    // desktop's double-click settings say.
+    void countPress(QMouseEvent* event);
+
     int clickCount_ = 1;
+    QPointF lastPress_;
+    qint64 lastPressTime_ = 0;
 };
 
 // The one transparent window of the stage: it covers the whole frame of one

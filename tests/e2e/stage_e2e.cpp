@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QLineF>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -49,18 +51,25 @@ protected:
         return ids;
     }
 
-    // A pixel of the cat: the one that changed most near the middle of the
-    // left monitor just above the dock.
+    // A pixel of the cat: of the pixels that changed near the middle of the
+    // left monitor just above the dock, the one nearest to their centre, which
+    // lies in the body rather than on a moving tail or an outline.
     std::optional<QPoint> petPixel(const QImage& after) const {
-        std::optional<QPoint> best;
-        int most = 120;
+        std::vector<QPoint> changed;
+        double sx = 0, sy = 0;
         for (int y = 600; y < 760; ++y) {
             for (int x = 440; x < 840; ++x) {
-                const int d = difference(before.pixel(x, y), after.pixel(x, y));
-                if (d > most) most = d, best = QPoint(x, y);
+                if (difference(before.pixel(x, y), after.pixel(x, y)) <= 60) continue;
+                changed.emplace_back(x, y);
+                sx += x;
+                sy += y;
             }
         }
-        return best;
+        if (changed.size() < 50) return std::nullopt;
+        const QPointF centre(sx / static_cast<double>(changed.size()), sy / static_cast<double>(changed.size()));
+        return *std::min_element(changed.begin(), changed.end(), [&](QPoint a, QPoint b) {
+            return QLineF(centre, a).length() < QLineF(centre, b).length();
+        });
     }
 
     QImage before;
@@ -133,6 +142,49 @@ TEST_F(Stage, ClicksBesideThePetReachTheWindowBelowAndClicksOnItDoNot) {
     }
     EXPECT_TRUE(line.has_value()) << "the sentinel click never came";
     EXPECT_EQ(capture("xdotool getactivewindow"), active);
+}
+
+TEST_F(Stage, AClickOnThePetPlaysItsSoundAndAHoldPutsItToSleep) {
+    start();
+    const auto pixel = petPixel(screenshot("after"));
+    ASSERT_TRUE(pixel.has_value());
+    Process sinks({"pactl", "subscribe"});
+    run({"xdotool", "mousemove", std::to_string(pixel->x()), std::to_string(pixel->y())});
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    run({"xdotool", "click", "1"});
+    EXPECT_TRUE(sinks.waitForLine("'new' on sink-input", 5).has_value()) << "no sound reached the null sink";
+
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));  // the reaction ends
+    const QImage awake = screenshot("awake");
+    run({"xdotool", "mousedown", "1"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    run({"xdotool", "mouseup", "1"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    const QImage asleep = screenshot("asleep");
+    // Lying down, the cat is lower: rows above its sleeping body clear.
+    int changed = 0;
+    for (int y = 600; y < 760; ++y)
+        for (int x = 440; x < 840; ++x) changed += difference(awake.pixel(x, y), asleep.pixel(x, y)) > 60;
+    EXPECT_GT(changed, 200) << "the pet looks the same after a long press";
+}
+
+TEST_F(Stage, ACarriedPetTakesTheOverlayOntoTheNextMonitor) {
+    start();
+    const auto pixel = petPixel(screenshot("after"));
+    ASSERT_TRUE(pixel.has_value());
+    run({"xdotool", "mousemove", std::to_string(pixel->x()), std::to_string(pixel->y())});
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    run({"xdotool", "mousedown", "1"});
+    // Relative moves, as a hand makes them.
+    for (int i = 0; i < 40; ++i) {
+        run({"xdotool", "mousemove_relative", "--", "20", "-5"});
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    const std::string id = overlayId();
+    EXPECT_TRUE(eventually([&] {
+        return capture("xwininfo -id " + id).find("Absolute upper-left X:  1280") != std::string::npos;
+    }, 5)) << capture("xwininfo -id " + id);
+    run({"xdotool", "mouseup", "1"});
 }
 
 class StageNoCompositor : public Stage {};

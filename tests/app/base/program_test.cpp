@@ -34,13 +34,12 @@ TEST(Program, AnswersVersionWithoutADisplay) {
     EXPECT_TRUE(run.error.isEmpty());
 }
 
-TEST(Program, OtherwiseSaysTheStageIsNotBuiltYet) {
+TEST(Program, WithoutADisplaySaysSoAndEndsWithOne) {
     for (const QStringList& arguments : {QStringList{}, QStringList{"-debugSelfTest", "YES"}}) {
         const Outcome run = runProgram(arguments);
-        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_EQ(run.exitCode, 1);
         EXPECT_TRUE(run.out.isEmpty());
-        EXPECT_EQ(run.error.count('\n'), 1);
-        EXPECT_TRUE(run.error.contains("not built yet")) << run.error.toStdString();
+        EXPECT_TRUE(run.error.contains("DISPLAY")) << run.error.toStdString();
     }
 }
 

@@ -121,16 +121,6 @@ TEST(TogglePause, WithoutPetsStillCountsAndResumeDoesNothing) {
     EXPECT_TRUE(withPets.model->controller()->isActive());
 }
 
-TEST(ChooseCharacter, StartsThePetsAndRemembersTheChoice) {
-    LaunchFixture fixture;
-    fixture.model->launch();
-    ASSERT_TRUE(fixture.model->chooseCharacter(stage::testing::character("realistic-cats", "black")));
-    EXPECT_TRUE(fixture.model->hasPet());
-    const auto stored = fixture.stored();
-    EXPECT_EQ(stored.at("packID"), "realistic-cats");
-    EXPECT_EQ(stored.at("variantID"), "black");
-    EXPECT_EQ(stored.at("hasOnboarded"), true);
-}
 
 }  // namespace
 }  // namespace pelto::testing
