@@ -7,12 +7,11 @@
 
 #include "app/base/build_config.hpp"
 #include "app/base/clock.hpp"
-#include "app/base/resources.hpp"
 #include "app/base/settings_store.hpp"
 #include "app/platform/log.hpp"
+#include "app/rendering/prop_art.hpp"
 #include "app/shell/app_delegate.hpp"
 #include "app/shell/single_instance.hpp"
-#include "app/stage/stage_start.hpp"
 #include "app/stage/stage_system.hpp"
 
 int main(int argc, char** argv) {
@@ -45,15 +44,14 @@ int main(int argc, char** argv) {
                            SettingsStore::overlayFromArguments(std::vector<std::string>(argv, argv + argc)));
     auto system = stage::StageSystem::open();
     if (!system) return 1;
-    const auto propsFolder = Resources().props();
     stage::StageServices services{*system->platform,
                                   *system->overlay,
                                   *system->sound,
                                   systemClock(),
                                   stage::randomSeed(),
                                   settings.text("debugStartX"),
-                                  [propsFolder](const std::string& style) {
-                                      return stage::styleHasBoxPicture(propsFolder, style);
+                                  [](const std::string& style) {
+                                      return PropArt::image(PropArt::Item::box, style).has_value();
                                   }};
 
     int status = 0;

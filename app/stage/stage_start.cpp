@@ -60,13 +60,4 @@ std::optional<platform::ScreenInfo> savedScreen(const std::vector<platform::Scre
     return screens.front();
 }
 
-bool styleHasBoxPicture(const std::optional<std::filesystem::path>& propsFolder, const std::string& style) {
-    if (!propsFolder || style.empty() || style == "." || style == ".." ||
-        style.find_first_of(std::string("/\\\0", 3)) != std::string::npos) {
-        return false;
-    }
-    std::error_code error;
-    return std::filesystem::is_regular_file(*propsFolder / style / "box.png", error);
-}
-
 }  // namespace pelto::stage

@@ -30,8 +30,4 @@ PetTuning savedTuning(const SettingsStore& settings);
 std::optional<platform::ScreenInfo> savedScreen(const std::vector<platform::ScreenInfo>& screens,
                                                 const SettingsStore& settings);
 
-// Whether a style folder under the prop pictures holds a picture of the box. A
-// style that is no plain folder name has none.
-bool styleHasBoxPicture(const std::optional<std::filesystem::path>& propsFolder, const std::string& style);
-
 }  // namespace pelto::stage

@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "tests/e2e/support/screenshots.hpp"
 #include "tests/e2e/support/x_test_support.hpp"
 #include "tests/support/http_recorder.hpp"
 

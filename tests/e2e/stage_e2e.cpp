@@ -1,11 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <QImage>
-#include <QLineF>
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "tests/e2e/support/screenshots.hpp"
 #include "tests/e2e/support/x_test_support.hpp"
 
 // The real program on the test stack: one cat in the overlay over the left
@@ -27,10 +25,6 @@ bool eventually(const std::function<bool()>& check, double seconds = 10) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return check();
-}
-
-int difference(QRgb a, QRgb b) {
-    return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
 }
 
 class Stage : public ::testing::Test {
@@ -51,25 +45,9 @@ protected:
         return ids;
     }
 
-    // A pixel of the cat: of the pixels that changed near the middle of the
-    // left monitor just above the dock, the one nearest to their centre, which
-    // lies in the body rather than on a moving tail or an outline.
+    // A pixel of the cat, which sits on the dock at the left monitor's middle.
     std::optional<QPoint> petPixel(const QImage& after) const {
-        std::vector<QPoint> changed;
-        double sx = 0, sy = 0;
-        for (int y = 600; y < 760; ++y) {
-            for (int x = 440; x < 840; ++x) {
-                if (difference(before.pixel(x, y), after.pixel(x, y)) <= 60) continue;
-                changed.emplace_back(x, y);
-                sx += x;
-                sy += y;
-            }
-        }
-        if (changed.size() < 50) return std::nullopt;
-        const QPointF centre(sx / static_cast<double>(changed.size()), sy / static_cast<double>(changed.size()));
-        return *std::min_element(changed.begin(), changed.end(), [&](QPoint a, QPoint b) {
-            return QLineF(centre, a).length() < QLineF(centre, b).length();
-        });
+        return middleOfChange(before, after, QRect(440, 600, 400, 160));
     }
 
     QImage before;

@@ -34,13 +34,12 @@ TEST(Program, AnswersVersionWithoutADisplay) {
     EXPECT_TRUE(run.error.isEmpty());
 }
 
-TEST(Program, WithoutADisplaySaysSoAndEndsWithOne) {
-    for (const QStringList& arguments : {QStringList{}, QStringList{"-debugSelfTest", "YES"}}) {
-        const Outcome run = runProgram(arguments);
-        EXPECT_EQ(run.exitCode, 1);
-        EXPECT_TRUE(run.out.isEmpty());
-        EXPECT_TRUE(run.error.contains("DISPLAY")) << run.error.toStdString();
-    }
+TEST(Program, WithoutADisplayTheStageSaysSoAndEnds) {
+    const Outcome run = runProgram({"-debugState", "sit"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.out.isEmpty());
+    EXPECT_EQ(run.error.count('\n'), 1);
+    EXPECT_TRUE(run.error.contains("DISPLAY")) << run.error.toStdString();
 }
 
 }  // namespace

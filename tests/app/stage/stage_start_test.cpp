@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "app/platform/log.hpp"
-#include "tests/support/image_files.hpp"
 #include "tests/support/pack_fixture.hpp"
 #include "tests/support/temp_dir.hpp"
 
@@ -86,17 +85,6 @@ TEST_F(StageStart, TuningAndScreenFollowTheSettings) {
     EXPECT_EQ(savedScreen({left, right}, settings({{"screenID", "3"}})), left);
     EXPECT_EQ(savedScreen({left, right}, settings({{"screenID", "-1"}})), left);
     EXPECT_FALSE(savedScreen({}, settings({})).has_value());
-}
-
-TEST_F(StageStart, BoxPicturesAreLookedUpOnlyInsideThePropsFolder) {
-    pelto::testing::writeText(dir / "props" / "paper" / "box.png", "png");
-    pelto::testing::writeText(dir / "box.png", "png");
-    EXPECT_TRUE(styleHasBoxPicture(dir / "props", "paper"));
-    EXPECT_FALSE(styleHasBoxPicture(dir / "props", "ink"));
-    for (const char* style : {"", ".", "..", "../props/paper", "paper/../paper"}) {
-        EXPECT_FALSE(styleHasBoxPicture(dir / "props", style)) << style;
-    }
-    EXPECT_FALSE(styleHasBoxPicture(std::nullopt, "paper"));
 }
 
 }  // namespace

@@ -376,7 +376,7 @@ TEST_F(PackDownloaderTest, AStagedPackOfAnotherIdIsRefused) {
     testing::writePackServerTree(dir / "impostor-server", "tabby", impostor.folder);
     PackServer other(dir / "impostor-server");
 
-    EXPECT_EQ(outcomeOf([&] { PackDownloader(other.baseURL(), packs, patient).install("tabby", [](double) {}); }),
+    EXPECT_EQ(outcomeOf([&] { PackDownloader(other.baseURL(), packs, fast).install("tabby", [](double) {}); }),
               "invalidIndex");
     expectOldCopyAndNoStaging();
 }
@@ -434,7 +434,7 @@ TEST_F(PackDownloaderTest, TwoInstallsOfOneIdStageApart) {
 
 TEST_F(PackDownloaderTest, InstallsFromAFileBaseWithoutStatusChecks) {
     const std::string base = "file://" + (dir / "server").string();
-    EXPECT_EQ(outcomeOf([&] { PackDownloader(base, packs, patient).install("tabby", [](double) {}); }), "installed");
+    EXPECT_EQ(outcomeOf([&] { PackDownloader(base, packs, fast).install("tabby", [](double) {}); }), "installed");
     EXPECT_EQ(snapshot(packs / "tabby"), snapshot(dir / "source" / "tabby"));
 }
 

@@ -70,12 +70,6 @@ std::string capture(const std::string& command) {
     return out;
 }
 
-QImage screenshot(const std::string& name) {
-    const std::string file = std::string(std::getenv("PELTO_XSTACK_DIR")) + "/" + name + ".png";
-    run({"import", "-window", "root", file});
-    return QImage(QString::fromStdString(file)).convertToFormat(QImage::Format_RGB32);
-}
-
 std::optional<int> Process::signalAndWait(int signal, double seconds) {
     if (pid_ <= 0) return std::nullopt;
     kill(pid_, signal);

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QImage>
-
 #include <sys/types.h>
 
 #include <QObject>
@@ -55,9 +53,6 @@ int run(std::vector<std::string> argv);
 
 // What a shell command prints on standard output.
 std::string capture(const std::string& command);
-
-// The whole X screen, saved as <name>.png in the stack's folder.
-QImage screenshot(const std::string& name);
 
 // A test window of ours; the id it reports once mapped.
 struct TestWindow {

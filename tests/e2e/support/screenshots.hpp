@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+
+#include <optional>
+#include <string>
+
+// Finding what Pelto painted by comparing pictures of the root window.
+namespace pelto::testing::e2e {
+
+// The root window now, saved as <name>.png in the test stack's folder.
+QImage screenshot(const std::string& name);
+
+// The sum of the channel differences of two pixels.
+int difference(QRgb a, QRgb b);
+
+// Of the pixels inside `area` that differ between the pictures, the one
+// nearest to their centre: inside a painted pet rather than on its outline or
+// a tail that moves. None when fewer than 50 changed.
+std::optional<QPoint> middleOfChange(const QImage& before, const QImage& after, const QRect& area);
+
+}  // namespace pelto::testing::e2e
