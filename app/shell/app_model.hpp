@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,19 +18,28 @@
 #include "app/base/settings_store.hpp"
 #include "app/rendering/timer_handle.hpp"
 #include "app/shell/analytics.hpp"
+#include "app/shell/launch_at_login.hpp"
 #include "app/shell/pack_catalogue.hpp"
 #include "app/shell/pack_discovery.hpp"
 #include "app/shell/pet_stage.hpp"
 #include "app/shell/saved_settings.hpp"
+#include "app/shell/settings_model.hpp"
 #include "app/shell/stage_settings.hpp"
 #include "app/shell/updater.hpp"
 #include "app/shell/usage_tracker.hpp"
+#include "app/shell/utility_window.hpp"
+#include "app/shell/visibility_shortcut.hpp"
+#include "app/stage/stage_services.hpp"
 #include "app/stage/pet_tuning.hpp"
 #include "core/duet/duet_scene.hpp"
 #include "core/engine/command.hpp"
 #include "core/engine/trackers/daily_tally.hpp"
 
 namespace pelto {
+
+namespace stage {
+class PetController;
+}
 
 // What the model needs of the world outside it. Tests hand in a temporary
 // settings file, a manual clock and loopback addresses.
@@ -202,6 +213,50 @@ public:
     // The menu's Feed: counts this hour as a meal hour once.
     void recordMeal();
 
+    // ---- Launch (app_model_launch.cpp) ----
+    // The desktop the pets live on: the stage is built over it and the
+    // visibility shortcut bound on it. Without it (tests of the windows) launch
+    // binds no shortcut and starts no pets. The services outlive the model.
+    void attachDesktop(stage::StageServices services);
+    // Once, when the loop has started: analytics, the visibility shortcut, then
+    // the saved character's pets or the window that chooses one.
+    void launch();
+    void handleVisibilityShortcut();
+    // None before a desktop is attached.
+    shell::VisibilityShortcut* visibilityShortcut() const { return shortcut_; }
+    // What opens the tray menu as a click on the tray icon would.
+    void setStatusItemClick(std::function<void()> click) { statusItemClick_ = std::move(click); }
+    void clickStatusItem();
+
+    // ---- Utility windows (app_model_windows.cpp) ----
+    using ViewBuilder = std::function<QWidget*(AppModel&)>;
+    // One window per id: a visible one is raised, a closed one built afresh.
+    void openWindow(const QString& id, const QString& title, bool transparentTitleBar, const ViewBuilder& build);
+    void openPicker();
+    void openOnboarding();
+    void openSettings();
+    void openAbout();
+    void closeWindow(const QString& id);
+    void closePicker() { closeWindow(QStringLiteral("picker")); }
+    void closeOnboarding() { closeWindow(QStringLiteral("onboarding")); }
+    // The window kept for an id, visible or closed; none when never opened.
+    shell::UtilityWindow* window(const QString& id) const;
+
+    // ---- The menu's and Settings' operations (app_model_operations.cpp) ----
+    void togglePause();
+    void comeHere();
+    void moveToScreen(std::uint32_t displayNumber);
+    std::vector<shell::DisplayChoice> displays() const;
+    QString sizeLabel() const;
+    bool launchesAtLogin() const;
+    void setLaunchAtLogin(bool enabled);
+    // Where the login item lives; tests point it into a temporary folder.
+    void setLoginItem(shell::LaunchAtLogin item) { loginItem_ = std::move(item); }
+
+    // ---- Diagnostic options (app_model_options.cpp) ----
+    // One character per installed pack, never the main character itself.
+    std::vector<Character> selfTestCharacters(const Character& main) const;
+
 signals:
     void packsChanged();
     void characterChanged();
@@ -263,6 +318,16 @@ private:
     StageFactory stageFactory_;
     std::unique_ptr<PetStage> petStage_;
     TimerHandle routine_;
+
+    // Launch and the windows.
+    void applyDebugOpen();
+    void startSelfTest();
+    std::optional<stage::StageServices> desktop_;
+    shell::VisibilityShortcut* shortcut_ = nullptr;
+    std::function<void()> statusItemClick_;
+    std::optional<shell::LaunchAtLogin> loginItem_;
+    // Last, so that windows (whose views read the model) go first.
+    std::map<QString, std::unique_ptr<shell::UtilityWindow>> windows_;
 };
 
 }  // namespace pelto

@@ -139,11 +139,6 @@ void AppModel::applyDiagnosticLocks(stage::PetController& controller) {
     }
 }
 
-// The films (debugDuet, debugCommand, debugToy) and the self-test start here,
-// once the stage runs and before the pets count as started; they come with the
-// diagnostic launch options.
-void AppModel::startDiagnosticRuns(stage::PetController&) {}
-
 bool AppModel::isSelfTest() const { return settings_.boolean(keys::debugSelfTest).value_or(false); }
 
 }  // namespace pelto
