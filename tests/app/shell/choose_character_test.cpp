@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QSignalSpy>
 
 #include "app/platform/log.hpp"
@@ -83,14 +85,17 @@ TEST(ChooseCharacter, ThePaletteIsStoredOrRemovedAndReported) {
     EXPECT_FALSE(stored.contains("furPrimary"));
     EXPECT_FALSE(stored.contains("furSecondary"));
 
-    const auto sent = model.signalsSent();
+    const auto sent = model.signalsSent("character.chosen", 2);
     std::vector<QJsonObject> chosen;
     for (const auto& body : sent) {
         if (body["signal"] == "character.chosen") chosen.push_back(body["parameters"].toObject());
     }
+    // Each signal is its own request, so the collector may hear them in either order.
+    std::sort(chosen.begin(), chosen.end(),
+              [](const QJsonObject& a, const QJsonObject& b) { return a["variant"].toString() < b["variant"].toString(); });
     ASSERT_EQ(chosen.size(), 2u);
-    EXPECT_EQ(chosen[0], (QJsonObject{{"pack", "realistic-cats"}, {"variant", "ginger"}, {"personalized", "true"}}));
-    EXPECT_EQ(chosen[1], (QJsonObject{{"pack", "realistic-cats"}, {"variant", "black"}, {"personalized", "false"}}));
+    EXPECT_EQ(chosen[0], (QJsonObject{{"pack", "realistic-cats"}, {"variant", "black"}, {"personalized", "false"}}));
+    EXPECT_EQ(chosen[1], (QJsonObject{{"pack", "realistic-cats"}, {"variant", "ginger"}, {"personalized", "true"}}));
 }
 
 TEST(ChooseCharacter, TheSizeStepIsFittedAndAlwaysHandedOn) {
@@ -185,7 +190,7 @@ TEST(Friend, ChoosingStoresThePackAndVariantOnly) {
     // The same friend again reloads it and reports again.
     ASSERT_TRUE(model->chooseCompanion(character("realistic-cats-siamese", "blue")));
     std::vector<QJsonObject> chosen;
-    for (const auto& body : model.signalsSent()) {
+    for (const auto& body : model.signalsSent("companion.chosen", 2)) {
         if (body["signal"] == "companion.chosen") chosen.push_back(body["parameters"].toObject());
     }
     ASSERT_EQ(chosen.size(), 2u);

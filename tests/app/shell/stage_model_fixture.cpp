@@ -1,5 +1,6 @@
 #include "tests/app/shell/stage_model_fixture.hpp"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -140,13 +141,25 @@ nlohmann::json StageModelFixture::storedSettings() const {
     return bytes.str().empty() ? nlohmann::json::object() : nlohmann::json::parse(bytes.str());
 }
 
-std::vector<QJsonObject> StageModelFixture::signalsSent() {
-    runEventsFor(std::chrono::milliseconds(200));
-    std::vector<QJsonObject> bodies;
-    for (const auto& request : collector.requests()) {
-        bodies.push_back(QJsonDocument::fromJson(QByteArray::fromStdString(request.body)).object());
+std::vector<QJsonObject> StageModelFixture::signalsSent(const QString& awaited, std::size_t awaitedCount) {
+    const auto received = [this] {
+        std::vector<QJsonObject> bodies;
+        for (const auto& request : collector.requests()) {
+            bodies.push_back(QJsonDocument::fromJson(QByteArray::fromStdString(request.body)).object());
+        }
+        return bodies;
+    };
+    if (awaitedCount == 0) {
+        runEventsFor(std::chrono::milliseconds(200));
+    } else {
+        runEventsUntil([&] {
+            const auto bodies = received();
+            return static_cast<std::size_t>(std::count_if(bodies.begin(), bodies.end(), [&](const QJsonObject& body) {
+                       return body["signal"].toString() == awaited;
+                   })) >= awaitedCount;
+        });
     }
-    return bodies;
+    return received();
 }
 
 }  // namespace pelto::testing

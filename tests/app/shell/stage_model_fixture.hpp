@@ -59,9 +59,10 @@ public:
     AppModel& operator*() { return *model; }
     AppModel* operator->() { return model.get(); }
     nlohmann::json storedSettings() const;
-    // The analytics signals the collector received, after a moment for those
-    // on their way.
-    std::vector<QJsonObject> signalsSent();
+    // The analytics signals the collector received: once `awaitedCount`
+    // signals named `awaited` are in (a loaded machine may take a while), or
+    // after a moment for those on their way when nothing is awaited.
+    std::vector<QJsonObject> signalsSent(const QString& awaited = {}, std::size_t awaitedCount = 0);
 
     TempDir dir;
     std::filesystem::path file = dir / "config/pelto/settings.json";
