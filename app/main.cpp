@@ -1,15 +1,64 @@
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
+#include <QApplication>
+#include <QIcon>
+
 #include "app/base/build_config.hpp"
-#include "app/stage/stage_program.hpp"
+#include "app/base/clock.hpp"
+#include "app/base/settings_store.hpp"
+#include "app/platform/log.hpp"
+#include "app/rendering/prop_art.hpp"
+#include "app/shell/app_delegate.hpp"
+#include "app/shell/single_instance.hpp"
+#include "app/stage/stage_system.hpp"
 
 int main(int argc, char** argv) {
+    using namespace pelto;
     // Answered before any toolkit starts, so it works without a display.
     if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-        std::printf("pelto %.*s\n", static_cast<int>(pelto::build_config::version.size()),
-                    pelto::build_config::version.data());
+        std::printf("pelto %.*s\n", static_cast<int>(build_config::version.size()), build_config::version.data());
         return 0;
     }
-    return pelto::stage::runStageProgram(argc, argv);
+    if (!stage::StageSystem::hasDisplay()) return 1;
+    const shell::SingleInstance instance(shell::SingleInstance::defaultLockFile(std::getenv("DISPLAY")));
+    if (instance.outcome() == shell::SingleInstance::Outcome::alreadyRunning) {
+        std::printf("%.*s\n", static_cast<int>(shell::kAlreadyRunning.size()), shell::kAlreadyRunning.data());
+        return 0;
+    }
+    if (instance.outcome() == shell::SingleInstance::Outcome::unavailable) {
+        // Better two Pelto than none: run without the lock.
+        appLogger().error("Kunci instance tidak tersedia: " + instance.error());
+    }
+
+    QApplication application(argc, argv);
+    // Closing Settings or About never ends a program that lives in the tray.
+    application.setQuitOnLastWindowClosed(false);
+    application.setApplicationName(QStringLiteral("Pelto"));
+    application.setDesktopFileName(QString::fromUtf8(build_config::applicationID.data(),
+                                                     static_cast<int>(build_config::applicationID.size())));
+    application.setWindowIcon(QIcon(QStringLiteral(":/icons/org.pelto.Pelto.svg")));
+
+    SettingsStore settings(settingsFile(),
+                           SettingsStore::overlayFromArguments(std::vector<std::string>(argv, argv + argc)));
+    auto system = stage::StageSystem::open();
+    if (!system) return 1;
+    stage::StageServices services{*system->platform,
+                                  *system->overlay,
+                                  *system->sound,
+                                  systemClock(),
+                                  stage::randomSeed(),
+                                  settings.text("debugStartX"),
+                                  [](const std::string& style) {
+                                      return PropArt::image(PropArt::Item::box, style).has_value();
+                                  }};
+
+    int status = 0;
+    {
+        // The delegate, and the stage within its model, go before the desktop.
+        shell::AppDelegate delegate(AppModel::discoverPacks(), AppEnvironment::standard(settings), services);
+        status = application.exec();
+    }
+    return status;
 }

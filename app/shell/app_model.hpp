@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,18 +16,30 @@
 #include "app/base/clock.hpp"
 #include "app/base/resources.hpp"
 #include "app/base/settings_store.hpp"
+#include "app/rendering/timer_handle.hpp"
 #include "app/shell/analytics.hpp"
+#include "app/shell/launch_at_login.hpp"
 #include "app/shell/pack_catalogue.hpp"
 #include "app/shell/pack_discovery.hpp"
+#include "app/shell/pet_stage.hpp"
 #include "app/shell/saved_settings.hpp"
+#include "app/shell/settings_model.hpp"
 #include "app/shell/stage_settings.hpp"
 #include "app/shell/updater.hpp"
 #include "app/shell/usage_tracker.hpp"
+#include "app/shell/utility_window.hpp"
+#include "app/shell/visibility_shortcut.hpp"
+#include "app/stage/stage_services.hpp"
 #include "app/stage/pet_tuning.hpp"
 #include "core/duet/duet_scene.hpp"
+#include "core/engine/command.hpp"
 #include "core/engine/trackers/daily_tally.hpp"
 
 namespace pelto {
+
+namespace stage {
+class PetController;
+}
 
 // What the model needs of the world outside it. Tests hand in a temporary
 // settings file, a manual clock and loopback addresses.
@@ -151,6 +165,98 @@ public:
     // The running stage's settings, or none before the pets start. Not owned.
     void setStageSettings(StageSettings* stage) { stage_ = stage; }
 
+    // ---- Starting the pets (app_model_start.cpp) ----
+    // How the stage is built; launch sets it before the first start.
+    void setStageFactory(StageFactory factory) { stageFactory_ = std::move(factory); }
+    // True when the pets now show the character. The first success builds the
+    // stage on the user's last display, with the friend when there is one;
+    // every later call reloads the main pet in place.
+    bool startPet(const Character& character);
+    // None before the pets first started.
+    PetStage* stage() const { return petStage_.get(); }
+    stage::PetController* controller() const { return petStage_ ? &petStage_->controller() : nullptr; }
+    bool hasRoutineTimer() const { return routine_.isValid(); }
+
+    // ---- Choosing characters (app_model_choice.cpp) ----
+    // Starts the pets with the character first and stores nothing unless that
+    // succeeds.
+    bool chooseCharacter(const Character& character);
+    bool canHaveFriend() const;
+    bool chooseCompanion(const Character& companion);
+    // Forgets the friend in the model and the settings; the stage is the
+    // caller's to clear.
+    void releaseCompanion();
+
+    // ---- What the stage reports, and the menu's status (app_model_status.cpp) ----
+    void handleDuet(std::optional<DuetScene> scene);
+    void countDuet(DuetScene scene);
+    void applyStatus(const stage::PetController::Status& status);
+    void record(UsageTracker::Interaction kind);
+    void saveScreen();
+    void syncShelf();
+    std::string holdingBoxTitle() const;
+    std::string displayName() const;
+    std::optional<std::string> duetStatus() const;
+    std::string menuHeader() const;
+    std::optional<std::string> countPhrase(const std::string& eventKey, std::string_view word,
+                                           const std::string& dayKey) const;
+    std::vector<std::string> todaySummary() const;
+    bool isDog() const;
+    bool isCat() const;
+    std::vector<Plaything> playthings() const;
+
+    // ---- The daily routine (app_model_routine.cpp) ----
+    std::string dayKey() const;
+    std::pair<std::string, int> hourKey() const;
+    // One minute's tick: the morning greeting and begging at learned meal hours.
+    void runRoutine();
+    // The menu's Feed: counts this hour as a meal hour once.
+    void recordMeal();
+
+    // ---- Launch (app_model_launch.cpp) ----
+    // The desktop the pets live on: the stage is built over it and the
+    // visibility shortcut bound on it. Without it (tests of the windows) launch
+    // binds no shortcut and starts no pets. The services outlive the model.
+    void attachDesktop(stage::StageServices services);
+    // Once, when the loop has started: analytics, the visibility shortcut, then
+    // the saved character's pets or the window that chooses one.
+    void launch();
+    void handleVisibilityShortcut();
+    // None before a desktop is attached.
+    shell::VisibilityShortcut* visibilityShortcut() const { return shortcut_; }
+    // What opens the tray menu as a click on the tray icon would.
+    void setStatusItemClick(std::function<void()> click) { statusItemClick_ = std::move(click); }
+    void clickStatusItem();
+
+    // ---- Utility windows (app_model_windows.cpp) ----
+    using ViewBuilder = std::function<QWidget*(AppModel&)>;
+    // One window per id: a visible one is raised, a closed one built afresh.
+    void openWindow(const QString& id, const QString& title, bool transparentTitleBar, const ViewBuilder& build);
+    void openPicker();
+    void openOnboarding();
+    void openSettings();
+    void openAbout();
+    void closeWindow(const QString& id);
+    void closePicker() { closeWindow(QStringLiteral("picker")); }
+    void closeOnboarding() { closeWindow(QStringLiteral("onboarding")); }
+    // The window kept for an id, visible or closed; none when never opened.
+    shell::UtilityWindow* window(const QString& id) const;
+
+    // ---- The menu's and Settings' operations (app_model_operations.cpp) ----
+    void togglePause();
+    void comeHere();
+    void moveToScreen(std::uint32_t displayNumber);
+    std::vector<shell::DisplayChoice> displays() const;
+    QString sizeLabel() const;
+    bool launchesAtLogin() const;
+    void setLaunchAtLogin(bool enabled);
+    // Where the login item lives; tests point it into a temporary folder.
+    void setLoginItem(shell::LaunchAtLogin item) { loginItem_ = std::move(item); }
+
+    // ---- Diagnostic options (app_model_options.cpp) ----
+    // One character per installed pack, never the main character itself.
+    std::vector<Character> selfTestCharacters(const Character& main) const;
+
 signals:
     void packsChanged();
     void characterChanged();
@@ -174,6 +280,11 @@ signals:
 private:
     std::optional<PackDownloader> makeDownloader() const;
     void tuningFollowUp();
+    void connectStage(PetStage& stage);
+    void applyDiagnosticLocks(stage::PetController& controller);
+    void startDiagnosticRuns(stage::PetController& controller);
+    bool isSelfTest() const;
+    void saveTally();
 
     SettingsStore& settings_;
     const Clock& clock_;
@@ -203,6 +314,20 @@ private:
     bool catsInteract_ = true;
     DailyTally tally_{"", {}};
     std::optional<PendingRestore> restoring_;
+
+    StageFactory stageFactory_;
+    std::unique_ptr<PetStage> petStage_;
+    TimerHandle routine_;
+
+    // Launch and the windows.
+    void applyDebugOpen();
+    void startSelfTest();
+    std::optional<stage::StageServices> desktop_;
+    shell::VisibilityShortcut* shortcut_ = nullptr;
+    std::function<void()> statusItemClick_;
+    std::optional<shell::LaunchAtLogin> loginItem_;
+    // Last, so that windows (whose views read the model) go first.
+    std::map<QString, std::unique_ptr<shell::UtilityWindow>> windows_;
 };
 
 }  // namespace pelto

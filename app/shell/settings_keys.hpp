@@ -31,5 +31,7 @@ inline constexpr std::string_view begMark = "begMark";
 
 inline constexpr std::string_view debugPacksURL = "debugPacksURL";
 inline constexpr std::string_view debugSelfTest = "debugSelfTest";
+inline constexpr std::string_view debugState = "debugState";
+inline constexpr std::string_view debugPose = "debugPose";
 
 }  // namespace pelto::keys

@@ -40,22 +40,6 @@ std::optional<PetCharacter> savedCharacter(const std::vector<Pack>& packs, const
     return PetCharacter{first, first.manifest().variants.front().id, std::nullopt};
 }
 
-std::optional<PetCharacter> savedCompanion(const std::vector<Pack>& packs, const SettingsStore& settings,
-                                           const PetCharacter& character) {
-    const auto packID = settings.text("companionPackID");
-    const auto variantID = settings.text("companionVariantID");
-    if (!packID || !variantID || *packID == character.pack.id()) return std::nullopt;
-    for (const Pack& pack : packs) {
-        if (pack.id() != *packID || pack.isPreview()) continue;
-        const auto& variants = pack.manifest().variants;
-        const bool known = std::any_of(variants.begin(), variants.end(),
-                                       [&](const Manifest::Variant& v) { return v.id == *variantID; });
-        if (!known) return std::nullopt;
-        return PetCharacter{pack, *variantID, std::nullopt};
-    }
-    return std::nullopt;
-}
-
 PetTuning savedTuning(const SettingsStore& settings) {
     PetTuning tuning;
     const auto step = settings.integer("sizeStep").value_or(0);

@@ -23,11 +23,6 @@ std::vector<Pack> installedPacks(const std::vector<std::filesystem::path>& folde
 // variant; none without packs.
 std::optional<PetCharacter> savedCharacter(const std::vector<Pack>& packs, const SettingsStore& settings);
 
-// The saved friend: an installed pack other than the character's that has the
-// saved variant, with the pack's own colours; none otherwise.
-std::optional<PetCharacter> savedCompanion(const std::vector<Pack>& packs, const SettingsStore& settings,
-                                           const PetCharacter& character);
-
 // sizeStep as saved; speed and activity clamped to 0.5...2.
 PetTuning savedTuning(const SettingsStore& settings);
 

@@ -8,10 +8,10 @@ namespace pelto::stage {
 
 World screenWorld(const platform::ScreenInfo& screen, const std::optional<Rect>& dock,
                   const std::vector<Rect>& windows, Size spriteSize, Point anchor) {
-    World world(screen.frame, screen.visibleFrame, dockExtent(dock, screen.frame, screen.visibleFrame), windows,
-                spriteSize, anchor);
-    world.trash = dockTrash(dock, screen.frame, screen.visibleFrame);
-    return world;
+    // Linux panels keep no Trash at their end, so the world has none and a
+    // rummaging pet brings its own bin.
+    return World(screen.frame, screen.visibleFrame, dockExtent(dock, screen.frame, screen.visibleFrame), windows,
+                 spriteSize, anchor);
 }
 
 World makeWorld(const platform::ScreenInfo& screen, const std::optional<Rect>& dock,

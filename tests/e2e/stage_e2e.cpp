@@ -18,16 +18,6 @@
 namespace pelto::testing::e2e {
 namespace {
 
-std::string capture(const std::string& command) {
-    std::string out;
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-        char buffer[512];
-        while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
-        ::pclose(pipe);
-    }
-    return out;
-}
-
 bool eventually(const std::function<bool()>& check, double seconds = 10) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (std::chrono::steady_clock::now() < end) {
@@ -43,15 +33,26 @@ protected:
     void start(const std::string& state = "sit") {
         before = screenshot("before");
         pelto = std::make_unique<Process>(std::vector<std::string>{binPath("pelto"), "-packID", "realistic-cats",
-                                                                   "-variantID", "ginger", "-debugState", state});
+                                                                   "-variantID", "ginger", "-hasOnboarded", "YES",
+                                                                   "-debugState", state});
         ASSERT_TRUE(eventually([&] { return !overlayId().empty(); })) << "no overlay window";
         std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     }
 
+    // The overlay covers a whole monitor; pelto's other mapped window is the
+    // small tray icon.
     std::string overlayId() {
-        std::string ids = capture("xdotool search --onlyvisible --pid " + std::to_string(pelto->pid()) + " 2>/dev/null");
-        if (const auto end = ids.find('\n'); end != std::string::npos) ids.resize(end);
-        return ids;
+        const std::string ids =
+            capture("xdotool search --onlyvisible --pid " + std::to_string(pelto->pid()) + " 2>/dev/null");
+        std::size_t start = 0;
+        while (start < ids.size()) {
+            const std::size_t end = ids.find('\n', start);
+            const std::string id = ids.substr(start, end - start);
+            if (!id.empty() && capture("xwininfo -id " + id).find("Width: 1280") != std::string::npos) return id;
+            if (end == std::string::npos) break;
+            start = end + 1;
+        }
+        return {};
     }
 
     // A pixel of the cat, which sits on the dock at the left monitor's middle.

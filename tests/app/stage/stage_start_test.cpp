@@ -74,32 +74,6 @@ TEST_F(StageStart, SavedCharacterNeedsAnInstalledVariantAndBothColoursForAPalett
     EXPECT_FALSE(savedCharacter({}, settings({})).has_value());
 }
 
-TEST_F(StageStart, TheFriendComesFromAnotherInstalledPackWithItsSavedVariantAndNoPalette) {
-    const auto packs = installedPacks({dir / "bundled"});
-    const PetCharacter alpha{packs[0], "tabby", std::nullopt};
-    struct Case {
-        SettingsStore::Overlay overlay;
-        std::optional<std::string> variant;
-    };
-    const Case cases[] = {
-        {{{"companionPackID", "zebra"}, {"companionVariantID", "grey"}, {"furPrimary", "#112233"},
-          {"furSecondary", "#445566"}},
-         "grey"},
-        {{{"companionPackID", "zebra"}, {"companionVariantID", "spotted"}}, std::nullopt},
-        {{{"companionPackID", "zebra"}}, std::nullopt},
-        {{{"companionPackID", "alpha"}, {"companionVariantID", "tabby"}}, std::nullopt},  // the character's own
-        {{{"companionPackID", "gone"}, {"companionVariantID", "grey"}}, std::nullopt},
-    };
-    for (const Case& c : cases) {
-        const auto companion = savedCompanion(packs, settings(c.overlay), alpha);
-        ASSERT_EQ(companion.has_value(), c.variant.has_value());
-        if (!companion) continue;
-        EXPECT_EQ(companion->pack.id(), "zebra");
-        EXPECT_EQ(companion->variant, *c.variant);
-        EXPECT_FALSE(companion->fur.has_value()) << "the main character's palette is its own";
-    }
-}
-
 TEST_F(StageStart, TuningAndScreenFollowTheSettings) {
     const PetTuning tuning = savedTuning(settings({{"sizeStep", "9"}, {"speed", "7"}, {"activity", "0.1"}}));
     EXPECT_EQ(tuning, (PetTuning{9, 2.0, 0.5}));

@@ -14,15 +14,15 @@ platform::ScreenInfo screenAt(double x, double width, double height, double dock
     return info;
 }
 
-TEST(WorldBuilding, BottomDockSplitsTheFloorAndHoldsTheTrash) {
+TEST(WorldBuilding, BottomDockSplitsTheFloorButHoldsNoTrash) {
     const auto screen = screenAt(0, 1280, 800, 40);
     const Rect dock{140, 0, 1000, 40};
     const World world = screenWorld(screen, dock, {}, Size{60, 40}, Point{0.5, 0});
     EXPECT_GT(world.ground.size(), 1u);
-    ASSERT_TRUE(world.trash.has_value());
-    EXPECT_NEAR(world.trash->x, 1140 - 20, 0.5);
+    // Panels here keep no Trash: a rummaging pet brings its own bin.
+    EXPECT_FALSE(world.trash.has_value());
 
-    // A dock on the left edge is no floor and holds no Trash.
+    // A dock on the left edge is no floor either.
     const World side = screenWorld(screenAt(0, 1280, 800, 0), Rect{0, 100, 40, 600}, {}, Size{60, 40}, Point{0.5, 0});
     EXPECT_EQ(side.ground.size(), 1u);
     EXPECT_FALSE(side.trash.has_value());

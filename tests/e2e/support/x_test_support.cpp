@@ -60,6 +60,31 @@ Process::Process(std::vector<std::string> argv) {
 
 Process::~Process() { stop(); }
 
+std::string capture(const std::string& command) {
+    std::string out;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        char buffer[512];
+        while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
+        ::pclose(pipe);
+    }
+    return out;
+}
+
+std::optional<int> Process::signalAndWait(int signal, double seconds) {
+    if (pid_ <= 0) return std::nullopt;
+    kill(pid_, signal);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+        int status = 0;
+        if (waitpid(pid_, &status, WNOHANG) == pid_) {
+            pid_ = -1;
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return std::nullopt;
+}
+
 void Process::stop() {
     if (pid_ > 0) {
         kill(pid_, SIGTERM);

@@ -37,6 +37,9 @@ public:
     // Writes a line to the program's standard input.
     void writeLine(const std::string& line);
     void stop();
+    // Sends the signal and waits for the end: the exit status (or 128 plus the
+    // signal that ended it), none when it still runs after the time.
+    std::optional<int> signalAndWait(int signal, double seconds = 10);
 
 private:
     pid_t pid_ = -1;
@@ -47,6 +50,9 @@ private:
 
 // Runs a program to its end; its exit status (-1 when it could not run).
 int run(std::vector<std::string> argv);
+
+// What a shell command prints on standard output.
+std::string capture(const std::string& command);
 
 // A test window of ours; the id it reports once mapped.
 struct TestWindow {

@@ -1,0 +1,76 @@
+#include "app/shell/app_delegate.hpp"
+
+#include <QApplication>
+#include <QSystemTrayIcon>
+#include <QTimer>
+
+#include "app/rendering/timers.hpp"
+#include "app/shell/pet_menu_fallback.hpp"
+#include "app/shell/quit_signals.hpp"
+#include "app/shell/tray_icon.hpp"
+#include "app/shell/tray_menu.hpp"
+#include "app/shell/tray_menu_binding.hpp"
+#include "app/stage/overlay_panel.hpp"
+#include "app/stage/pet_controller.hpp"
+
+namespace pelto::shell {
+
+AppDelegate::AppDelegate(std::vector<Pack> packs, AppEnvironment environment,
+                         std::optional<stage::StageServices> desktop, QObject* parent)
+    : QObject(parent) {
+    model_ = new AppModel(std::move(packs), std::move(environment), this);
+    if (desktop) model_->attachDesktop(std::move(*desktop));
+
+    menu_ = std::make_unique<TrayMenu>([this] { return menuSnapshot(*model_); },
+                                       [this](const TrayMenuAction& action) {
+                                           runMenuAction(*model_, action, [this] { requestQuit(); });
+                                       });
+    // A tray host may read the menu before it opens, so it follows the model.
+    for (const auto signal : {&AppModel::hasPetChanged, &AppModel::isAsleepChanged, &AppModel::isHiddenChanged,
+                              &AppModel::isPausedChanged, &AppModel::companionChanged, &AppModel::characterChanged,
+                              &AppModel::catsInteractChanged, &AppModel::shelfChanged, &AppModel::duetSceneChanged,
+                              &AppModel::tallyChanged, &AppModel::petNameChanged, &AppModel::companionNameChanged}) {
+        connect(model_, signal, menu_.get(), &TrayMenu::rebuild);
+    }
+    if (auto* shortcut = model_->visibilityShortcut()) {
+        connect(shortcut, &VisibilityShortcut::changed, menu_.get(), &TrayMenu::rebuild);
+    }
+    icon_ = new TrayIcon(*menu_, this);
+    model_->setStatusItemClick([this] { icon_->popUpMenu(); });
+    quitSignals_ = new QuitSignals([this] { requestQuit(); }, this);
+
+    connect(model_, &AppModel::hasPetChanged, this, &AppDelegate::watchPetsForMenu);
+    // Without a tray and without pets nothing else could reach "Quit Pelto".
+    connect(qApp, &QGuiApplication::lastWindowClosed, this, [this] {
+        if (!QSystemTrayIcon::isSystemTrayAvailable() && !model_->hasPet()) requestQuit();
+    });
+    QTimer::singleShot(0, this, &AppDelegate::launch);
+}
+
+AppDelegate::~AppDelegate() {
+    // The model (and the stage within it) goes before the menu it may open.
+    delete model_;
+    model_ = nullptr;
+    delete icon_;
+}
+
+void AppDelegate::launch() { model_->launch(); }
+
+void AppDelegate::watchPetsForMenu() {
+    auto* controller = model_->controller();
+    if (!controller) return;
+    new PetMenuFallback(*controller, *menu_, controller);
+}
+
+void AppDelegate::requestQuit() {
+    if (quitting_) return;
+    quitting_ = true;
+    model_->usage().flush();
+    if (model_->analytics().isActive()) {
+        scheduleOnce(*this, 0.3, [] { QCoreApplication::exit(0); });
+    } else {
+        QCoreApplication::exit(0);
+    }
+}
+
+}  // namespace pelto::shell

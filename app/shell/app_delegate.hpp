@@ -1,0 +1,46 @@
+#pragma once
+
+#include <memory>
+
+#include <QObject>
+
+#include "app/shell/app_model.hpp"
+
+namespace pelto::shell {
+
+class QuitSignals;
+class TrayIcon;
+class TrayMenu;
+
+// The top of the running program: it owns the model, the tray icon and its
+// menu, and answers every request to quit (the menu, Ctrl+Q, SIGTERM, SIGINT)
+// the same way: a last usage flush, then leaving the event loop, 0.3 s later
+// while analytics is on so that the flush reaches the collector.
+class AppDelegate : public QObject {
+    Q_OBJECT
+
+public:
+    // The tray and its menu exist from here on; the model's launch runs once
+    // the event loop is running.
+    AppDelegate(std::vector<Pack> packs, AppEnvironment environment, std::optional<stage::StageServices> desktop,
+                QObject* parent = nullptr);
+    ~AppDelegate() override;
+
+    AppModel& model() { return *model_; }
+    TrayMenu& menu() { return *menu_; }
+
+    void requestQuit();
+    bool isQuitting() const { return quitting_; }
+
+private:
+    void launch();
+    void watchPetsForMenu();
+
+    AppModel* model_ = nullptr;
+    std::unique_ptr<TrayMenu> menu_;
+    TrayIcon* icon_ = nullptr;
+    QuitSignals* quitSignals_ = nullptr;
+    bool quitting_ = false;
+};
+
+}  // namespace pelto::shell

@@ -1,0 +1,63 @@
+#include "app/shell/app_model.hpp"
+#include "app/stage/pet_controller.hpp"
+
+namespace pelto {
+
+void AppModel::togglePause() {
+    auto* pets = controller();
+    if (isPaused_) {
+        if (!pets) return;
+        // Showing the pets is the stage's one way to end a pause before its
+        // hour is up; pets the user hid stay hidden.
+        const bool hidden = pets->currentStatus().isHiddenByUser;
+        pets->setHiddenByUser(false);
+        if (hidden) pets->setHiddenByUser(true);
+        return;
+    }
+    usage_->recordHidden(QStringLiteral("pause"));
+    if (pets) pets->pause(3600);
+}
+
+void AppModel::comeHere() {
+    auto* pets = controller();
+    if (!pets) return;
+    pets->comeHere();
+    saveScreen();
+}
+
+void AppModel::moveToScreen(std::uint32_t displayNumber) {
+    if (displayNumber == screenID_ || !desktop_) return;
+    for (const auto& screen : desktop_->platform.desktop().screens()) {
+        if (screen.displayNumber != displayNumber) continue;
+        if (auto* pets = controller()) {
+            pets->move(screen);
+            saveScreen();
+        }
+        return;
+    }
+}
+
+std::vector<shell::DisplayChoice> AppModel::displays() const {
+    std::vector<shell::DisplayChoice> choices;
+    if (!desktop_) return choices;
+    for (const auto& screen : desktop_->platform.desktop().screens()) {
+        choices.push_back({screen.displayNumber, QString::fromStdString(screen.name)});
+    }
+    return choices;
+}
+
+QString AppModel::sizeLabel() const {
+    if (!character_) return {};
+    return shell::sizeLabel(character_->pack.manifest().render, tuning_.sizeStep);
+}
+
+bool AppModel::launchesAtLogin() const {
+    return (loginItem_ ? *loginItem_ : shell::LaunchAtLogin::forRunningProgram()).isEnabled();
+}
+
+void AppModel::setLaunchAtLogin(bool enabled) {
+    // The login item logs its own failure ("Launch at login gagal diubah: …").
+    (loginItem_ ? *loginItem_ : shell::LaunchAtLogin::forRunningProgram()).setEnabled(enabled);
+}
+
+}  // namespace pelto

@@ -1,0 +1,61 @@
+#include <cstdio>
+
+#include <QCoreApplication>
+
+#include "app/rendering/timers.hpp"
+#include "app/shell/app_model.hpp"
+#include "app/stage/overlay_panel.hpp"
+#include "app/stage/pet_controller.hpp"
+
+namespace pelto {
+
+void AppModel::applyDebugOpen() {
+    const auto open = settings_.text("debugOpen");
+    if (!open) return;
+    if (*open == "onboarding") {
+        openOnboarding();
+    } else if (*open == "picker") {
+        openPicker();
+    } else if (*open == "settings") {
+        openSettings();
+    } else if (*open == "about") {
+        openAbout();
+    } else if (*open == "menu") {
+        scheduleOnce(*this, 1.5, [this] { clickStatusItem(); });
+    }
+}
+
+std::vector<AppModel::Character> AppModel::selfTestCharacters(const Character& main) const {
+    std::vector<Character> characters;
+    const std::string& mainPack = main.pack.manifest().id;
+    for (const auto& pack : packs()) {
+        if (pack.isPreview()) continue;
+        for (const auto& variant : pack.manifest().variants) {
+            if (pack.manifest().id != mainPack || variant.id != main.variant) {
+                characters.push_back({pack, variant.id, std::nullopt});
+                break;
+            }
+        }
+    }
+    return characters;
+}
+
+// The films (debugDuet, debugCommand, debugToy) wait for the stage to film;
+// the self-test starts here, once the stage runs.
+void AppModel::startDiagnosticRuns(stage::PetController&) {
+    if (isSelfTest()) startSelfTest();
+}
+
+void AppModel::startSelfTest() {
+    // Every line reaches a pipe as soon as it is printed.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    scheduleOnce(*this, 0.3, [this] {
+        auto* pets = controller();
+        const bool shown = pets && pets->panel().isOrderedFront() && pets->isShowing();
+        std::printf(shown ? "self-test: ok    pet tampil\n" : "self-test: GAGAL pet tampil\n");
+        // Leaving the loop, not the process, so that everything is torn down.
+        QCoreApplication::exit(shown ? 0 : 1);
+    });
+}
+
+}  // namespace pelto

@@ -1,0 +1,144 @@
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include <QPointer>
+
+#include "app/platform/log.hpp"
+#include "app/rendering/timers.hpp"
+#include "app/shell/app_model.hpp"
+#include "app/shell/settings_keys.hpp"
+
+namespace pelto {
+namespace {
+
+constexpr double kRoutineInterval = 60;
+
+// The screen the user last had the pets on, else the first. Only a whole
+// number that a display can carry names one: a negative, fractional or too
+// large stored value names none.
+std::optional<platform::ScreenInfo> lastScreen(const std::vector<platform::ScreenInfo>& screens,
+                                               const SettingsStore& settings) {
+    if (screens.empty()) return std::nullopt;
+    const double saved = settings.number(keys::screenID).value_or(0);
+    if (saved >= 0 && saved <= UINT32_MAX && saved == std::floor(saved)) {
+        const auto displayNumber = static_cast<std::uint32_t>(saved);
+        for (const auto& screen : screens) {
+            if (screen.displayNumber == displayNumber) return screen;
+        }
+    }
+    return screens.front();
+}
+
+}  // namespace
+
+bool AppModel::startPet(const Character& character) {
+    if (petStage_) {
+        // Settings, callbacks, the friend and the routine stay as they are.
+        try {
+            petStage_->setCharacter(character, 0);
+        } catch (const std::exception& error) {
+            appLogger().error(std::string("Karakter gagal dimuat: ") + error.what());
+            return false;
+        }
+        markPetStarted();
+        return true;
+    }
+
+    if (!stageFactory_.screens || !stageFactory_.make) return false;
+    const auto screen = lastScreen(stageFactory_.screens(), settings_);
+    if (!screen) return false;
+
+    const bool selfTest = isSelfTest();
+    std::unique_ptr<PetStage> built;
+    std::optional<std::string> pairError;
+    if (companion_ && !selfTest) {
+        try {
+            built = stageFactory_.make({character, *companion_}, tuning_, *screen);
+        } catch (const std::exception& error) {
+            pairError = error.what();
+        }
+    }
+    if (!built) {
+        try {
+            built = stageFactory_.make({character}, tuning_, *screen);
+        } catch (const std::exception& error) {
+            // The friend stays: it was never shown to have failed on its own.
+            appLogger().error(std::string("Karakter gagal dimuat: ") + error.what());
+            return false;
+        }
+        if (pairError) {
+            appLogger().error("Teman gagal dimuat dan dilepas: " + *pairError);
+            releaseCompanion();
+        }
+        // In the self-test this drops the friend from the model only; its keys
+        // stay for the next normal launch.
+        setCompanion(std::nullopt);
+    }
+
+    connectStage(*built);
+    petStage_ = std::move(built);
+    setStageSettings(petStage_.get());
+    // The first beat publishes the first status, which the callbacks above
+    // already carry to the model.
+    petStage_->controller().refresh();
+    routine_ = scheduleRepeating(*this, kRoutineInterval, [model = QPointer<AppModel>(this)] {
+        if (model) model->runRoutine();
+    });
+    startDiagnosticRuns(petStage_->controller());
+    markPetStarted();
+    return true;
+}
+
+void AppModel::connectStage(PetStage& stage) {
+    stage::PetController& controller = stage.controller();
+    controller.interacts = catsInteract_;
+    controller.syncDuetSettings();
+
+    const QPointer<AppModel> model(this);
+    controller.onDuet = [model](std::optional<DuetScene> scene) {
+        if (model) model->handleDuet(scene);
+    };
+    controller.onStatusChange = [model](const stage::PetController::Status& status) {
+        if (model) model->applyStatus(status);
+    };
+    controller.onInteraction = [model](UsageTracker::Interaction kind) {
+        if (model) model->record(kind);
+    };
+    controller.onCross = [model] {
+        if (model) model->saveScreen();
+    };
+    const QPointer<stage::PetController> weakController(&controller);
+    stage.onHoldingBoxChange([model, weakController] {
+        if (model && weakController) model->syncShelf();
+    });
+
+    controller.sound().isEnabled = playsSounds_;
+    controller.remindsBreaks = remindsBreaks_;
+    applyDiagnosticLocks(controller);
+}
+
+void AppModel::applyDiagnosticLocks(stage::PetController& controller) {
+    const bool selfTest = isSelfTest();
+    if (const auto state = settings_.text(keys::debugState)) {
+        controller.applyDebugState(*state);
+    } else if (selfTest) {
+        controller.applyDebugState("idle");
+    }
+    const auto pose = [this] {
+        return static_cast<int>(std::clamp<std::int64_t>(settings_.integer(keys::debugPose).value_or(0), 0, INT_MAX));
+    };
+    if (selfTest) {
+        controller.lockPose(pose());
+        controller.skipTransitions();
+    } else if (settings_.contains(keys::debugPose)) {
+        controller.lockPose(pose());
+    }
+}
+
+bool AppModel::isSelfTest() const { return settings_.boolean(keys::debugSelfTest).value_or(false); }
+
+}  // namespace pelto

@@ -1,0 +1,45 @@
+#include "app/shell/onboarding_view.hpp"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "app/shell/app_model.hpp"
+#include "app/shell/character_picker_view.hpp"
+
+namespace pelto::shell {
+
+OnboardingStep parseOnboardingStep(std::string_view text) {
+    if (text == "choose") return OnboardingStep::choose;
+    if (text == "meet") return OnboardingStep::meet;
+    return OnboardingStep::welcome;
+}
+
+QString welcomeLine(const std::string& shortcutKeys) {
+    if (shortcutKeys.empty()) return QObject::tr("Pick a pet to keep you company. It lives in the tray.");
+    return QObject::tr("Pick a pet to keep you company. Press %1 to hide or show it.")
+        .arg(QString::fromStdString(shortcutKeys));
+}
+
+OnboardingView::OnboardingView(AppModel& model, std::function<void()> close, OnboardingStep step,
+                               std::optional<std::string> pickerPhoto, QWidget* parent)
+    : QWidget(parent), step_(step), pickerPhoto_(std::move(pickerPhoto)) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 8, 24, 24);
+    layout->addWidget(headingLabel(tr("Welcome to Pelto"), 1.6, this));
+
+    std::string keys;
+    if (const auto* shortcut = model.visibilityShortcut()) {
+        if (const auto combination = shortcut->keys()) keys = combination->description();
+    }
+    auto* line = new QLabel(welcomeLine(keys), this);
+    line->setObjectName(QStringLiteral("welcomeLine"));
+    line->setTextFormat(Qt::PlainText);
+    line->setWordWrap(true);
+    layout->addWidget(line);
+
+    auto* picker = new CharacterPickerView(model, pickerPhoto_, std::move(close), this);
+    picker->skipPreselection();
+    layout->addWidget(picker);
+}
+
+}  // namespace pelto::shell

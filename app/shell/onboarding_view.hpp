@@ -1,0 +1,40 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <QWidget>
+
+namespace pelto {
+class AppModel;
+}
+
+namespace pelto::shell {
+
+enum class OnboardingStep { welcome, choose, meet };
+
+// "choose" and "meet" name their steps; anything else is the welcome.
+OnboardingStep parseOnboardingStep(std::string_view text);
+
+// The welcome line, quoting the visibility shortcut's keys while it has some.
+QString welcomeLine(const std::string& shortcutKeys);
+
+// The first-run window: a welcome that says how to hide the pets, and the
+// characters to choose the first pet from.
+class OnboardingView : public QWidget {
+    Q_OBJECT
+
+public:
+    OnboardingView(AppModel& model, std::function<void()> close, OnboardingStep step,
+                   std::optional<std::string> pickerPhoto, QWidget* parent = nullptr);
+
+    OnboardingStep step() const { return step_; }
+
+private:
+    OnboardingStep step_;
+    std::optional<std::string> pickerPhoto_;
+};
+
+}  // namespace pelto::shell

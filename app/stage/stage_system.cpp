@@ -1,0 +1,39 @@
+#include "app/stage/stage_system.hpp"
+
+#include <cstdlib>
+#include <random>
+
+#include "app/platform/log.hpp"
+
+namespace pelto::stage {
+
+bool StageSystem::hasDisplay() {
+    const char* display = std::getenv("DISPLAY");
+    if (display && *display) return true;
+    appLogger().error("Tidak ada layar X: DISPLAY tidak diatur");
+    return false;
+}
+
+std::optional<StageSystem> StageSystem::open() {
+    StageSystem system;
+    try {
+        system.platform = platform::openPlatform();
+    } catch (const platform::NoDisplayError& error) {
+        appLogger().error(error.what());
+        return std::nullopt;
+    }
+    system.overlay = platform::openOverlayWindowSystem();
+    if (!system.overlay) {
+        appLogger().error("Tidak ada layar X untuk jendela hewan");
+        return std::nullopt;
+    }
+    system.sound = platform::makeSystemSoundOutput();
+    return system;
+}
+
+std::uint64_t randomSeed() {
+    std::random_device device;
+    return (static_cast<std::uint64_t>(device()) << 32) ^ device();
+}
+
+}  // namespace pelto::stage

@@ -1,0 +1,28 @@
+#include "tests/app/launch/launch_fixture.hpp"
+
+#include <fstream>
+
+namespace pelto::testing {
+
+LaunchFixture::LaunchFixture(const std::string& json, SettingsStore::Overlay overlay) {
+    const auto file = dir / "config/pelto/settings.json";
+    if (!json.empty()) {
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << json;
+    }
+    settings = std::make_unique<SettingsStore>(file, std::move(overlay));
+    const Resources resources(stage::testing::shareFolder());
+    const auto packsFolder = dir / "data/pelto/Packs";
+    model = std::make_unique<AppModel>(AppModel::discoverPacks(resources, packsFolder),
+                                       AppEnvironment{*settings, stage.clock, resources, packsFolder,
+                                                      [] { return AnalyticsConfiguration{}; }, "", "1.0"});
+    model->attachDesktop(stage.services());
+    model->setLoginItem(shell::LaunchAtLogin(dir / "autostart/org.pelto.Pelto.desktop", "/usr/bin/pelto"));
+}
+
+nlohmann::json LaunchFixture::stored() const {
+    std::ifstream in(settings->file());
+    return nlohmann::json::parse(in);
+}
+
+}  // namespace pelto::testing

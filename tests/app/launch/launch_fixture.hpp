@@ -1,0 +1,28 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "app/base/settings_store.hpp"
+#include "app/shell/app_model.hpp"
+#include "tests/app/stage/stage_fixture.hpp"
+#include "tests/support/temp_dir.hpp"
+
+namespace pelto::testing {
+
+// The model over a settings file (written from the given JSON), the packs the
+// build painted and a fake desktop with one 1280 x 800 screen.
+class LaunchFixture {
+public:
+    explicit LaunchFixture(const std::string& json = "", SettingsStore::Overlay overlay = {});
+
+    // The settings file as the model left it.
+    nlohmann::json stored() const;
+
+    TempDir dir;
+    stage::testing::StageFixture stage;
+    std::unique_ptr<SettingsStore> settings;
+    std::unique_ptr<AppModel> model;
+};
+
+}  // namespace pelto::testing

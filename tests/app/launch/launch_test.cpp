@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include "app/stage/pet_controller.hpp"
+#include "tests/app/launch/launch_fixture.hpp"
+
+namespace pelto::testing {
+namespace {
+
+bool isOpen(const AppModel& model, const char* id) {
+    const auto* window = model.window(QString::fromLatin1(id));
+    return window && window->isVisible();
+}
+
+TEST(Launch, OpensTheWindowTheSavedStateCallsFor) {
+    struct Case {
+        const char* name;
+        const char* json;
+        bool petsStart;
+        const char* window;  // none when the pets start
+    };
+    const Case cases[] = {
+        {"a clean machine", "", false, "onboarding"},
+        {"a saved pack that is gone", R"({"hasOnboarded": true, "packID": "gone", "variantID": "x"})", false,
+         "picker"},
+        {"not onboarded, with a valid character",
+         R"({"hasOnboarded": false, "packID": "realistic-cats", "variantID": "grey"})", false, "onboarding"},
+        {"onboarded, with a valid character",
+         R"({"hasOnboarded": true, "packID": "realistic-cats", "variantID": "grey"})", true, nullptr},
+    };
+    for (const auto& c : cases) {
+        LaunchFixture fixture(c.json);
+        fixture.model->launch();
+        EXPECT_EQ(fixture.model->hasPet(), c.petsStart) << c.name;
+        EXPECT_EQ(fixture.model->controller() != nullptr, c.petsStart) << c.name;
+        for (const char* id : {"onboarding", "picker", "settings", "about"}) {
+            EXPECT_EQ(isOpen(*fixture.model, id), c.window && std::string(c.window) == id) << c.name << ": " << id;
+        }
+    }
+}
+
+TEST(Launch, ASavedPreviewOpensThePickerWhichTakesThePendingRestore) {
+    const auto previews = stage::testing::shareFolder() / "Previews";
+    ASSERT_FALSE(std::filesystem::is_empty(previews));
+    const std::string preview = std::filesystem::directory_iterator(previews)->path().filename().string();
+    const auto manifest = Pack::load(previews / preview, true).manifest();
+    LaunchFixture fixture(R"({"hasOnboarded": true, "packID": ")" + manifest.id + R"(", "variantID": ")" +
+                          manifest.variants.front().id + R"("})");
+    ASSERT_TRUE(fixture.model->restoring());
+    fixture.model->launch();
+    EXPECT_FALSE(fixture.model->hasPet());
+    EXPECT_TRUE(isOpen(*fixture.model, "picker"));
+    EXPECT_FALSE(fixture.model->restoring());  // the picker took it on appearing
+}
+
+TEST(Launch, NoScreenLeadsToThePicker) {
+    LaunchFixture fixture(R"({"hasOnboarded": true, "packID": "realistic-cats", "variantID": "grey"})");
+    fixture.stage.desktop().screenList.clear();
+    fixture.model->launch();
+    EXPECT_FALSE(fixture.model->hasPet());
+    EXPECT_TRUE(isOpen(*fixture.model, "picker"));
+}
+
+class VisibilityShortcutRows : public ::testing::Test {
+protected:
+    void release() { fixture.stage.platform.fakeShortcuts.release("toggleVisibility"); }
+
+    LaunchFixture fixture{R"({"hasOnboarded": true, "packID": "realistic-cats", "variantID": "grey"})"};
+};
+
+TEST_F(VisibilityShortcutRows, HidesShowingPetsAndShowsHiddenOnes) {
+    fixture.model->launch();
+    ASSERT_TRUE(fixture.model->visibilityShortcut());
+    EXPECT_EQ(fixture.model->visibilityShortcut()->menuHint(), "Ctrl+Alt+Super+H");
+    release();
+    EXPECT_TRUE(fixture.model->isHidden());
+    EXPECT_FALSE(fixture.model->controller()->isActive());
+    release();
+    EXPECT_FALSE(fixture.model->isHidden());
+    EXPECT_TRUE(fixture.model->controller()->isActive());
+}
+
+TEST_F(VisibilityShortcutRows, EndsAPauseInsteadOfHiding) {
+    fixture.model->launch();
+    fixture.model->togglePause();
+    ASSERT_TRUE(fixture.model->isPaused());
+    release();
+    EXPECT_FALSE(fixture.model->isPaused());
+    EXPECT_FALSE(fixture.model->isHidden());
+    EXPECT_TRUE(fixture.model->controller()->isActive());
+}
+
+TEST(LaunchShortcut, DoesNothingBeforeThePetsExist) {
+    LaunchFixture fixture;
+    fixture.model->launch();
+    fixture.stage.platform.fakeShortcuts.release("toggleVisibility");
+    EXPECT_FALSE(fixture.model->isHidden());
+    EXPECT_FALSE(fixture.model->controller());
+}
+
+TEST(LaunchShortcut, ARefusedGrabShowsNoKeysInTheMenu) {
+    LaunchFixture fixture;
+    fixture.stage.platform.fakeShortcuts.taken = {"toggleVisibility"};
+    fixture.model->launch();
+    EXPECT_EQ(fixture.model->visibilityShortcut()->menuHint(), "");
+}
+
+TEST(TogglePause, WithoutPetsStillCountsAndResumeDoesNothing) {
+    LaunchFixture fixture;
+    fixture.model->togglePause();  // no stage: nothing to pause, nothing breaks
+    EXPECT_FALSE(fixture.model->isPaused());
+
+    LaunchFixture withPets(R"({"hasOnboarded": true, "packID": "realistic-cats", "variantID": "grey"})");
+    withPets.model->launch();
+    withPets.model->togglePause();
+    EXPECT_TRUE(withPets.model->isPaused());
+    withPets.stage.advance(3600.5);
+    EXPECT_FALSE(withPets.model->isPaused());  // the hour is up
+    withPets.model->togglePause();
+    withPets.model->togglePause();  // "Resume"
+    EXPECT_FALSE(withPets.model->isPaused());
+    EXPECT_TRUE(withPets.model->controller()->isActive());
+}
+
+
+}  // namespace
+}  // namespace pelto::testing

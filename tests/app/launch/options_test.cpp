@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include "app/stage/pet_controller.hpp"
+#include "tests/app/launch/launch_fixture.hpp"
+
+namespace pelto::testing {
+namespace {
+
+TEST(DebugOpen, OpensExactlyTheNamedWindow) {
+    struct Case {
+        const char* value;
+        const char* window;  // besides onboarding, which a clean machine opens anyway
+    };
+    for (const auto& c : {Case{"settings", "settings"}, Case{"about", "about"}, Case{"picker", "picker"},
+                          Case{"Settings", nullptr}, Case{"ABOUT", nullptr}, Case{"window", nullptr}}) {
+        LaunchFixture fixture({}, {{"debugOpen", c.value}});
+        fixture.model->launch();
+        for (const char* id : {"settings", "about", "picker"}) {
+            const auto* window = fixture.model->window(id);
+            EXPECT_EQ(window && window->isVisible(), c.window && std::string(c.window) == id) << c.value << " " << id;
+        }
+        EXPECT_TRUE(fixture.model->window("onboarding")->isVisible()) << c.value;
+    }
+}
+
+TEST(DebugOpen, MenuClicksTheTrayAfterASecondAndAHalf) {
+    LaunchFixture fixture({}, {{"debugOpen", "menu"}});
+    int clicks = 0;
+    fixture.model->setStatusItemClick([&] { ++clicks; });
+    fixture.model->launch();
+    fixture.stage.advance(1.4);
+    EXPECT_EQ(clicks, 0);
+    fixture.stage.advance(0.2);
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST(SelfTestCharacters, OnePerInstalledPackNeverTheMainCharacter) {
+    LaunchFixture fixture;
+    const auto main = stage::testing::character("realistic-cats", "ginger");
+    const auto characters = fixture.model->selfTestCharacters(main);
+    std::vector<std::string> described;
+    for (const auto& character : characters) {
+        EXPECT_FALSE(character.pack.isPreview());
+        EXPECT_FALSE(character.fur);
+        described.push_back(character.pack.manifest().id + "/" + character.variant);
+    }
+    // Every installed pack once: the main pack with its next variant, every
+    // other pack with its first.
+    std::vector<std::string> expected;
+    for (const auto& pack : fixture.model->packs()) {
+        if (pack.isPreview()) continue;
+        const auto& variants = pack.manifest().variants;
+        const bool isMain = pack.manifest().id == "realistic-cats";
+        expected.push_back(pack.manifest().id + "/" + (isMain ? variants.at(1).id : variants.at(0).id));
+    }
+    EXPECT_EQ(described, expected);
+    EXPECT_NE(std::find(described.begin(), described.end(), "realistic-cats/grey"), described.end());
+}
+
+TEST(SelfTest, ShowsOnePetLockedIdleAndPrintsItsVerdict) {
+    LaunchFixture fixture(R"({"hasOnboarded": true, "packID": "realistic-cats", "variantID": "grey"})",
+                          {{"debugSelfTest", "YES"}});
+    ::testing::internal::CaptureStdout();
+    fixture.model->launch();
+    ASSERT_TRUE(fixture.model->controller());
+    EXPECT_EQ(fixture.model->controller()->lockedPose(), 0);
+    EXPECT_EQ(fixture.model->controller()->pets().size(), 1u);
+    fixture.stage.advance(0.35);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "self-test: ok    pet tampil\n");
+}
+
+TEST(SelfTest, APetThatCannotBeSeenFails) {
+    LaunchFixture fixture(R"({"hasOnboarded": true, "packID": "realistic-cats", "variantID": "grey"})",
+                          {{"debugSelfTest", "1"}});
+    ::testing::internal::CaptureStdout();
+    fixture.model->launch();
+    fixture.model->controller()->setHiddenByUser(true);
+    fixture.stage.advance(0.35);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "self-test: GAGAL pet tampil\n");
+}
+
+TEST(DebugPose, LocksOnlyWhenGivenOutsideTheSelfTest) {
+    const std::string saved = R"({"hasOnboarded": true, "packID": "realistic-cats", "variantID": "grey"})";
+    LaunchFixture absent(saved);
+    absent.model->launch();
+    EXPECT_EQ(absent.model->controller()->lockedPose(), std::nullopt);
+    LaunchFixture zero(saved, {{"debugPose", "0"}});
+    zero.model->launch();
+    EXPECT_EQ(zero.model->controller()->lockedPose(), 0);
+}
+
+}  // namespace
+}  // namespace pelto::testing

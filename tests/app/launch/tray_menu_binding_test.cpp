@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include "app/shell/tray_menu_binding.hpp"
+#include "app/stage/pet_controller.hpp"
+#include "tests/app/launch/launch_fixture.hpp"
+
+namespace pelto::testing {
+namespace {
+
+using shell::MenuAction;
+
+const char* kSaved = R"({"hasOnboarded": true, "packID": "realistic-cats", "variantID": "grey"})";
+
+TEST(TrayMenuBinding, TheSnapshotReadsTheModelAndTheStage) {
+    LaunchFixture before;
+    before.model->launch();
+    const auto empty = shell::menuSnapshot(*before.model);
+    EXPECT_FALSE(empty.hasPet);
+    EXPECT_TRUE(empty.availableCommands.empty());
+    EXPECT_TRUE(empty.playthings.empty());
+    EXPECT_EQ(empty.visibilityShortcut, "Ctrl+Alt+Super+H");
+
+    LaunchFixture running(kSaved);
+    running.model->setPetName("Tom & Jerry");
+    running.model->launch();
+    const auto snapshot = shell::menuSnapshot(*running.model);
+    EXPECT_TRUE(snapshot.hasPet);
+    EXPECT_TRUE(snapshot.isCat);
+    EXPECT_FALSE(snapshot.isDog);
+    EXPECT_EQ(snapshot.menuHeader, "Tom & Jerry \u00B7 Today");
+    EXPECT_EQ(snapshot.availableCommands, running.model->controller()->availableCommands());
+    EXPECT_FALSE(snapshot.availableCommands.empty());
+}
+
+TEST(TrayMenuBinding, ActionsReachTheModelAndTheStage) {
+    LaunchFixture fixture(kSaved);
+    fixture.model->launch();
+    int quits = 0;
+    const auto run = [&](const shell::TrayMenuAction& action) {
+        shell::runMenuAction(*fixture.model, action, [&] { ++quits; });
+    };
+    run(MenuAction::toggleHidden);
+    EXPECT_TRUE(fixture.model->isHidden());
+    run(MenuAction::toggleHidden);
+    EXPECT_FALSE(fixture.model->isHidden());
+    run(MenuAction::togglePause);
+    EXPECT_TRUE(fixture.model->isPaused());
+    run(MenuAction::toggleHidden);  // shows again and ends the pause
+    EXPECT_FALSE(fixture.model->isPaused());
+    EXPECT_FALSE(fixture.model->isHidden());
+
+    for (const auto& [action, id] : {std::pair{MenuAction::openSettings, "settings"},
+                                     std::pair{MenuAction::openAbout, "about"},
+                                     std::pair{MenuAction::openPicker, "picker"}}) {
+        run(action);
+        ASSERT_TRUE(fixture.model->window(id)) << id;
+        EXPECT_TRUE(fixture.model->window(id)->isVisible()) << id;
+    }
+    run(MenuAction::quit);
+    EXPECT_EQ(quits, 1);
+}
+
+TEST(TrayMenuBinding, WithoutAStagePetActionsDoNothingButDoNotFail) {
+    LaunchFixture fixture;
+    for (const shell::TrayMenuAction action :
+         {shell::TrayMenuAction{MenuAction::feed}, shell::TrayMenuAction{MenuAction::speak},
+          shell::TrayMenuAction{MenuAction::toggleHidden}, shell::TrayMenuAction{MenuAction::comeHere},
+          shell::TrayMenuAction{Command::sit}, shell::TrayMenuAction{Plaything::box},
+          shell::TrayMenuAction{MenuAction::playWithYarn}}) {
+        shell::runMenuAction(*fixture.model, action, [] {});
+    }
+    EXPECT_FALSE(fixture.model->isHidden());
+    EXPECT_FALSE(fixture.model->controller());
+}
+
+}  // namespace
+}  // namespace pelto::testing

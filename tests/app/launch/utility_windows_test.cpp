@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+
+#include <fstream>
+
+#include "app/platform/log.hpp"
+#include "app/shell/onboarding_view.hpp"
+#include "tests/app/launch/launch_fixture.hpp"
+
+namespace pelto::testing {
+namespace {
+
+TEST(UtilityWindows, OneWindowPerIdRebuiltAfterClosing) {
+    LaunchFixture fixture;
+    auto& model = *fixture.model;
+    model.openSettings();
+    auto* first = model.window("settings");
+    ASSERT_TRUE(first && first->isVisible());
+    QWidget* firstContent = first->content();
+    model.openSettings();
+    EXPECT_EQ(model.window("settings"), first);
+    EXPECT_EQ(first->content(), firstContent);  // raised, not rebuilt
+    EXPECT_EQ(first->windowTitle(), "Settings");
+    EXPECT_EQ(first->focusWidget(), first);  // no field takes the first key
+    EXPECT_FALSE(first->isFrameless());
+
+    model.closeWindow("settings");
+    EXPECT_FALSE(first->isVisible());
+    EXPECT_EQ(model.window("settings"), first);  // kept, closed
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(first->content(), nullptr);  // its content is gone
+
+    model.openSettings();
+    EXPECT_NE(model.window("settings")->content(), nullptr);
+    EXPECT_TRUE(model.window("settings")->isVisible());
+    model.closeWindow("nothing");  // an unknown id does nothing
+}
+
+TEST(UtilityWindows, TitlesAndFrames) {
+    LaunchFixture fixture;
+    auto& model = *fixture.model;
+    model.openAbout();
+    model.openPicker();
+    model.openOnboarding();
+    EXPECT_EQ(model.window("about")->windowTitle(), "About Pelto");
+    EXPECT_FALSE(model.window("about")->isFrameless());
+    EXPECT_EQ(model.window("picker")->windowTitle(), "Choose a Character");
+    EXPECT_TRUE(model.window("picker")->isFrameless());
+    EXPECT_EQ(model.window("onboarding")->windowTitle(), "Welcome to Pelto");
+    EXPECT_TRUE(model.window("onboarding")->isFrameless());
+    // No minimising, no resizing: the size is fixed to the content.
+    const auto* about = model.window("about");
+    EXPECT_EQ(about->minimumSize(), about->maximumSize());
+    EXPECT_FALSE(about->windowFlags() & Qt::WindowMinimizeButtonHint);
+}
+
+TEST(UtilityWindows, TheHeightStopsAtTheScreensFreeAreaBelowTheTitleBar) {
+    struct Case {
+        int wanted, available, titleBar, expected;
+    };
+    for (const auto& c : {Case{500, 760, 30, 500}, Case{900, 760, 30, 730}, Case{730, 760, 30, 730},
+                          Case{900, 760, 0, 760}}) {
+        EXPECT_EQ(shell::UtilityWindow::cappedHeight(c.wanted, c.available, c.titleBar), c.expected) << c.wanted;
+    }
+}
+
+TEST(UtilityWindows, OnboardingQuotesTheShortcutAndStartsAtTheNamedStep) {
+    LaunchFixture fixture({}, {{"debugOnboardingStep", "meet"}});
+    fixture.model->launch();
+    const auto* view = fixture.model->window("onboarding")->content()->findChild<QLabel*>("welcomeLine");
+    ASSERT_TRUE(view);
+    EXPECT_TRUE(view->text().contains("Ctrl+Alt+Super+H")) << view->text().toStdString();
+    EXPECT_EQ(shell::parseOnboardingStep("meet"), shell::OnboardingStep::meet);
+    EXPECT_EQ(shell::parseOnboardingStep("choose"), shell::OnboardingStep::choose);
+    EXPECT_EQ(shell::parseOnboardingStep("Meet"), shell::OnboardingStep::welcome);
+    EXPECT_EQ(shell::parseOnboardingStep(""), shell::OnboardingStep::welcome);
+}
+
+TEST(MenuOperations, ChoosingTheSameOrAnUnknownDisplayDoesNothing) {
+    LaunchFixture fixture(R"({"hasOnboarded": true, "packID": "realistic-cats", "variantID": "grey"})");
+    fixture.stage.addRightScreen();
+    fixture.model->launch();
+    ASSERT_EQ(fixture.model->screenID(), 11u);
+    const auto displays = fixture.model->displays();
+    ASSERT_EQ(displays.size(), 2u);
+    EXPECT_EQ(displays[1].id, 12u);
+    EXPECT_EQ(displays[1].name, "RIGHT");
+
+    fixture.model->moveToScreen(11);
+    fixture.model->moveToScreen(99);
+    EXPECT_FALSE(fixture.stored().contains("screenID"));
+    EXPECT_EQ(fixture.model->controller()->screenID(), 11u);
+
+    fixture.model->moveToScreen(12);
+    EXPECT_EQ(fixture.stored().at("screenID"), 12);
+    EXPECT_EQ(fixture.model->screenID(), 12u);
+}
+
+TEST(MenuOperations, SizeLabelFollowsThePackAndTheStep) {
+    LaunchFixture smooth(R"({"packID": "realistic-cats", "variantID": "grey", "sizeStep": 1})");
+    EXPECT_EQ(smooth.model->sizeLabel().remove(QChar(' ')).remove(QChar(0x202F)).remove(QChar(0xA0)), "125%");
+    LaunchFixture none;
+    EXPECT_EQ(none.model->sizeLabel(), "");
+    LaunchFixture pixel(R"({"packID": "pixel-cats", "variantID": "orange", "sizeStep": 99})");
+    ASSERT_TRUE(pixel.model->character());
+    EXPECT_EQ(pixel.model->sizeLabel(), QString("10") + QChar(0x00D7));
+}
+
+TEST(MenuOperations, AnUnwritableAutostartFolderLeavesLoginOffAndLogs) {
+    LaunchFixture fixture;
+    std::filesystem::create_directories(fixture.dir / "locked");
+    fixture.model->setLoginItem(shell::LaunchAtLogin(fixture.dir / "locked/file/org.pelto.Pelto.desktop", "/bin/pelto"));
+    std::ofstream(fixture.dir / "locked/file") << "a file where the folder should be";
+    LogCapture log;
+    fixture.model->setLaunchAtLogin(true);
+    EXPECT_FALSE(fixture.model->launchesAtLogin());
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.lines()[0].rfind("Launch at login gagal diubah: ", 0), 0u);
+
+    LaunchFixture working;
+    working.model->setLaunchAtLogin(true);
+    EXPECT_TRUE(working.model->launchesAtLogin());
+    working.model->setLaunchAtLogin(false);
+    EXPECT_FALSE(working.model->launchesAtLogin());
+}
+
+}  // namespace
+}  // namespace pelto::testing

@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <signal.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "tests/e2e/support/screenshots.hpp"
+#include "tests/e2e/support/x_test_support.hpp"
+#include "tests/support/http_recorder.hpp"
+
+// The whole program on the test stack: the paw in trayer, its menu, the
+// visibility shortcut, quitting on a signal and the one-instance rule.
+namespace pelto::testing::e2e {
+namespace {
+
+const std::vector<std::string> kSavedCharacter{"-hasOnboarded", "YES", "-packID", "realistic-cats",
+                                               "-variantID", "ginger"};
+
+std::vector<std::string> pelto(std::vector<std::string> options = {}) {
+    std::vector<std::string> argv{binPath("pelto")};
+    argv.insert(argv.end(), kSavedCharacter.begin(), kSavedCharacter.end());
+    argv.insert(argv.end(), options.begin(), options.end());
+    return argv;
+}
+
+// The ids of pelto's mapped windows, one a line.
+std::string visibleWindows(const Process& process) {
+    return capture("xdotool search --onlyvisible --pid " + std::to_string(process.pid()) + " 2>/dev/null");
+}
+
+bool showsWindowNamed(const std::string& name) {
+    return !capture("xdotool search --onlyvisible --name '^" + name + "$' 2>/dev/null").empty();
+}
+
+int lineCount(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
+
+// trayer sits at the top left of the right monitor; the first icon is ours.
+constexpr int kTrayX = 1292;
+constexpr int kTrayY = 12;
+
+bool trayShowsThePaw(const QImage& shot) {
+    // The paw is orange on trayer's grey.
+    for (int y = 2; y < 22; ++y) {
+        for (int x = 1282; x < 1302; ++x) {
+            const QRgb pixel = shot.pixel(x, y);
+            if (qRed(pixel) > 180 && qRed(pixel) - qBlue(pixel) > 80) return true;
+        }
+    }
+    return false;
+}
+
+TEST(Program, ThePawShowsInTheTrayAndAClickOpensTheMenu) {
+    Process program(pelto());
+    ASSERT_TRUE(waitUntil([&] { return lineCount(visibleWindows(program)) >= 2; }, 15)) << "no overlay and icon";
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    EXPECT_TRUE(trayShowsThePaw(screenshot("tray")));
+    const int before = lineCount(visibleWindows(program));
+    run({"xdotool", "mousemove", std::to_string(kTrayX), std::to_string(kTrayY), "click", "1"});
+    EXPECT_TRUE(waitUntil([&] { return lineCount(visibleWindows(program)) > before; }, 5)) << "no menu";
+    screenshot("tray-menu");
+}
+
+TEST(Program, DebugOpenMenuOpensTheMenuAfterASecondAndAHalf) {
+    Process program(pelto({"-debugOpen", "menu"}));
+    ASSERT_TRUE(waitUntil([&] { return lineCount(visibleWindows(program)) >= 2; }, 15));
+    const int before = lineCount(visibleWindows(program));
+    EXPECT_TRUE(waitUntil([&] { return lineCount(visibleWindows(program)) > before; }, 5)) << "no menu";
+}
+
+TEST(Program, TheShortcutHidesAndShowsThePets) {
+    Process program(pelto());
+    ASSERT_TRUE(waitUntil([&] { return lineCount(visibleWindows(program)) >= 2; }, 15));
+    const int shown = lineCount(visibleWindows(program));
+    run({"xdotool", "key", "ctrl+alt+super+h"});
+    EXPECT_TRUE(waitUntil([&] { return lineCount(visibleWindows(program)) == shown - 1; }, 5)) << "still shown";
+    run({"xdotool", "key", "ctrl+alt+super+h"});
+    EXPECT_TRUE(waitUntil([&] { return lineCount(visibleWindows(program)) == shown; }, 5)) << "still hidden";
+}
+
+TEST(Program, ASecondInstanceSaysSoAndLeavesWithZero) {
+    Process first(pelto());
+    ASSERT_TRUE(waitUntil([&] { return lineCount(visibleWindows(first)) >= 1; }, 15));
+    Process second(pelto());
+    EXPECT_EQ(second.readLine(10), "Pelto is already running");
+    EXPECT_EQ(second.signalAndWait(0, 10), 0);
+}
+
+TEST(Program, SignalsFlushUsageAndEndWithZero) {
+    for (const int signal : {SIGTERM, SIGINT}) {
+        HttpRecorder collector;
+        ::setenv("PELTO_ANALYTICS_URL", collector.url("/collect").c_str(), 1);
+        ::setenv("PELTO_ANALYTICS_ID", "pelto-e2e", 1);
+        Process program(pelto({"-telemetryEnabled", "YES"}));
+        ::unsetenv("PELTO_ANALYTICS_URL");
+        ::unsetenv("PELTO_ANALYTICS_ID");
+        ASSERT_TRUE(waitUntil([&] { return lineCount(visibleWindows(program)) >= 2; }, 15));
+        std::this_thread::sleep_for(std::chrono::milliseconds(2000));  // over a second of visible time
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(program.signalAndWait(signal, 10), 0) << signal;
+        const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_GE(took, 0.3) << signal;
+        int usages = 0;
+        for (const auto& request : collector.requests()) {
+            if (request.body.find("pet.usage") != std::string::npos) ++usages;
+        }
+        EXPECT_EQ(usages, 1) << signal;
+    }
+}
+
+TEST(Program, WithoutAnalyticsASignalEndsItAtOnce) {
+    Process program(pelto({"-telemetryEnabled", "NO"}));
+    ASSERT_TRUE(waitUntil([&] { return lineCount(visibleWindows(program)) >= 2; }, 15));
+    EXPECT_EQ(program.signalAndWait(SIGTERM, 10), 0);
+}
+
+TEST(Program, TheSelfTestSeesThePetAndEndsWithItsVerdict) {
+    Process program(pelto({"-debugSelfTest", "YES"}));
+    EXPECT_EQ(program.readLine(20), "self-test: ok    pet tampil");
+    EXPECT_EQ(program.signalAndWait(0, 10), 0);
+}
+
+TEST(Program, SettingsAndAboutOpenByName) {
+    Process program(pelto({"-debugOpen", "settings"}));
+    EXPECT_TRUE(waitUntil([] { return showsWindowNamed("Settings"); }, 15));
+    screenshot("settings");
+    program.stop();
+    Process aboutProgram(pelto({"-debugOpen", "about"}));
+    EXPECT_TRUE(waitUntil([] { return showsWindowNamed("About Pelto"); }, 15));
+    screenshot("about");
+}
+
+TEST(ProgramWithoutTray, ARightClickOnThePetOpensTheMenu) {
+    Process program(pelto({"-debugState", "sit"}));
+    ASSERT_TRUE(waitUntil([&] { return lineCount(visibleWindows(program)) >= 1; }, 15));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    // The sitting cat is on the dock at the left monitor's middle.
+    const QImage shot = screenshot("no-tray");
+    // The middle of the orange fur, well inside the outline.
+    long sumX = 0, sumY = 0, count = 0;
+    for (int y = 680; y < 760; ++y) {
+        for (int x = 540; x < 740; ++x) {
+            const QRgb pixel = shot.pixel(x, y);
+            if (qRed(pixel) > 180 && qRed(pixel) - qBlue(pixel) > 80) sumX += x, sumY += y, ++count;
+        }
+    }
+    ASSERT_GT(count, 50) << "no orange cat on the dock";
+    const std::optional<QPoint> pet = QPoint(static_cast<int>(sumX / count), static_cast<int>(sumY / count));
+    const int before = lineCount(visibleWindows(program));
+    run({"xdotool", "mousemove", std::to_string(pet->x()), std::to_string(pet->y())});
+    // The stage takes the pointer once a beat finds it over the pet.
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    run({"xdotool", "click", "3"});
+    EXPECT_TRUE(waitUntil([&] { return lineCount(visibleWindows(program)) > before; }, 5)) << "no menu";
+    screenshot("no-tray-menu");
+}
+
+TEST(ProgramWithoutTray, ClosingTheWelcomeWithoutAPetQuits) {
+    Process program({binPath("pelto")});
+    ASSERT_TRUE(waitUntil([] { return showsWindowNamed("Welcome to Pelto"); }, 15));
+    screenshot("welcome");
+    // Nothing else could reach "Quit Pelto" on this desktop.
+    run({"wmctrl", "-c", "Welcome to Pelto"});
+    EXPECT_EQ(program.signalAndWait(0, 10), 0);
+}
+
+}  // namespace
+}  // namespace pelto::testing::e2e
