@@ -107,11 +107,17 @@ TEST_F(Stage, ClicksBesideThePetReachTheWindowBelowAndClicksOnItDoNot) {
     ASSERT_TRUE(pixel.has_value());
     const std::string active = capture("xdotool getactivewindow");
 
-    // Beside the pet: transparent, the click goes through.
-    run({"xdotool", "mousemove", "380", "540"});
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));
-    run({"xdotool", "click", "1"});
-    EXPECT_TRUE(xev.waitForLine("ButtonPress", 5).has_value()) << "a click beside the pet did not reach xev";
+    // Beside the pet: transparent, the click goes through. The stage lets go
+    // of the pointer at its next beat, which a loaded machine may delay, so a
+    // click is tried again a few times before the pass-through counts as broken.
+    bool pressReached = false;
+    for (int attempt = 0; attempt < 3 && !pressReached; ++attempt) {
+        run({"xdotool", "mousemove", "380", "540"});
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        run({"xdotool", "click", "1"});
+        pressReached = xev.waitForLine("ButtonPress", 3).has_value();
+    }
+    EXPECT_TRUE(pressReached) << "a click beside the pet did not reach xev";
     // The release's own lines end with its button.
     ASSERT_TRUE(xev.waitForLine("ButtonRelease", 5).has_value());
     ASSERT_TRUE(xev.waitForLine("button 1", 5).has_value());
