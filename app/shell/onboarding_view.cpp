@@ -38,7 +38,7 @@ OnboardingView::OnboardingView(AppModel& model, std::function<void()> close, Onb
     layout->addWidget(line);
 
     auto* picker = new CharacterPickerView(model, pickerPhoto_, std::move(close), this);
-    picker->skipPreselection();
+    picker->embedInOnboarding();
     layout->addWidget(picker);
 }
 

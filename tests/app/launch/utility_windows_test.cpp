@@ -3,12 +3,15 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
 
 #include <fstream>
 
 #include "app/platform/log.hpp"
 #include "app/shell/onboarding_view.hpp"
 #include "tests/app/launch/launch_fixture.hpp"
+#include "tests/app/shell/event_wait.hpp"
 
 namespace pelto::testing {
 namespace {
@@ -77,6 +80,25 @@ TEST(UtilityWindows, OnboardingQuotesTheShortcutAndStartsAtTheNamedStep) {
     EXPECT_EQ(shell::parseOnboardingStep("choose"), shell::OnboardingStep::choose);
     EXPECT_EQ(shell::parseOnboardingStep("Meet"), shell::OnboardingStep::welcome);
     EXPECT_EQ(shell::parseOnboardingStep(""), shell::OnboardingStep::welcome);
+}
+
+TEST(UtilityWindows, AChoiceInOnboardingEndsIt) {
+    LaunchFixture fixture;
+    fixture.model->launch();
+    auto* window = fixture.model->window("onboarding");
+    ASSERT_TRUE(window && window->isVisible());
+    QWidget* content = window->content();
+    // Onboarding chooses the first pet only.
+    EXPECT_FALSE(content->findChild<QWidget*>("slots")->isVisibleTo(content));
+    auto* list = content->findChild<QListWidget*>("choices");
+    const auto preview = list->findItems("Gold \u2014 Bengal (Download)", Qt::MatchExactly);
+    ASSERT_EQ(preview.size(), 1);
+    list->setCurrentItem(preview[0]);
+    content->findChild<QPushButton*>("confirm")->click();
+    ASSERT_TRUE(runEventsUntil([&] { return !window->isVisible(); }));
+    EXPECT_EQ(fixture.stored()["hasOnboarded"], true);
+    EXPECT_EQ(fixture.stored()["packID"], "realistic-cats-bengal");
+    EXPECT_TRUE(fixture.model->hasPet());
 }
 
 TEST(MenuOperations, ChoosingTheSameOrAnUnknownDisplayDoesNothing) {
