@@ -6,12 +6,16 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 
 #include "tests/e2e/support/screenshots.hpp"
 #include "tests/e2e/support/x_test_support.hpp"
 #include "tests/support/http_recorder.hpp"
+#include "tests/support/temp_dir.hpp"
 
 // The whole program on the test stack: the paw in trayer, its menu, the
 // visibility shortcut, quitting on a signal and the one-instance rule.
@@ -132,6 +136,42 @@ TEST(Program, SettingsAndAboutOpenByName) {
     Process aboutProgram(pelto({"-debugOpen", "about"}));
     EXPECT_TRUE(waitUntil([] { return showsWindowNamed("About Pelto"); }, 15));
     screenshot("about");
+}
+
+TEST(Program, ARecordedShortcutTakesOverFromTheDefaultAtOnce) {
+    // A settings folder of its own, so the recorded keys stay out of the other tests.
+    TempDir config;
+    const std::string stackConfig = std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : "";
+    ::setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
+    Process program(pelto({"-debugOpen", "settings"}));
+    ::setenv("XDG_CONFIG_HOME", stackConfig.c_str(), 1);
+    ASSERT_TRUE(waitUntil([] { return showsWindowNamed("Settings"); }, 15));
+    ASSERT_TRUE(waitUntil([&] { return lineCount(visibleWindows(program)) >= 3; }, 15)) << "no overlay, icon and window";
+    const int shown = lineCount(visibleWindows(program));
+
+    // The window starts with the focus on itself; the recorder is the last
+    // control but the statistics switch.
+    run({"xdotool", "key", "shift+Tab", "shift+Tab"});
+    run({"xdotool", "key", "ctrl+alt+j"});
+    const auto stored = [&] {
+        std::ifstream file(config / "pelto/settings.json");
+        std::stringstream text;
+        text << file.rdbuf();
+        return text.str().find("toggleVisibility") != std::string::npos;
+    };
+    // The recorder ends a recording a moment after the last key.
+    ASSERT_TRUE(waitUntil(stored, 10)) << "nothing recorded";
+    screenshot("recorded-shortcut");
+
+    run({"xdotool", "key", "ctrl+alt+j"});
+    EXPECT_TRUE(waitUntil([&] { return lineCount(visibleWindows(program)) == shown - 1; }, 5)) << "still shown";
+    // The program takes keys in order: had the old keys still worked, they
+    // would show the pets and the new ones hide them again.
+    run({"xdotool", "key", "ctrl+alt+super+h"});
+    run({"xdotool", "key", "ctrl+alt+j"});
+    EXPECT_TRUE(waitUntil([&] { return lineCount(visibleWindows(program)) == shown; }, 5)) << "still hidden";
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    EXPECT_EQ(lineCount(visibleWindows(program)), shown) << "the old keys still toggle";
 }
 
 TEST(ProgramWithoutTray, ARightClickOnThePetOpensTheMenu) {
