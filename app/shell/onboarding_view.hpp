@@ -22,7 +22,8 @@ OnboardingStep parseOnboardingStep(std::string_view text);
 QString welcomeLine(const std::string& shortcutKeys);
 
 // The first-run window: a welcome that says how to hide the pets, and the
-// characters to choose the first pet from.
+// characters to choose the first pet from. Choosing one ends onboarding, and
+// close runs; so does the window's own close button.
 class OnboardingView : public QWidget {
     Q_OBJECT
 
