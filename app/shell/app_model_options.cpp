@@ -40,9 +40,18 @@ std::vector<AppModel::Character> AppModel::selfTestCharacters(const Character& m
     return characters;
 }
 
-// The films (debugDuet, debugCommand, debugToy) wait for the stage to film;
-// the self-test starts here, once the stage runs.
-void AppModel::startDiagnosticRuns(stage::PetController&) {
+// Once the stage runs: the films, each of which ends the event loop itself, then
+// the self-test. A name that matches no case exactly starts nothing.
+void AppModel::startDiagnosticRuns(stage::PetController& controller) {
+    if (const auto name = settings_.text("debugDuet")) {
+        if (const auto scene = parseDuetScene(*name)) controller.filmDuet(*scene);
+    }
+    if (const auto name = settings_.text("debugCommand")) {
+        if (const auto command = parseCommand(*name)) controller.filmCommand(*command);
+    }
+    if (const auto name = settings_.text("debugToy")) {
+        if (const auto toy = parsePlaything(*name)) controller.filmToy(*toy);
+    }
     if (isSelfTest()) startSelfTest();
 }
 

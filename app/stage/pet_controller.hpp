@@ -40,6 +40,7 @@ class OverlayPanel;
 //   pet_controller_characters.cpp  character and friend changes
 //   pet_controller_duet.cpp     the second pet and the duet's reports
 //   pet_controller_shelf.cpp    the holding box's hooks
+//   app/selftest/pet_controller_films.cpp  the films (in the self-test's library)
 // Everything runs on the main thread. Destroying the controller stops its
 // timers and cuts its platform connections, so no callback outlives it.
 class PetController : public QObject {
@@ -172,6 +173,13 @@ public:
     void visitShelf(double x);
     holding_box::ShelfController& shelf() { return *shelf_; }
     const holding_box::ShelfController& shelf() const { return *shelf_; }
+
+    // ---- Films (app/selftest/pet_controller_films.cpp) ----
+    // Each records the live pets as numbered pictures in a folder of its own
+    // and, once they have settled again, leaves the event loop with status 0.
+    void filmDuet(DuetScene scene);
+    void filmCommand(Command command);
+    void filmToy(Plaything toy);
 
     // ---- Readings for the owner, the panel and tests ----
     const std::vector<std::unique_ptr<Pet>>& pets() const { return pets_; }

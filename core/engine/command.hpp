@@ -24,6 +24,8 @@ struct EnumNames<Command> {
     };
 };
 
+inline std::optional<Command> parseCommand(std::string_view text) { return parseEnum<Command>(text); }
+
 // The state whose clip a command needs, or none when it needs no particular clip.
 constexpr std::optional<PetState> pose(Command command) {
     switch (command) {
@@ -57,5 +59,7 @@ struct EnumNames<Plaything> {
         "box", "post", "butterfly", "cushion", "catnip", "piano", "fishbowl", "balloon",
     };
 };
+
+inline std::optional<Plaything> parsePlaything(std::string_view text) { return parseEnum<Plaything>(text); }
 
 }  // namespace pelto

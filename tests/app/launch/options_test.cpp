@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "app/selftest/film_recorder.hpp"
 #include "app/stage/pet_controller.hpp"
 #include "tests/app/launch/launch_fixture.hpp"
+#include "tests/support/scoped_environment.hpp"
 
 namespace pelto::testing {
 namespace {
@@ -87,6 +89,41 @@ TEST(DebugPose, LocksOnlyWhenGivenOutsideTheSelfTest) {
     LaunchFixture zero(saved, {{"debugPose", "0"}});
     zero.model->launch();
     EXPECT_EQ(zero.model->controller()->lockedPose(), 0);
+}
+
+TEST(DebugFilms, EachOptionNamingACaseExactlyStartsItsFilm) {
+    const std::string pair = R"({"hasOnboarded": true, "packID": "realistic-cats", "variantID": "ginger",
+        "companionPackID": "realistic-cats-tuxedo", "companionVariantID": "classic"})";
+    struct Case {
+        SettingsStore::Overlay options;
+        std::vector<std::string> films;
+    };
+    const Case cases[] = {
+        {{{"debugDuet", "chase"}}, {"duet-chase"}},
+        {{{"debugCommand", "rollOver"}}, {"command-rollOver"}},
+        {{{"debugToy", "balloon"}}, {"toy-balloon"}},
+        {{{"debugDuet", "greet"}, {"debugCommand", "sit"}, {"debugToy", "box"}},
+         {"duet-greet", "command-sit", "toy-box"}},
+        {{{"debugDuet", "Chase"}, {"debugCommand", "rollover"}, {"debugToy", "BALLOON"}}, {}},
+        {{{"debugDuet", "dance"}, {"debugCommand", " sit"}, {"debugToy", "ball"}}, {}},
+        {{{"debugCommand", ""}, {"debugToy", "box "}}, {}},
+        {{{"debugToy", "catnip"}, {"debugSelfTest", "YES"}}, {"toy-catnip"}},
+    };
+    for (const Case& c : cases) {
+        LaunchFixture fixture(pair, c.options);
+        SCOPED_TRACE(c.films.empty() ? "none" : c.films.front());
+        ScopedEnvironment environment;
+        environment.set("XDG_RUNTIME_DIR", fixture.dir.path().string());
+        ::testing::internal::CaptureStdout();
+        fixture.model->launch();
+        ::testing::internal::GetCapturedStdout();
+        ASSERT_TRUE(fixture.model->controller());
+        std::vector<std::string> started;
+        for (const auto* film : fixture.model->controller()->findChildren<selftest::FilmRecorder*>()) {
+            started.push_back(film->name());
+        }
+        EXPECT_EQ(started, c.films);
+    }
 }
 
 }  // namespace
