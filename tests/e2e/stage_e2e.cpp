@@ -212,9 +212,10 @@ TEST_F(Stage, ADoubleClickOnThePetIsAClickThenATrick) {
     const QRect area(pixel->x() - 80, pixel->y() - 80, 160, 100);
     EXPECT_TRUE(eventually([&] { return changedPixels(sitting, screenshot("trick"), area) > 200; }, 5))
         << "the pet looks the same after a double click";
-    const auto counts = countsAtEnd();
-    EXPECT_EQ(counts.at("click"), 1);
-    EXPECT_EQ(counts.at("trick"), 1);
+    auto counts = countsAtEnd();
+    ASSERT_FALSE(counts.empty()) << "no usage came on the way out";
+    EXPECT_EQ(counts["click"], 1);
+    EXPECT_EQ(counts["trick"], 1);
 }
 
 TEST_F(Stage, RubbingThePointerOverThePetShowsHearts) {
@@ -244,9 +245,10 @@ TEST_F(Stage, RubbingThePointerOverThePetShowsHearts) {
         hearts = changedPixels(sitting, screenshot("hearts"), above) > 50;
     }
     EXPECT_TRUE(hearts) << "no hearts above the stroked pet";
-    const auto counts = countsAtEnd();
-    EXPECT_GE(counts.at("pet"), 1);
-    EXPECT_EQ(counts.at("click"), 0) << "a stroke needs no click";
+    auto counts = countsAtEnd();
+    ASSERT_FALSE(counts.empty()) << "no usage came on the way out";
+    EXPECT_GE(counts["pet"], 1);
+    EXPECT_EQ(counts["click"], 0) << "a stroke needs no click";
 }
 
 TEST_F(Stage, ACarriedPetTakesTheOverlayOntoTheNextMonitor) {

@@ -156,7 +156,6 @@ TEST_F(TwoPets, FeedingSharesTheBowlsOnlyOnOneFloor) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        stage.advance(5);  // the last meal is over
         testing::standAt(pet(0), c.x0);
         testing::standAt(pet(1), c.x1);
         if (c.secondOnLedge) {
@@ -187,7 +186,6 @@ TEST_F(TwoPets, FeedingSharesTheBowlsOnlyOnOneFloor) {
             ASSERT_TRUE(testing::walkGoal(engine).has_value());
             EXPECT_EQ(*testing::walkGoal(engine) < bowl, left);
         }
-        pet(1).engine.isOnPlatform = false;
     }
 }
 
