@@ -1,17 +1,22 @@
 #include <gtest/gtest.h>
 
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <optional>
 #include <string>
 #include <thread>
 
+#include <nlohmann/json.hpp>
+
 #include "tests/e2e/support/screenshots.hpp"
 #include "tests/e2e/support/x_test_support.hpp"
+#include "tests/support/http_recorder.hpp"
 
 // The real program on the test stack: one cat in the overlay over the left
 // monitor, sitting on the dock (root 1000x40+140+760) at the monitor's middle.
@@ -30,13 +35,38 @@ bool eventually(const std::function<bool()>& check, double seconds = 10) {
 class Stage : public ::testing::Test {
 protected:
     // Starts pelto and waits until its overlay is mapped and painted.
-    void start(const std::string& state = "sit") {
+    void start(const std::string& state = "sit", const std::vector<std::string>& options = {}) {
         before = screenshot("before");
-        pelto = std::make_unique<Process>(std::vector<std::string>{binPath("pelto"), "-packID", "realistic-cats",
-                                                                   "-variantID", "ginger", "-hasOnboarded", "YES",
-                                                                   "-debugState", state});
+        std::vector<std::string> argv{binPath("pelto"), "-packID",       "realistic-cats", "-variantID", "ginger",
+                                      "-hasOnboarded",  "YES",           "-debugState",    state};
+        argv.insert(argv.end(), options.begin(), options.end());
+        pelto = std::make_unique<Process>(argv);
         ASSERT_TRUE(eventually([&] { return !overlayId().empty(); })) << "no overlay window";
         std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    }
+
+    // Starts pelto with its usage counts going to a collector of the test's own.
+    void startCounting() {
+        collector = std::make_unique<HttpRecorder>();
+        ::setenv("PELTO_ANALYTICS_URL", collector->url("/collect").c_str(), 1);
+        ::setenv("PELTO_ANALYTICS_ID", "pelto-e2e", 1);
+        start("sit", {"-telemetryEnabled", "YES"});
+        ::unsetenv("PELTO_ANALYTICS_URL");
+        ::unsetenv("PELTO_ANALYTICS_ID");
+    }
+
+    // Ends pelto, which sends what it counted on its way out; the counts.
+    std::map<std::string, int> countsAtEnd() {
+        EXPECT_EQ(pelto->signalAndWait(SIGTERM, 10), 0);
+        std::map<std::string, int> counts;
+        for (const auto& request : collector->requests()) {
+            const auto body = nlohmann::json::parse(request.body, nullptr, false);
+            if (body.is_discarded() || body.value("signal", "") != "pet.usage") continue;
+            for (const auto& [name, value] : body["parameters"].items()) {
+                counts[name] += std::stoi(value.get<std::string>());
+            }
+        }
+        return counts;
     }
 
     // The overlay covers a whole monitor; pelto's other mapped window is the
@@ -61,8 +91,11 @@ protected:
     }
 
     QImage before;
+    std::unique_ptr<HttpRecorder> collector;
     std::unique_ptr<Process> pelto;
 };
+
+void moveTo(QPoint point) { run({"xdotool", "mousemove", std::to_string(point.x()), std::to_string(point.y())}); }
 
 TEST_F(Stage, OverlayFloatsOnEveryDesktopWithoutFocusOverTheWholeMonitor) {
     start();
@@ -156,10 +189,66 @@ TEST_F(Stage, AClickOnThePetPlaysItsSoundAndAHoldPutsItToSleep) {
     std::this_thread::sleep_for(std::chrono::milliseconds(800));
     const QImage asleep = screenshot("asleep");
     // Lying down, the cat is lower: rows above its sleeping body clear.
-    int changed = 0;
-    for (int y = 600; y < 760; ++y)
-        for (int x = 440; x < 840; ++x) changed += difference(awake.pixel(x, y), asleep.pixel(x, y)) > 60;
-    EXPECT_GT(changed, 200) << "the pet looks the same after a long press";
+    EXPECT_GT(changedPixels(awake, asleep, QRect(440, 600, 400, 160)), 200) << "the pet looks the same after a long press";
+}
+
+TEST_F(Stage, ADoubleClickOnThePetIsAClickThenATrick) {
+    startCounting();
+    const QImage sitting = screenshot("sitting");
+    const auto pixel = petPixel(sitting);
+    ASSERT_TRUE(pixel.has_value());
+    Process sinks({"pactl", "subscribe"});
+    // The stage takes the pointer at its next beat, which a loaded machine may
+    // delay: a double click that the pet did not answer with its sound is
+    // tried again.
+    bool voiced = false;
+    for (int attempt = 0; attempt < 3 && !voiced; ++attempt) {
+        moveTo(*pixel);
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        run({"xdotool", "click", "--repeat", "2", "--delay", "80", "1"});
+        voiced = sinks.waitForLine("'new' on sink-input", 3).has_value();
+    }
+    ASSERT_TRUE(voiced) << "no sound reached the null sink";
+    const QRect area(pixel->x() - 80, pixel->y() - 80, 160, 100);
+    EXPECT_TRUE(eventually([&] { return changedPixels(sitting, screenshot("trick"), area) > 200; }, 5))
+        << "the pet looks the same after a double click";
+    auto counts = countsAtEnd();
+    ASSERT_FALSE(counts.empty()) << "no usage came on the way out";
+    EXPECT_EQ(counts["click"], 1);
+    EXPECT_EQ(counts["trick"], 1);
+}
+
+TEST_F(Stage, RubbingThePointerOverThePetShowsHearts) {
+    startCounting();
+    const QImage sitting = screenshot("sitting");
+    const auto pixel = petPixel(sitting);
+    ASSERT_TRUE(pixel.has_value());
+    // Above the sitting cat's ears, where the hearts rise.
+    int top = pixel->y();
+    for (int y = pixel->y(); y > pixel->y() - 120; --y)
+        for (int x = pixel->x() - 40; x <= pixel->x() + 40; ++x)
+            if (difference(before.pixel(x, y), sitting.pixel(x, y)) > 60) top = std::min(top, y);
+    const QRect above(pixel->x() - 60, top - 90, 120, 87);
+    ASSERT_LT(changedPixels(before, sitting, above), 10) << "something shows above the cat already";
+
+    // Back and forth over the pet with the button up, as a hand strokes; the
+    // stage samples the pointer at its beats, which a loaded machine may
+    // space out, so the rubbing goes on until the hearts show.
+    moveTo(QPoint(pixel->x() - 12, pixel->y()));
+    bool hearts = false;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!hearts && std::chrono::steady_clock::now() < end) {
+        for (int i = 0; i < 8; ++i) {
+            run({"xdotool", "mousemove_relative", "--", i % 2 == 0 ? "24" : "-24", "0"});
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        hearts = changedPixels(sitting, screenshot("hearts"), above) > 50;
+    }
+    EXPECT_TRUE(hearts) << "no hearts above the stroked pet";
+    auto counts = countsAtEnd();
+    ASSERT_FALSE(counts.empty()) << "no usage came on the way out";
+    EXPECT_GE(counts["pet"], 1);
+    EXPECT_EQ(counts["click"], 0) << "a stroke needs no click";
 }
 
 TEST_F(Stage, ACarriedPetTakesTheOverlayOntoTheNextMonitor) {

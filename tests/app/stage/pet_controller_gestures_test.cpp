@@ -94,6 +94,36 @@ TEST_F(Gestures, RubbingBackAndForthStrokesThePet) {
     EXPECT_TRUE(pet->engine.pose.hearts || pet->engine.petting.has_value());
 }
 
+TEST(TwoPetGestures, RubbingOverlappingPetsStrokesTheOneWhoseMiddleIsNearer) {
+    for (std::size_t nearer : {0u, 1u}) {
+        testing::StageFixture stage;
+        auto controller = stage.make(
+            {testing::character("realistic-cats", "ginger"), testing::character("realistic-cats-tuxedo", "classic")});
+        controller->applyDebugState("idle");
+        controller->refresh();
+        Pet& first = *controller->pets()[0];
+        Pet& second = *controller->pets()[1];
+        testing::standAt(first, 600);
+        testing::standAt(second, 620);
+        const Rect a = first.spriteRect();
+        const Rect b = second.spriteRect();
+        // Over both sprites, always on the nearer pet's side of the midpoint.
+        const double between = (a.midX() + b.midX()) / 2;
+        const double x = nearer == 0 ? between - 15 : between + 15;
+        const double y = a.intersection(b).midY();
+        for (double dx : {-10.0, 10.0, -10.0, 10.0, -10.0}) {
+            const Point pointer{x + dx, y};
+            ASSERT_TRUE(a.contains(pointer) && b.contains(pointer));
+            stage.clock.advance(0.1);
+            controller->detectStrokes(pointer, stage.clock.mediaSeconds());
+        }
+        SCOPED_TRACE(nearer);
+        EXPECT_EQ(stage.interactions, std::vector<Interaction>{Interaction::pet});
+        EXPECT_TRUE(controller->pets()[nearer]->engine.pose.hearts);
+        EXPECT_FALSE(controller->pets()[1 - nearer]->engine.pose.hearts);
+    }
+}
+
 TEST_F(Gestures, ADragOntoTheNextScreenMovesTheStageInTheSameEvent) {
     const platform::ScreenInfo right = stage.addRightScreen();
     controller->mouseDown(onPet);

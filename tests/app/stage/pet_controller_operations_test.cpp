@@ -116,6 +116,119 @@ TEST(Operations, SpotsAndTheFriendsStart) {
     EXPECT_EQ(PetController::companionSpot(narrow, 890), (Point{590, 900}));
 }
 
+TEST(Operations, TwoPetsTakeSpotsAroundAPointInTheirOrder) {
+    pelto::testing::TempDir dir;
+    pelto::testing::PackFixture wide(dir / "wide");
+    wide.manifest["render"]["defaultScale"] = 10.0;  // 8-pixel frames, 80 points wide
+    wide.write();
+    const PetCharacter cat{Pack::load(wide.folder, false), "tabby", std::nullopt};
+    StageFixture stage;
+    auto controller = stage.make({cat, cat});
+    Pet& first = *controller->pets()[0];
+    Pet& second = *controller->pets()[1];
+    ASSERT_EQ(first.spriteSize().width, 80);
+    first.engine.pose.position.x = 100;
+    second.engine.pose.position.x = 50;
+    EXPECT_EQ(controller->spots(400, 1.2), (std::vector<double>{448, 352}));
+    second.engine.pose.position.x = 100;  // level with the first: it counts as on the right
+    EXPECT_EQ(controller->spots(400, 1.2), (std::vector<double>{352, 448}));
+}
+
+using TwoPets = testing::StillPairTest;
+
+TEST_F(TwoPets, FeedingSharesTheBowlsOnlyOnOneFloor) {
+    // A window whose top is a ledge over the dock, from x 300 to 700 at y 600.
+    platform::DesktopWindow window;
+    window.record = WindowRecord{0, 4242, 1.0, Rect{300, 200, 400, 300}};
+    stage.desktop().windowList = {window};
+    controller->refreshWorld(stage.clock.mediaSeconds());
+    struct Case {
+        const char* name;
+        double x0, x1;
+        bool secondOnLedge;
+        bool shared;
+    };
+    const Case cases[] = {
+        {"side by side on the dock", 500, 700, false, true},
+        {"the other way round", 700, 500, false, true},
+        {"dock and floor", 500, 100, false, false},
+        {"one on a ledge above the other", 500, 600, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::standAt(pet(0), c.x0);
+        testing::standAt(pet(1), c.x1);
+        if (c.secondOnLedge) {
+            pet(1).engine.pose.position.y = 600;
+            pet(1).engine.isOnPlatform = true;
+            ASSERT_TRUE(pet(1).world.platformAt(pet(1).engine.pose.position));
+        }
+        // What each would do fed alone, for the cases without shared bowls.
+        std::vector<BehaviorEngine> alone{pet(0).engine, pet(1).engine};
+        for (std::size_t i = 0; i < 2; ++i) alone[i].feed(stage.clock.mediaSeconds(), pet(i).world);
+        controller->feed();
+        const double mid = (c.x0 + c.x1) / 2;
+        const double m = 0.62 * (pet(0).spriteSize().width / 2 + pet(1).spriteSize().width / 2) / 2;
+        for (std::size_t i = 0; i < 2; ++i) {
+            const BehaviorEngine& engine = pet(i).engine;
+            SCOPED_TRACE(i);
+            ASSERT_TRUE(engine.pose.prop.has_value());
+            ASSERT_EQ(engine.pose.prop->kind, Prop::Kind::bowl);
+            const double bowl = engine.pose.prop->position.x;
+            const double x = i == 0 ? c.x0 : c.x1;
+            if (!c.shared) {
+                EXPECT_EQ(engine.pose.prop, alone[i].pose.prop) << "its own bowl";
+                continue;
+            }
+            // The left pet's bowl is the left one, and it eats from that bowl's left.
+            const bool left = x < mid;
+            EXPECT_DOUBLE_EQ(bowl, left ? mid - m : mid + m);
+            ASSERT_TRUE(testing::walkGoal(engine).has_value());
+            EXPECT_EQ(*testing::walkGoal(engine) < bowl, left);
+        }
+    }
+}
+
+TEST_F(TwoPets, ChasingAToyTheyTakeTheSidesTheyStandOn) {
+    struct Case {
+        double x0, x1;
+        double side0, side1;
+    };
+    // Level pets: the second counts as the one on the right.
+    const Case cases[] = {{400, 800, -1, 1}, {800, 400, 1, -1}, {600, 600, -1, 1}};
+    using Game = void (PetController::*)();
+    for (const Game game : {&PetController::playFetchOrLaser, &PetController::playWithFeather}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(::testing::Message() << "pets at " << c.x0 << " and " << c.x1);
+            testing::standAt(pet(0), c.x0);
+            testing::standAt(pet(1), c.x1);
+            (*controller.*game)();
+            EXPECT_EQ(pet(0).engine.laserSide, c.side0);
+            EXPECT_EQ(pet(1).engine.laserSide, c.side1);
+            EXPECT_EQ(pet(0).engine.cursorToy, game == &PetController::playWithFeather ? Prop::Kind::feather
+                                                                                         : Prop::Kind::laser);
+        }
+    }
+    controller->removeCompanion();
+    controller->playFetchOrLaser();
+    EXPECT_EQ(pet(0).engine.laserSide, std::nullopt) << "a pet alone chooses its own side";
+}
+
+TEST_F(TwoPets, ADogFetchesTheBallFromThePointerBesideACatChasingTheDot) {
+    start({testing::character("realistic-dogs", testing::bundledPack("realistic-dogs").manifest().variants[0].id),
+           testing::character("realistic-cats", "ginger")});
+    testing::standAt(pet(0), 400);
+    testing::standAt(pet(1), 800);
+    stage.desktop().pointer = Point{650, 300};
+    controller->playFetchOrLaser();
+    const BehaviorEngine& dog = pet(0).engine;
+    ASSERT_TRUE(dog.pose.prop.has_value());
+    EXPECT_EQ(dog.pose.prop->kind, Prop::Kind::ball);
+    EXPECT_EQ(dog.pose.prop->position, (Point{650, 300}));
+    EXPECT_EQ(dog.laserSide, std::nullopt);
+    EXPECT_EQ(pet(1).engine.laserSide, 1.0);
+}
+
 TEST(Operations, JumpCrossesTheNearestGapOnlyWhereThereIsOne) {
     for (bool withDock : {false, true}) {
         StageFixture stage;

@@ -47,6 +47,14 @@ platform::ScreenInfo StageFixture::addRightScreen() {
     return right;
 }
 
+void standAt(Pet& pet, double x) { pet.engine.pose.position = Point{x, pet.world.groundAt(x).y}; }
+
+std::optional<double> walkGoal(const BehaviorEngine& engine) {
+    if (const auto* walking = std::get_if<activity::Walking>(&engine.activity)) return walking->journey.target;
+    if (engine.isAirborne() && engine.afterLanding) return engine.afterLanding->target;
+    return std::nullopt;
+}
+
 Point pointOver(const Pet& pet, int column, int row) {
     const PetRenderer& renderer = pet.renderer();
     const SpriteAnimation& clip = *renderer.showing();

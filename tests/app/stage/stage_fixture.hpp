@@ -65,6 +65,26 @@ protected:
     Pet* pet = nullptr;
 };
 
+// Two cats that stay put unless asked, on a refreshed stage.
+class StillPairTest : public ::testing::Test {
+protected:
+    void SetUp() override { start({character("realistic-cats", "ginger"), character("realistic-cats-tuxedo", "classic")}); }
+    void start(std::vector<PetCharacter> characters) {
+        controller = stage.make(std::move(characters));
+        controller->applyDebugState("idle");
+        controller->refresh();
+    }
+    Pet& pet(std::size_t index) { return *controller->pets()[index]; }
+
+    StageFixture stage;
+    std::unique_ptr<PetController> controller;
+};
+
+// Sets the pet down on the ground of its world at x.
+void standAt(Pet& pet, double x);
+// Where the pet is headed: the walk it is on, or the one it takes on landing.
+std::optional<double> walkGoal(const BehaviorEngine& engine);
+
 // The global point over a frame pixel (column, row from the top) of what the
 // pet shows now.
 Point pointOver(const Pet& pet, int column, int row);

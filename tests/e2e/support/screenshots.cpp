@@ -21,6 +21,13 @@ int difference(QRgb a, QRgb b) {
     return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
 }
 
+int changedPixels(const QImage& a, const QImage& b, const QRect& area) {
+    int changed = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) changed += difference(a.pixel(x, y), b.pixel(x, y)) > 60;
+    return changed;
+}
+
 std::optional<QPoint> middleOfChange(const QImage& before, const QImage& after, const QRect& area) {
     std::vector<QPoint> changed;
     double sx = 0, sy = 0;

@@ -16,6 +16,9 @@ QImage screenshot(const std::string& name);
 // The sum of the channel differences of two pixels.
 int difference(QRgb a, QRgb b);
 
+// How many pixels inside `area` differ clearly between the pictures.
+int changedPixels(const QImage& a, const QImage& b, const QRect& area);
+
 // Of the pixels inside `area` that differ between the pictures, the one
 // nearest to their centre: inside a painted pet rather than on its outline or
 // a tail that moves. None when fewer than 50 changed.
