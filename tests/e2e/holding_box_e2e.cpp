@@ -59,6 +59,19 @@ int countPixels(const QImage& image, const QRect& area, const std::function<bool
 
 bool isBadgeRed(QRgb p) { return qRed(p) > 200 && qGreen(p) < 110 && qBlue(p) < 110; }
 
+// The rectangle around the badge's red pixels within the area.
+std::optional<QRect> redArea(const QImage& image, const QRect& area) {
+    QRect found;
+    const QRect inside = area.intersected(image.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            if (isBadgeRed(image.pixel(x, y))) found = found.united(QRect(x, y, 1, 1));
+        }
+    }
+    if (found.isEmpty()) return std::nullopt;
+    return found;
+}
+
 class HoldingBox : public ::testing::Test {
 protected:
     // Starts pelto with the sample items; waits for the box, then for its glide
@@ -137,13 +150,18 @@ TEST_F(HoldingBox, AFileDropsIntoTheBoxAndTheItemsDragOutToAnotherProgram) {
     })) << "the box did not go home";
     std::this_thread::sleep_for(std::chrono::milliseconds(600));
     box = *boxWindow();
-    screenshot("holding-box-four-items");
+    const QImage four = screenshot("holding-box-four-items");
 
     // Everything dragged out from the box's body lands in another program.
     Process target_({binPath("pelto-test-drop-target"), "--geometry", "400x300+200+150"});
     ASSERT_TRUE(target_.waitForLine("ready"));
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    const QPoint press(box.center().x(), box.bottom() - 8);
+    // The box stands at the floor's end, not always in its window's middle:
+    // its badge tells where. Below the badge lies the box's lower part, which
+    // no icon covers.
+    const std::optional<QRect> badge = redArea(four, box);
+    ASSERT_TRUE(badge) << "no badge";
+    const QPoint press(badge->left() - 6, std::min(box.bottom(), 799) - 8);
     ASSERT_EQ(run({"xdotool", "mousemove", "--sync", std::to_string(press.x()), std::to_string(press.y())}), 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     ASSERT_EQ(run({"xdotool", "mousedown", "1"}), 0);
@@ -153,6 +171,7 @@ TEST_F(HoldingBox, AFileDropsIntoTheBoxAndTheItemsDragOutToAnotherProgram) {
         ASSERT_EQ(run({"xdotool", "mousemove_relative", "--", std::to_string(step.x()), std::to_string(step.y())}), 0);
         std::this_thread::sleep_for(std::chrono::milliseconds(60));
     }
+    screenshot("holding-box-dragging-out");
     ASSERT_EQ(run({"xdotool", "mouseup", "1"}), 0);
     const auto dropped = target_.waitForLine("dropped");
     ASSERT_TRUE(dropped) << "nothing reached the other program";
