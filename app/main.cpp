@@ -48,6 +48,7 @@ int main(int argc, char** argv) {
                                   *system->overlay,
                                   *system->sound,
                                   systemClock(),
+                                  settings,
                                   stage::randomSeed(),
                                   settings.text("debugStartX"),
                                   [](const std::string& style) {

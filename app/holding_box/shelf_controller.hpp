@@ -9,11 +9,18 @@
 #include <string>
 #include <vector>
 
+#include "app/base/clock.hpp"
+#include "app/base/settings_store.hpp"
 #include "app/platform/mouse_event.hpp"
+#include "app/platform/overlay_window.hpp"
+#include "app/platform/platform.hpp"
+#include "app/rendering/timer_handle.hpp"
 #include "core/base/geometry.hpp"
 #include "core/shelf/shelf.hpp"
 
 namespace pelto::holding_box {
+
+class ShelfView;
 
 // The global mouse monitor's hold on the box: its handlers stay connected for
 // as long as the token lives.
@@ -31,13 +38,31 @@ private:
     std::vector<QMetaObject::Connection> connections_;
 };
 
-// The holding box at the end of the first pet's floor. The stage owns it,
-// tells it where home is, hears of deposits and feeds it the global mouse
-// events; the application model hears of its changes and reads its state.
+// What the box uses of the world outside it; the owner keeps each alive for
+// as long as the box lives.
+struct ShelfServices {
+    // The screens, and the drag pasteboard whose change count tells of new drags.
+    platform::Platform& platform;
+    // Where the panel goes in root coordinates, and on every desktop.
+    platform::OverlayWindowSystem& windows;
+    // Paces the looks at the drag pasteboard.
+    const Clock& clock;
+    // Where the box remembers that it has introduced itself.
+    SettingsStore& defaults;
+};
+
+// The holding box at the end of the first pet's floor: the items, the small
+// always-on-top panel that shows them, and the drag watching that brings the
+// box beside the pointer when the user starts dragging files or links anywhere
+// on screen. The stage owns it, tells it where home is, hears of deposits and
+// feeds it the global mouse events; the application model hears of its
+// changes and reads its state; the menu opens and empties it.
 class ShelfController : public QObject {
     Q_OBJECT
 
 public:
+    using Item = Shelf::Item;
+
     // Where the box belongs, in the global space.
     struct Placement {
         // The right end of the floor: the box's centre x, its bottom's y.
@@ -52,28 +77,46 @@ public:
         friend bool operator==(const Placement&, const Placement&) = default;
     };
 
-    explicit ShelfController(QObject* parent = nullptr);
+    // The setting that records that the long first-deposit caption was shown.
+    static constexpr const char* kIntroducedKey = "shelfIntroduced";
+
+    explicit ShelfController(ShelfServices services, QObject* parent = nullptr);
     ~ShelfController() override;
 
-    Shelf shelf;
-    // Opened from the menu.
-    bool isPinned = false;
-    DragWatcher watcher;
     std::function<std::optional<Placement>()> home = [] { return std::optional<Placement>(); };
-    // The box's open state or item count may have changed.
+    // After every refresh: the box's open state or item count may have changed.
     std::function<void()> onChange = [] {};
-    // Something was deposited; the box's home x.
+    // After a deposit, with the x of the box's home.
     std::function<void(double)> onDeposit = [](double) {};
+    // Seconds an animated move takes.
+    double glide = 0.35;
     std::optional<MonitorToken> monitor;
 
-    // Home, or a corner of no screen when the stage gives none.
-    Placement placement() const;
-    // Moves the box's panel to its home.
-    void reposition(bool animated);
-    // One left-up or left-dragged event from anywhere on screen.
-    void handleDragEvent(const platform::MouseEvent& event);
+    const Shelf& shelf() const { return shelf_; }
+    // Opened from the menu: stays open while empty.
+    bool isPinned() const { return isPinned_; }
+    // Whether a drag of files or links is being followed.
+    const DragWatcher& watcher() const { return watcher_; }
 
-    const std::optional<platform::MouseEvent>& lastDragEvent() const { return lastDragEvent_; }
+    // Home, or the main screen's bottom-right corner when the stage gives none.
+    Placement placement() const;
+
+    // Keeps the items not yet in the box, shows the box at home with a
+    // caption and reports the deposit; nothing new changes nothing.
+    void deposit(const std::vector<Item>& items);
+    // Empties and closes an open or filled box; opens an empty one, unless a
+    // drag is being followed (then the box shows for the drag only).
+    void toggleHoldingBox();
+    // Items left the box; a pinned box stays open.
+    void takeOut(const std::vector<Item>& items);
+    // The global mouse monitor's handler: one left-up or left-dragged event
+    // from anywhere on screen.
+    void handleMonitorEvent(const platform::MouseEvent& event);
+    // Removes the global mouse monitor for good; drops still work.
+    void stopWatching();
+    // Moves the box to its home, gliding when asked and already shown.
+    void reposition(bool animated);
+
     // The box's window, and its frame in the global space.
     QWidget& panel() { return *panel_; }
     const QWidget& panel() const { return *panel_; }
@@ -81,14 +124,33 @@ public:
     const Rect& panelFrame() const { return panelFrame_; }
     // The box picture's rectangle as the last move placed it.
     const Rect& boxFrame() const { return boxFrame_; }
+    ShelfView& view() { return *view_; }
+    const ShelfView& view() const { return *view_; }
 
 private:
-    void moveBox(const Rect& box, const Rect& within);
+    void refresh();
+    void handleDragEvent(const platform::MouseEvent& event);
+    void followDrag(long changeCount, platform::DragPasteboard& pasteboard, Point mouse);
+    void settleAfterDrag();
+    void showCaption(const std::string& text, double seconds);
+    void clearCaption();
+    void moveBox(const Rect& box, const Rect& within, bool animated);
+    void setPanelFrame(const Rect& frame);
+    void orderFront();
 
+    ShelfServices services_;
+    Shelf shelf_;
     std::unique_ptr<QWidget> panel_;
+    ShelfView* view_ = nullptr;
+    bool isPinned_ = false;
+    DragWatcher watcher_;
+    // Media-clock seconds of the last look at the drag pasteboard.
+    double lastLook_ = 0;
+    TimerHandle captionTimer_;
+    TimerHandle glideTimer_;
+    bool prepared_ = false;
     Rect panelFrame_;
     Rect boxFrame_;
-    std::optional<platform::MouseEvent> lastDragEvent_;
 };
 
 }  // namespace pelto::holding_box

@@ -227,6 +227,9 @@ public:
     // What opens the tray menu as a click on the tray icon would.
     void setStatusItemClick(std::function<void()> click) { statusItemClick_ = std::move(click); }
     void clickStatusItem();
+    // Fills the holding box with one item of each kind: our share folder, the
+    // web site, a note. Nothing without pets.
+    void showSampleShelf();
 
     // ---- Utility windows (app_model_windows.cpp) ----
     using ViewBuilder = std::function<QWidget*(AppModel&)>;

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include "app/base/build_config.hpp"
 #include "app/rendering/timers.hpp"
 #include "app/shell/app_model.hpp"
 #include "app/stage/overlay_panel.hpp"
@@ -22,7 +23,17 @@ void AppModel::applyDebugOpen() {
         openAbout();
     } else if (*open == "menu") {
         scheduleOnce(*this, 1.5, [this] { clickStatusItem(); });
+    } else if (*open == "shelf") {
+        scheduleOnce(*this, 1.5, [this] { showSampleShelf(); });
     }
+}
+
+void AppModel::showSampleShelf() {
+    auto* pets = controller();
+    if (!pets) return;
+    using Item = Shelf::Item;
+    pets->shelf().deposit({Item::file(resources_.shareFolder().lexically_normal()), Item::link(std::string(build_config::website)),
+                           Item::text("Catatan contoh")});
 }
 
 std::vector<AppModel::Character> AppModel::selfTestCharacters(const Character& main) const {

@@ -20,7 +20,7 @@ bool PetStage::beg() { return controller_->beg(); }
 
 std::optional<HoldingBoxReading> PetStage::holdingBox() const {
     const holding_box::ShelfController& box = controller_->shelf();
-    return HoldingBoxReading{box.isPinned, static_cast<int>(box.shelf.items.size()), box.watcher.isDragging};
+    return HoldingBoxReading{box.isPinned(), static_cast<int>(box.shelf().items.size()), box.watcher().isDragging()};
 }
 
 void PetStage::onHoldingBoxChange(std::function<void()> handler) { controller_->shelf().onChange = std::move(handler); }

@@ -77,7 +77,9 @@ void runMenuAction(AppModel& model, const TrayMenuAction& action, const std::fun
                 }
                 break;
             case MenuAction::togglePause: model.togglePause(); break;
-            case MenuAction::toggleHoldingBox: break;  // the holding box is not on the stage yet
+            case MenuAction::toggleHoldingBox:
+                if (controller) controller->shelf().toggleHoldingBox();
+                break;
             case MenuAction::openPicker: model.openPicker(); break;
             case MenuAction::openSettings: model.openSettings(); break;
             case MenuAction::openAbout: model.openAbout(); break;

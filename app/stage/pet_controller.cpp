@@ -16,7 +16,8 @@ PetController::PetController(const std::vector<PetCharacter>& characters, const 
       screen_(screen),
       sound_(services_.sound),
       tuning_(tuning) {
-    shelf_ = std::make_unique<holding_box::ShelfController>();
+    shelf_ = std::make_unique<holding_box::ShelfController>(
+        holding_box::ShelfServices{services_.platform, services_.overlay, services_.clock, services_.settings});
     if (characters.empty() || characters.size() > 2) {
         throw std::invalid_argument("the stage shows one or two characters, not " +
                                     std::to_string(characters.size()));

@@ -23,7 +23,7 @@ void PetController::hookUpShelf() {
     const QPointer<holding_box::ShelfController> box(shelf_.get());
     const auto handOver = [box](platform::MouseEvent::Kind kind) {
         return [box, kind](Point position) {
-            if (box) box->handleDragEvent(platform::MouseEvent{kind, position});
+            if (box) box->handleMonitorEvent(platform::MouseEvent{kind, position});
         };
     };
     platform::PlatformEvents& events = services_.platform.events();
@@ -64,7 +64,7 @@ void PetController::visitShelf(double x) {
 
 void PetController::repositionShelf() {
     // A box that follows a file drag stays beside the pointer.
-    if (shelf_->isPanelVisible() && !shelf_->watcher.isDragging) shelf_->reposition(false);
+    if (shelf_->isPanelVisible() && !shelf_->watcher().isDragging()) shelf_->reposition(false);
 }
 
 }  // namespace pelto::stage

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/base/clock.hpp"
+#include "app/base/settings_store.hpp"
 #include "app/platform/overlay_window.hpp"
 #include "app/platform/platform.hpp"
 #include "app/platform/sound_output.hpp"
@@ -20,6 +21,8 @@ struct StageServices {
     platform::OverlayWindowSystem& overlay;
     platform::SoundOutput& sound;
     const Clock& clock;
+    // The user's settings, where the holding box keeps its own.
+    SettingsStore& settings;
     // Seeds the pets' generators; the application draws it from the system.
     std::uint64_t seed = 0;
     // The diagnostic start position, the launch option "debugStartX" as written.

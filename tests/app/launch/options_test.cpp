@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/base/build_config.hpp"
 #include "app/selftest/film_recorder.hpp"
 #include "app/stage/pet_controller.hpp"
 #include "tests/app/launch/launch_fixture.hpp"
@@ -34,6 +35,29 @@ TEST(DebugOpen, MenuClicksTheTrayAfterASecondAndAHalf) {
     EXPECT_EQ(clicks, 0);
     fixture.stage.advance(0.2);
     EXPECT_EQ(clicks, 1);
+}
+
+TEST(DebugOpen, ShelfFillsTheHoldingBoxWithSamplesAfterASecondAndAHalf) {
+    LaunchFixture fixture(R"({"hasOnboarded": true, "packID": "realistic-cats", "variantID": "grey"})",
+                          {{"debugOpen", "shelf"}});
+    fixture.model->launch();
+    ASSERT_TRUE(fixture.model->controller());
+    const holding_box::ShelfController& box = fixture.model->controller()->shelf();
+    fixture.stage.advance(1.4);
+    EXPECT_TRUE(box.shelf().items.empty());
+    fixture.stage.advance(0.2);
+    using Item = Shelf::Item;
+    EXPECT_EQ(box.shelf().items, (std::vector<Item>{Item::file(stage::testing::shareFolder().lexically_normal()),
+                                                    Item::link(std::string(build_config::website)),
+                                                    Item::text("Catatan contoh")}));
+    EXPECT_TRUE(box.isPanelVisible());
+    EXPECT_EQ(fixture.model->holdingBoxTitle(), "Empty Holding Box (3)");
+
+    // Without pets there is no box to fill.
+    LaunchFixture onboarding({}, {{"debugOpen", "shelf"}});
+    onboarding.model->launch();
+    onboarding.stage.advance(2);
+    EXPECT_FALSE(onboarding.model->controller());
 }
 
 TEST(SelfTestCharacters, OnePerInstalledPackNeverTheMainCharacter) {

@@ -60,13 +60,31 @@ TEST(TrayMenuBinding, ActionsReachTheModelAndTheStage) {
     EXPECT_EQ(quits, 1);
 }
 
+TEST(TrayMenuBinding, TheHoldingBoxItemOpensAndEmptiesTheBox) {
+    LaunchFixture fixture(kSaved);
+    fixture.model->launch();
+    const auto toggle = [&] { shell::runMenuAction(*fixture.model, MenuAction::toggleHoldingBox, [] {}); };
+    holding_box::ShelfController& box = fixture.model->controller()->shelf();
+    EXPECT_EQ(fixture.model->holdingBoxTitle(), "Show Holding Box");
+    toggle();
+    EXPECT_TRUE(box.isPinned());
+    EXPECT_TRUE(box.isPanelVisible());
+    EXPECT_EQ(fixture.model->holdingBoxTitle(), "Hide Holding Box");
+    box.deposit({Shelf::Item::text("note")});
+    EXPECT_EQ(fixture.model->holdingBoxTitle(), "Empty Holding Box (1)");
+    toggle();
+    EXPECT_FALSE(box.isPanelVisible());
+    EXPECT_TRUE(box.shelf().items.empty());
+    EXPECT_EQ(fixture.model->holdingBoxTitle(), "Show Holding Box");
+}
+
 TEST(TrayMenuBinding, WithoutAStagePetActionsDoNothingButDoNotFail) {
     LaunchFixture fixture;
     for (const shell::TrayMenuAction action :
          {shell::TrayMenuAction{MenuAction::feed}, shell::TrayMenuAction{MenuAction::speak},
           shell::TrayMenuAction{MenuAction::toggleHidden}, shell::TrayMenuAction{MenuAction::comeHere},
           shell::TrayMenuAction{Command::sit}, shell::TrayMenuAction{Plaything::box},
-          shell::TrayMenuAction{MenuAction::playWithYarn}}) {
+          shell::TrayMenuAction{MenuAction::playWithYarn}, shell::TrayMenuAction{MenuAction::toggleHoldingBox}}) {
         shell::runMenuAction(*fixture.model, action, [] {});
     }
     EXPECT_FALSE(fixture.model->isHidden());

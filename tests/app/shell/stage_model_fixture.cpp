@@ -96,7 +96,7 @@ StageFactory StageModelFixture::factory() {
     made.make = [this](const std::vector<stage::PetCharacter>& characters, const stage::PetTuning& tuning,
                        const platform::ScreenInfo& screen) {
         script.builds.push_back(characters.size());
-        stage::StageServices services{platform, overlay, sound, clock, 7, std::nullopt,
+        stage::StageServices services{platform, overlay, sound, clock, *settings, 7, std::nullopt,
                                       [this](const std::string&) { return boxPictures; }};
         return std::make_unique<ScriptedStage>(
             std::make_unique<stage::PetController>(characters, tuning, screen, services), script);

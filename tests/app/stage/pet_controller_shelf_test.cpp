@@ -77,47 +77,55 @@ TEST_F(HoldingBox, ADepositIsIgnoredWhileThePetSleepsIsCarriedOrHidden) {
 
 TEST_F(HoldingBox, ACrossingTakesAVisibleBoxHomeUnlessItFollowsADrag) {
     const platform::ScreenInfo right = stage.addRightScreen();
-    struct Case {
-        bool visible;
-        bool dragging;
-        bool moves;
-    };
-    for (const Case c : {Case{true, false, true}, Case{true, true, false}, Case{false, false, false}}) {
+    holding_box::ShelfController& box = controller->shelf();
+    enum class Shown { pinned, followingADrag, hidden };
+    for (const Shown shown : {Shown::pinned, Shown::followingADrag, Shown::hidden}) {
+        SCOPED_TRACE(static_cast<int>(shown));
         controller->move(stage.screen);
-        holding_box::ShelfController& box = controller->shelf();
-        box.reposition(false);
+        if (shown == Shown::pinned) box.toggleHoldingBox();
+        if (shown == Shown::followingADrag) {
+            stage.platform.fakeDrag.startDrag({"text/uri-list"});
+            stage.platform.fakeMouse.drag(Point{600, 400});
+        }
+        ASSERT_EQ(box.isPanelVisible(), shown != Shown::hidden);
         const Rect before = box.panelFrame();
-        box.panel().setVisible(c.visible);
-        box.watcher.isDragging = c.dragging;
         controller->cross(*pet, right);
-        SCOPED_TRACE(::testing::Message() << "visible " << c.visible << ", dragging " << c.dragging);
-        EXPECT_EQ(right.frame.contains(Point{box.boxFrame().midX(), right.frame.midY()}), c.moves);
-        EXPECT_EQ(box.panelFrame() == before, !c.moves);
-        box.panel().hide();
+        const bool moves = shown == Shown::pinned;
+        if (shown != Shown::hidden) {
+            EXPECT_EQ(right.frame.contains(Point{box.boxFrame().midX(), right.frame.midY()}), moves);
+        }
+        EXPECT_EQ(box.panelFrame() == before, !moves);
+        // Put the box away again.
+        if (shown == Shown::pinned) box.toggleHoldingBox();
+        if (shown == Shown::followingADrag) stage.platform.fakeMouse.release(Point{600, 400});
+        stage.advance(1);
+        ASSERT_FALSE(box.isPanelVisible());
     }
     // Moving the pets to a screen takes a visible box along too.
-    holding_box::ShelfController& box = controller->shelf();
-    box.watcher.isDragging = false;
-    box.panel().show();
+    box.toggleHoldingBox();
     controller->move(stage.screen);
     EXPECT_TRUE(stage.screen.frame.contains(Point{box.boxFrame().midX(), stage.screen.frame.midY()}));
-    box.panel().hide();
+    box.toggleHoldingBox();
 }
 
 TEST_F(HoldingBox, TheGlobalMouseMonitorFeedsTheBoxUntilTheStageGoes) {
     auto& mouse = stage.platform.fakeMouse;
     ASSERT_TRUE(mouse.running);
+    stage.platform.fakeDrag.startDrag({"text/uri-list"});
     mouse.drag(Point{300, 400});
-    ASSERT_TRUE(controller->shelf().lastDragEvent());
-    EXPECT_EQ(*controller->shelf().lastDragEvent(),
-              (platform::MouseEvent{platform::MouseEvent::Kind::leftDragged, Point{300, 400}}));
+    holding_box::ShelfController& box = controller->shelf();
+    EXPECT_TRUE(box.watcher().isDragging());
+    EXPECT_TRUE(box.isPanelVisible());
+    EXPECT_DOUBLE_EQ(box.boxFrame().minX(), 360) << "beside the pointer";
     mouse.release(Point{310, 390});
-    EXPECT_EQ(*controller->shelf().lastDragEvent(),
-              (platform::MouseEvent{platform::MouseEvent::Kind::leftUp, Point{310, 390}}));
+    EXPECT_FALSE(box.watcher().isDragging());
+    stage.advance(1);
+    EXPECT_FALSE(box.isPanelVisible());
 
     controller.reset();
     EXPECT_FALSE(mouse.running);
     mouse.running = true;
+    stage.platform.fakeDrag.startDrag({"text/uri-list"});
     mouse.drag(Point{1, 1});  // no box left to call
 }
 

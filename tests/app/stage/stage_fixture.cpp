@@ -25,7 +25,7 @@ StageFixture::StageFixture() {
 }
 
 StageServices StageFixture::services() {
-    return StageServices{platform,    overlay, sound, clock, 7, debugStartX, [](const std::string&) { return false; },
+    return StageServices{platform,    overlay, sound, clock, settings, 7, debugStartX, [](const std::string&) { return false; },
                          [this] { return bootSeconds; }};
 }
 

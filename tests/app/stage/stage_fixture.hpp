@@ -7,11 +7,13 @@
 #include <vector>
 
 #include "app/base/clock.hpp"
+#include "app/base/settings_store.hpp"
 #include "app/platform/fakes/fake_overlay_window.hpp"
 #include "app/platform/fakes/fake_platform.hpp"
 #include "app/platform/fakes/fake_sound_output.hpp"
 #include "app/rendering/manual_scheduler.hpp"
 #include "app/stage/pet_controller.hpp"
+#include "tests/support/temp_dir.hpp"
 
 namespace pelto::stage::testing {
 
@@ -31,6 +33,8 @@ public:
     Rect dock{140, 0, 1000, 40};
     ManualScheduler scheduler;
     ManualClock clock;
+    pelto::testing::TempDir settingsDir;
+    SettingsStore settings{settingsDir / "settings.json"};
     platform::fakes::FakePlatform platform;
     platform::fakes::FakeOverlayWindowSystem overlay;
     platform::fakes::FakeSoundOutput sound;

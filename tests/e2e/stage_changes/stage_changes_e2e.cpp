@@ -12,6 +12,7 @@
 #include "app/platform/sound_output.hpp"
 #include "app/stage/pet_controller.hpp"
 #include "tests/e2e/support/x_test_support.hpp"
+#include "tests/support/temp_dir.hpp"
 
 // The two-pet stage on the test stack: the left monitor (1280x800, primary)
 // has the dock along its bottom (root 1000x40+140+760).
@@ -63,7 +64,7 @@ protected:
     void start(std::vector<stage::PetCharacter> characters, const std::optional<std::string>& debugState) {
         const auto screens = platform->desktop().screens();
         ASSERT_FALSE(screens.empty());
-        stage::StageServices services{*platform, *overlay, *sound, systemClock(), std::random_device{}(),
+        stage::StageServices services{*platform, *overlay, *sound, systemClock(), settings, std::random_device{}(),
                                       std::nullopt, [](const std::string&) { return false; }};
         controller = std::make_unique<stage::PetController>(characters, stage::PetTuning{}, screens.front(), services);
         controller->onDuet = [this](std::optional<DuetScene> scene) { scenes.push_back(scene); };
@@ -78,6 +79,8 @@ protected:
                      static_cast<int>(r.height()));
     }
 
+    TempDir settingsDir;
+    SettingsStore settings{settingsDir / "settings.json"};
     std::unique_ptr<platform::Platform> platform;
     std::unique_ptr<platform::OverlayWindowSystem> overlay;
     std::unique_ptr<platform::SoundOutput> sound;
@@ -163,40 +166,29 @@ TEST_F(StageChanges, CarryingOneCatMakesTheOtherGasp) {
     pumpFor(0.5);
 }
 
-TEST_F(StageChanges, ADragElsewhereReachesTheHoldingBox) {
+TEST_F(StageChanges, AFileDragElsewhereBringsTheHoldingBoxBesideThePointer) {
     TestWindow window({"--geometry", "500x400+300+150", "--title", "drag here"});
     start({character("realistic-cats", "ginger")}, "sit");
     pumpFor(1);
-    run({"xdotool", "mousemove", "--sync", "450", "300"});
-    pumpFor(0.3);
-    run({"xdotool", "mousedown", "1"});
-    std::vector<platform::MouseEvent> seen;
-    const auto collect = [&] {
-        const auto& last = controller->shelf().lastDragEvent();
-        if (last && (seen.empty() || !(seen.back() == *last))) seen.push_back(*last);
-    };
+    holding_box::ShelfController& box = controller->shelf();
+    ASSERT_FALSE(box.isPanelVisible());
+    auto source = startDrag({"--uri", "file:///tmp/report.pdf"}, 450, 300);
     for (int i = 0; i < 12; ++i) {
         run({"xdotool", "mousemove_relative", "--", "10", "6"});
         pumpFor(0.08);
-        collect();
     }
+    ASSERT_TRUE(waitUntil([&] { return box.watcher().isDragging(); })) << "the monitor never told the box";
+    EXPECT_TRUE(box.isPanelVisible());
+    // Global space: y up from the primary monitor's bottom. The box jumped once,
+    // 60 points right of where the pointer was when the drag was first seen.
+    EXPECT_GE(box.boxFrame().minX(), 450 + 60);
+    EXPECT_LE(box.boxFrame().minX(), 450 + 120 + 60 + 1);
+    EXPECT_LT(box.boxFrame().minY(), 800 - 300);
+    screenshot("box-beside-the-pointer");
     run({"xdotool", "mouseup", "1"});
-    waitUntil([&] {
-        collect();
-        return !seen.empty() && seen.back().kind == platform::MouseEvent::Kind::leftUp;
-    });
-    pumpFor(0.5);
-    collect();
-    const auto count = [&](platform::MouseEvent::Kind kind) {
-        return std::count_if(seen.begin(), seen.end(), [&](const auto& e) { return e.kind == kind; });
-    };
-    EXPECT_GE(count(platform::MouseEvent::Kind::leftDragged), 5);
-    EXPECT_EQ(count(platform::MouseEvent::Kind::leftUp), 1);
-    ASSERT_FALSE(seen.empty());
-    EXPECT_EQ(seen.back().kind, platform::MouseEvent::Kind::leftUp);
-    // Global space: y up from the primary monitor's bottom.
-    EXPECT_NEAR(seen.back().position.x, 450 + 120, 2);
-    EXPECT_NEAR(seen.back().position.y, 800 - (300 + 72), 2);
+    EXPECT_TRUE(source->waitForLine("cancelled"));
+    EXPECT_TRUE(waitUntil([&] { return !box.isPanelVisible(); })) << "an empty box goes away after the drag";
+    EXPECT_FALSE(box.watcher().isDragging());
 }
 
 }  // namespace
