@@ -21,15 +21,6 @@
 namespace pelto::testing::e2e {
 namespace {
 
-bool eventually(const std::function<bool()>& check, double seconds = 10) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < end) {
-        if (check()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return check();
-}
-
 // The box's window while it is mapped, in root coordinates.
 std::optional<QRect> boxWindow() {
     const std::string id = capture("xdotool search --onlyvisible --name '^Holding Box$' 2>/dev/null | head -n 1");
@@ -83,7 +74,7 @@ protected:
         pelto = std::make_unique<Process>(std::vector<std::string>{binPath("pelto"), "-packID", "realistic-cats",
                                                                    "-variantID", "ginger", "-hasOnboarded", "YES",
                                                                    "-debugOpen", "shelf"});
-        ASSERT_TRUE(eventually([] { return boxWindow().has_value(); }, 15)) << "the box never showed";
+        ASSERT_TRUE(waitUntil([] { return boxWindow().has_value(); }, 15)) << "the box never showed";
         shownAfter = std::chrono::duration<double>(std::chrono::steady_clock::now() - launched).count();
         std::this_thread::sleep_for(std::chrono::milliseconds(800));
         box = *boxWindow();
@@ -127,10 +118,10 @@ TEST_F(HoldingBox, AFileDropsIntoTheBoxAndTheItemsDragOutToAnotherProgram) {
         ASSERT_EQ(run({"xdotool", "mousemove_relative", "--", "10", "10"}), 0);
         std::this_thread::sleep_for(std::chrono::milliseconds(120));
     }
-    ASSERT_TRUE(eventually([&] {
+    ASSERT_TRUE(waitUntil([&] {
         const auto now = boxWindow();
         return now && now->top() < 600;
-    })) << "the box did not come to the pointer";
+    }, 10)) << "the box did not come to the pointer";
     const QRect beside = *boxWindow();
     screenshot("holding-box-beside-the-pointer");
     // Onto the box's lower middle, in steps, as a hand would move.
@@ -144,10 +135,10 @@ TEST_F(HoldingBox, AFileDropsIntoTheBoxAndTheItemsDragOutToAnotherProgram) {
     ASSERT_EQ(run({"xdotool", "mouseup", "1"}), 0);
     EXPECT_TRUE(source->waitForLine("dropped")) << "the box refused the file";
     // It glides home with four items.
-    ASSERT_TRUE(eventually([&] {
+    ASSERT_TRUE(waitUntil([&] {
         const auto now = boxWindow();
         return now && now->bottom() > 740;
-    })) << "the box did not go home";
+    }, 10)) << "the box did not go home";
     std::this_thread::sleep_for(std::chrono::milliseconds(600));
     box = *boxWindow();
     const QImage four = screenshot("holding-box-four-items");
@@ -178,7 +169,7 @@ TEST_F(HoldingBox, AFileDropsIntoTheBoxAndTheItemsDragOutToAnotherProgram) {
     EXPECT_NE(dropped->find("file:///tmp/report.pdf"), std::string::npos) << *dropped;
     EXPECT_NE(dropped->find("/share/pelto"), std::string::npos) << *dropped;
     // Taken by another program, the items left the box, which closes.
-    EXPECT_TRUE(eventually([] { return !boxWindow().has_value(); }, 5)) << "the box is still out";
+    EXPECT_TRUE(waitUntil([] { return !boxWindow().has_value(); }, 5)) << "the box is still out";
 }
 
 }  // namespace

@@ -23,15 +23,6 @@
 namespace pelto::testing::e2e {
 namespace {
 
-bool eventually(const std::function<bool()>& check, double seconds = 10) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < end) {
-        if (check()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return check();
-}
-
 class Stage : public ::testing::Test {
 protected:
     // Starts pelto and waits until its overlay is mapped and painted.
@@ -41,7 +32,7 @@ protected:
                                       "-hasOnboarded",  "YES",           "-debugState",    state};
         argv.insert(argv.end(), options.begin(), options.end());
         pelto = std::make_unique<Process>(argv);
-        ASSERT_TRUE(eventually([&] { return !overlayId().empty(); })) << "no overlay window";
+        ASSERT_TRUE(waitUntil([&] { return !overlayId().empty(); }, 10)) << "no overlay window";
         std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     }
 
@@ -123,16 +114,16 @@ TEST_F(Stage, GoesOutWhileTheScreenSaverIsActiveAndComesBack) {
     };
     const std::string id = overlayId();
     saver.writeLine("active");
-    EXPECT_TRUE(eventually([&] {
+    EXPECT_TRUE(waitUntil([&] {
         return capture("xwininfo -id " + id).find("IsUnMapped") != std::string::npos;
-    })) << "the overlay stays while the session is locked";
+    }, 10)) << "the overlay stays while the session is locked";
     saver.writeLine("inactive");
-    EXPECT_TRUE(eventually(mapped)) << "the overlay does not come back";
+    EXPECT_TRUE(waitUntil(mapped, 10)) << "the overlay does not come back";
 }
 
 TEST_F(Stage, ClicksBesideThePetReachTheWindowBelowAndClicksOnItDoNot) {
     Process xev({"xev", "-geometry", "600x300+340+500", "-event", "button"});
-    ASSERT_TRUE(eventually([] { return !capture("xdotool search --name 'Event Tester'").empty(); }));
+    ASSERT_TRUE(waitUntil([] { return !capture("xdotool search --name 'Event Tester'").empty(); }, 10));
     const std::string xevWindow = capture("xdotool search --name 'Event Tester' | head -1");
     run({"xdotool", "windowactivate", "--sync", xevWindow.substr(0, xevWindow.find('\n'))});
     start();
@@ -210,7 +201,7 @@ TEST_F(Stage, ADoubleClickOnThePetIsAClickThenATrick) {
     }
     ASSERT_TRUE(voiced) << "no sound reached the null sink";
     const QRect area(pixel->x() - 80, pixel->y() - 80, 160, 100);
-    EXPECT_TRUE(eventually([&] { return changedPixels(sitting, screenshot("trick"), area) > 200; }, 5))
+    EXPECT_TRUE(waitUntil([&] { return changedPixels(sitting, screenshot("trick"), area) > 200; }, 5))
         << "the pet looks the same after a double click";
     auto counts = countsAtEnd();
     ASSERT_FALSE(counts.empty()) << "no usage came on the way out";
@@ -264,7 +255,7 @@ TEST_F(Stage, ACarriedPetTakesTheOverlayOntoTheNextMonitor) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     const std::string id = overlayId();
-    EXPECT_TRUE(eventually([&] {
+    EXPECT_TRUE(waitUntil([&] {
         return capture("xwininfo -id " + id).find("Absolute upper-left X:  1280") != std::string::npos;
     }, 5)) << capture("xwininfo -id " + id);
     run({"xdotool", "mouseup", "1"});
