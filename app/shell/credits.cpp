@@ -59,6 +59,10 @@ std::vector<CreditRow> libraryCreditRows() {
         {"JSON for Modern C++", "Niels Lohmann", "MIT", "https://json.nlohmann.me/"},
         {"Xlib", "The X.Org Foundation", "MIT/X11", "https://www.x.org/"},
         {"OpenSSL", "The OpenSSL Project", "Apache-2.0", "https://www.openssl.org/"},
+        {"libpng", "The PNG Reference Library Authors", "libpng License", "https://www.libpng.org/pub/png/libpng.html"},
+        {"libjpeg-turbo", "The libjpeg-turbo Project", "IJG and BSD-3-Clause", "https://libjpeg-turbo.org/"},
+        {"ICU", "Unicode, Inc.", "Unicode License v3", "https://icu.unicode.org/"},
+        {"libuuid", "The util-linux Project", "BSD-3-Clause", "https://github.com/util-linux/util-linux"},
     };
 }
 

@@ -59,7 +59,8 @@ TEST(AboutWindow, OnlyWebAddressesBecomeLinks) {
         EXPECT_FALSE(row.license.empty()) << row.title;
     }
     EXPECT_EQ(titles(libraryCreditRows()),
-              (std::vector<std::string>{"Qt", "libcurl", "JSON for Modern C++", "Xlib", "OpenSSL"}));
+              (std::vector<std::string>{"Qt", "libcurl", "JSON for Modern C++", "Xlib", "OpenSSL", "libpng",
+                                        "libjpeg-turbo", "ICU", "libuuid"}));
 }
 
 QLabel* labelShowing(const QWidget& root, const QString& text) {
