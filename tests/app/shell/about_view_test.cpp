@@ -97,7 +97,8 @@ TEST(AboutWindow, WithoutPacksTheLibrariesStillShow) {
     ASSERT_NE(characters, nullptr);
     ASSERT_NE(libraries, nullptr);
     EXPECT_TRUE(characters->findChildren<QLabel*>().isEmpty());
-    EXPECT_EQ(libraries->findChildren<QLabel*>().size(), 10);  // five rows of two lines
+    EXPECT_EQ(libraries->findChildren<QLabel*>().size(),
+              2 * static_cast<qsizetype>(libraryCreditRows().size()));  // rows of two lines
     EXPECT_NE(labelShowing(view, "Version 1.2.3"), nullptr);
     EXPECT_EQ(view.sizeHint().width(), 420);
 }
