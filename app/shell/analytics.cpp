@@ -25,6 +25,7 @@ void Analytics::configure(bool enabled) {
     // A fresh client each time, so a changed endpoint takes effect.
     delete client_;
     client_ = new AnalyticsClient(configuration.endpoint, this);
+    connect(client_, &AnalyticsClient::allAnswered, this, &Analytics::allAnswered);
     client_->configure(configuration.identifier);
     active_ = client_->start();
 }

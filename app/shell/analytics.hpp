@@ -44,6 +44,12 @@ public:
     void send(const QString& name, const AnalyticsClient::Parameters& parameters,
               std::optional<double> value = std::nullopt);
 
+    // Signals on their way to the collector; none while inactive.
+    bool hasUnanswered() const { return client_ && client_->unanswered() > 0; }
+
+signals:
+    void allAnswered();
+
 private:
     Source configuration_;
     AnalyticsClient* client_ = nullptr;

@@ -59,7 +59,11 @@ void AnalyticsClient::send(const QString& name, const Parameters& parameters, st
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     request.setTransferTimeout(kTransferTimeoutMilliseconds);
     QNetworkReply* reply = network_->post(request, signalBody(identifier_, name, parameters, value));
-    connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
+    ++unanswered_;
+    connect(reply, &QNetworkReply::finished, this, [this, reply] {
+        reply->deleteLater();
+        if (--unanswered_ == 0) emit allAnswered();
+    });
 }
 
 }  // namespace pelto

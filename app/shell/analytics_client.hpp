@@ -44,10 +44,18 @@ public:
     // Dropped unless started.
     void send(const QString& name, const Parameters& parameters, std::optional<double> value = std::nullopt);
 
+    // Signals sent and not yet answered (or failed).
+    int unanswered() const { return unanswered_; }
+
+signals:
+    // The last signal in flight has been answered or has failed.
+    void allAnswered();
+
 private:
     QUrl endpoint_;
     QString identifier_;
     bool started_ = false;
+    int unanswered_ = 0;
     QNetworkAccessManager* network_ = nullptr;
 };
 

@@ -14,6 +14,14 @@
 #include "app/stage/pet_controller.hpp"
 
 namespace pelto::shell {
+namespace {
+
+// With analytics on, quitting leaves the loop this long after the usage flush,
+constexpr double kUsageGrace = 0.3;
+// and waits at most this much longer for a report still on its way.
+constexpr double kLongestWaitForAnswers = 2.0;
+
+}  // namespace
 
 AppDelegate::AppDelegate(std::vector<Pack> packs, AppEnvironment environment,
                          std::optional<stage::StageServices> desktop, QObject* parent)
@@ -67,10 +75,22 @@ void AppDelegate::requestQuit() {
     quitting_ = true;
     model_->usage().flush();
     if (model_->analytics().isActive()) {
-        scheduleOnce(*this, 0.3, [] { QCoreApplication::exit(0); });
+        scheduleOnce(*this, kUsageGrace, [this] { leaveOnceAnswered(); });
     } else {
         QCoreApplication::exit(0);
     }
+}
+
+void AppDelegate::leaveOnceAnswered() {
+    // A busy machine can take longer than the grace to deliver the last usage
+    // report; it is worth a little more time, though never an endless wait.
+    Analytics& analytics = model_->analytics();
+    if (!analytics.hasUnanswered()) {
+        QCoreApplication::exit(0);
+        return;
+    }
+    connect(&analytics, &Analytics::allAnswered, this, [] { QCoreApplication::exit(0); });
+    scheduleOnce(*this, kLongestWaitForAnswers, [] { QCoreApplication::exit(0); });
 }
 
 }  // namespace pelto::shell

@@ -35,6 +35,7 @@ public:
 private:
     void launch();
     void watchPetsForMenu();
+    void leaveOnceAnswered();
 
     AppModel* model_ = nullptr;
     std::unique_ptr<TrayMenu> menu_;

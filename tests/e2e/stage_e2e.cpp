@@ -135,13 +135,16 @@ TEST_F(Stage, ClicksBesideThePetReachTheWindowBelowAndClicksOnItDoNot) {
     // of the pointer at its next beat, which a loaded machine may delay, so a
     // click is tried again a few times before the pass-through counts as broken.
     bool pressReached = false;
-    for (int attempt = 0; attempt < 3 && !pressReached; ++attempt) {
+    for (int attempt = 0; attempt < 5 && !pressReached; ++attempt) {
+        // A small move first, so the stage sees the pointer arrive.
+        run({"xdotool", "mousemove", "384", "544"});
         run({"xdotool", "mousemove", "380", "540"});
         std::this_thread::sleep_for(std::chrono::milliseconds(600));
         run({"xdotool", "click", "1"});
         pressReached = xev.waitForLine("ButtonPress", 3).has_value();
     }
-    EXPECT_TRUE(pressReached) << "a click beside the pet did not reach xev";
+    EXPECT_TRUE(pressReached) << "a click beside the pet did not reach xev (window " << xevWindow
+                              << "); under the pointer: " << capture("xdotool getmouselocation");
     // The release's own lines end with its button.
     ASSERT_TRUE(xev.waitForLine("ButtonRelease", 5).has_value());
     ASSERT_TRUE(xev.waitForLine("button 1", 5).has_value());

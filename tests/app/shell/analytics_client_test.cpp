@@ -89,6 +89,32 @@ TEST(AnalyticsClient, StopDropsTheSignalsNotYetSent) {
     EXPECT_EQ(collector.requestCount(), inFlight);
 }
 
+// Quitting waits for the last report; it must hear when nothing is left in flight,
+// whether the signals were answered or dropped.
+TEST(AnalyticsClient, CountsSignalsUntilTheyAreAnsweredOrDropped) {
+    for (const bool dropped : {false, true}) {
+        HttpRecorder collector;
+        collector.hold();
+        AnalyticsClient client(collectorURL(collector));
+        client.configure("pelto-app");
+        ASSERT_TRUE(client.start());
+        int allAnswered = 0;
+        QObject::connect(&client, &AnalyticsClient::allAnswered, [&] { ++allAnswered; });
+        client.send("one", {});
+        client.send("two", {});
+        EXPECT_EQ(client.unanswered(), 2);
+        ASSERT_TRUE(runEventsUntil([&] { return collector.requestCount() > 0; }));
+        if (dropped) {
+            client.stop();
+        } else {
+            collector.releaseAll();
+        }
+        EXPECT_TRUE(runEventsUntil([&] { return allAnswered > 0; })) << (dropped ? "dropped" : "answered");
+        EXPECT_EQ(client.unanswered(), 0);
+        EXPECT_EQ(allAnswered, 1);
+    }
+}
+
 TEST(AnalyticsClient, RefusesPlainHttpAwayFromLoopbackAndMissingIdentifiers) {
     struct Case {
         const char* endpoint;
