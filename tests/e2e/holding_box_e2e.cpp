@@ -109,6 +109,17 @@ TEST_F(HoldingBox, TheSampleItemsFillTheBoxAtTheEndOfTheFloor) {
     EXPECT_GT(countPixels(after, room, [&](QRgb p) { return qRed(p) < 70 && qGreen(p) < 70 && qBlue(p) < 70; }), 300);
 }
 
+// A drop lands only where the target has answered the last position the drag
+// sent it; a loaded machine answers late, so the pointer rests and nudges over
+// the target before the button comes up, as a hand would.
+void hoverBeforeDropping() {
+    for (const char* nudge : {"1", "-1"}) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        run({"xdotool", "mousemove_relative", "--", nudge, "0"});
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+}
+
 TEST_F(HoldingBox, AFileDropsIntoTheBoxAndTheItemsDragOutToAnotherProgram) {
     startWithSamples();
     // A file dragged from elsewhere: the box jumps beside the pointer, and a
@@ -132,6 +143,7 @@ TEST_F(HoldingBox, AFileDropsIntoTheBoxAndTheItemsDragOutToAnotherProgram) {
         ASSERT_EQ(run({"xdotool", "mousemove_relative", "--", std::to_string(step.x()), std::to_string(step.y())}), 0);
         std::this_thread::sleep_for(std::chrono::milliseconds(60));
     }
+    hoverBeforeDropping();
     ASSERT_EQ(run({"xdotool", "mouseup", "1"}), 0);
     EXPECT_TRUE(source->waitForLine("dropped")) << "the box refused the file";
     // It glides home with four items.
@@ -162,6 +174,7 @@ TEST_F(HoldingBox, AFileDropsIntoTheBoxAndTheItemsDragOutToAnotherProgram) {
         ASSERT_EQ(run({"xdotool", "mousemove_relative", "--", std::to_string(step.x()), std::to_string(step.y())}), 0);
         std::this_thread::sleep_for(std::chrono::milliseconds(60));
     }
+    hoverBeforeDropping();
     screenshot("holding-box-dragging-out");
     ASSERT_EQ(run({"xdotool", "mouseup", "1"}), 0);
     const auto dropped = target_.waitForLine("dropped");
