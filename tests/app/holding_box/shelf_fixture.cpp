@@ -1,5 +1,7 @@
 #include "tests/app/holding_box/shelf_fixture.hpp"
 
+#include "tests/app/support/virtual_time.hpp"
+
 namespace pelto::holding_box::testing {
 
 ShelfTest::ShelfTest() {
@@ -25,15 +27,7 @@ ShelfTest::ShelfTest() {
     });
 }
 
-void ShelfTest::advance(double seconds) {
-    const double step = 1.0 / 60;
-    while (seconds > 1e-9) {
-        const double dt = std::min(step, seconds);
-        clock.advance(dt);
-        scheduler.advance(dt);
-        seconds -= dt;
-    }
-}
+void ShelfTest::advance(double seconds) { pelto::testing::advanceTogether(clock, scheduler, seconds); }
 
 void ShelfTest::startDrag(std::vector<std::string> types, Point at) {
     platform.fakeDrag.startDrag(std::move(types));

@@ -1,5 +1,7 @@
 #include "tests/app/stage/stage_fixture.hpp"
 
+#include "tests/app/support/virtual_time.hpp"
+
 namespace pelto::stage::testing {
 
 std::filesystem::path shareFolder() { return PELTO_TEST_PACKS_SHARE; }
@@ -81,15 +83,6 @@ Point opaquePointOf(const Pet& pet) {
     return pointOver(pet, (first + last) / 2, row);
 }
 
-void StageFixture::advance(double seconds) {
-    // In small steps, so that the clock agrees with each timer as it fires.
-    const double step = 1.0 / 60;
-    while (seconds > 1e-9) {
-        const double dt = std::min(step, seconds);
-        clock.advance(dt);
-        scheduler.advance(dt);
-        seconds -= dt;
-    }
-}
+void StageFixture::advance(double seconds) { pelto::testing::advanceTogether(clock, scheduler, seconds); }
 
 }  // namespace pelto::stage::testing
