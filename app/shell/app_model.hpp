@@ -259,6 +259,9 @@ public:
     // ---- Diagnostic options (app_model_options.cpp) ----
     // One character per installed pack, never the main character itself.
     std::vector<Character> selfTestCharacters(const Character& main) const;
+    // The self-test's friend: the first cat of another pack among the
+    // characters; none for a main character that is not a cat.
+    static std::optional<Character> selfTestFriend(const Character& main, const std::vector<Character>& characters);
 
 signals:
     void packsChanged();
@@ -285,7 +288,7 @@ private:
     void tuningFollowUp();
     void connectStage(PetStage& stage);
     void applyDiagnosticLocks(stage::PetController& controller);
-    void startDiagnosticRuns(stage::PetController& controller);
+    void startDiagnosticRuns(stage::PetController& controller, const Character& main);
     bool isSelfTest() const;
     void saveTally();
 
@@ -324,7 +327,6 @@ private:
 
     // Launch and the windows.
     void applyDebugOpen();
-    void startSelfTest();
     std::optional<stage::StageServices> desktop_;
     shell::VisibilityShortcut* shortcut_ = nullptr;
     std::function<void()> statusItemClick_;

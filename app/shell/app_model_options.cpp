@@ -1,11 +1,7 @@
-#include <cstdio>
-
-#include <QCoreApplication>
-
 #include "app/base/build_config.hpp"
 #include "app/rendering/timers.hpp"
+#include "app/selftest/self_test.hpp"
 #include "app/shell/app_model.hpp"
-#include "app/stage/overlay_panel.hpp"
 #include "app/stage/pet_controller.hpp"
 
 namespace pelto {
@@ -51,9 +47,22 @@ std::vector<AppModel::Character> AppModel::selfTestCharacters(const Character& m
     return characters;
 }
 
+std::optional<AppModel::Character> AppModel::selfTestFriend(const Character& main,
+                                                            const std::vector<Character>& characters) {
+    // Only a cat keeps a friend, and the friend is a cat of another pack.
+    if (main.pack.manifest().species != Species::cat) return std::nullopt;
+    for (const auto& character : characters) {
+        if (character.pack.manifest().id != main.pack.manifest().id &&
+            character.pack.manifest().species == Species::cat) {
+            return character;
+        }
+    }
+    return std::nullopt;
+}
+
 // Once the stage runs: the films, each of which ends the event loop itself, then
 // the self-test. A name that matches no case exactly starts nothing.
-void AppModel::startDiagnosticRuns(stage::PetController& controller) {
+void AppModel::startDiagnosticRuns(stage::PetController& controller, const Character& main) {
     if (const auto name = settings_.text("debugDuet")) {
         if (const auto scene = parseDuetScene(*name)) controller.filmDuet(*scene);
     }
@@ -63,19 +72,11 @@ void AppModel::startDiagnosticRuns(stage::PetController& controller) {
     if (const auto name = settings_.text("debugToy")) {
         if (const auto toy = parsePlaything(*name)) controller.filmToy(*toy);
     }
-    if (isSelfTest()) startSelfTest();
-}
-
-void AppModel::startSelfTest() {
-    // Every line reaches a pipe as soon as it is printed.
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    scheduleOnce(*this, 0.3, [this] {
-        auto* pets = controller();
-        const bool shown = pets && pets->panel().isOrderedFront() && pets->isShowing();
-        std::printf(shown ? "self-test: ok    pet tampil\n" : "self-test: GAGAL pet tampil\n");
-        // Leaving the loop, not the process, so that everything is torn down.
-        QCoreApplication::exit(shown ? 0 : 1);
-    });
+    if (!isSelfTest()) return;
+    auto characters = selfTestCharacters(main);
+    auto friendCharacter = selfTestFriend(main, characters);
+    // The run ends the event loop itself, with its verdict as the status.
+    selftest::runSelfTest(controller, std::move(characters), std::move(friendCharacter));
 }
 
 }  // namespace pelto

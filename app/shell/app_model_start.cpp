@@ -88,7 +88,7 @@ bool AppModel::startPet(const Character& character) {
     routine_ = scheduleRepeating(*this, kRoutineInterval, [model = QPointer<AppModel>(this)] {
         if (model) model->runRoutine();
     });
-    startDiagnosticRuns(petStage_->controller());
+    startDiagnosticRuns(petStage_->controller(), character);
     markPetStarted();
     return true;
 }

@@ -186,6 +186,8 @@ public:
     OverlayPanel& panel() { return *panel_; }
     SoundPlayer& sound() { return sound_; }
     const platform::ScreenInfo& screen() const { return screen_; }
+    // The media clock the pets' engines run on.
+    const Clock& clock() const { return services_.clock; }
     std::uint32_t screenID() const { return screen_.displayNumber; }
     const PetTuning& tuning() const { return tuning_; }
     bool isBeatPending() const { return beat_.isValid(); }

@@ -122,12 +122,6 @@ TEST(Program, WithoutAnalyticsASignalEndsItAtOnce) {
     EXPECT_EQ(program.signalAndWait(SIGTERM, 10), 0);
 }
 
-TEST(Program, TheSelfTestSeesThePetAndEndsWithItsVerdict) {
-    Process program(pelto({"-debugSelfTest", "YES"}));
-    EXPECT_EQ(program.readLine(20), "self-test: ok    pet tampil");
-    EXPECT_EQ(program.signalAndWait(0, 10), 0);
-}
-
 TEST(Program, SettingsAndAboutOpenByName) {
     Process program(pelto({"-debugOpen", "settings"}));
     EXPECT_TRUE(waitUntil([] { return showsWindowNamed("Settings"); }, 15));

@@ -2,6 +2,7 @@
 
 #include "app/base/build_config.hpp"
 #include "app/selftest/film_recorder.hpp"
+#include "app/selftest/self_test.hpp"
 #include "app/stage/pet_controller.hpp"
 #include "tests/app/launch/launch_fixture.hpp"
 #include "tests/support/scoped_environment.hpp"
@@ -83,16 +84,36 @@ TEST(SelfTestCharacters, OnePerInstalledPackNeverTheMainCharacter) {
     EXPECT_NE(std::find(described.begin(), described.end(), "realistic-cats/grey"), described.end());
 }
 
-TEST(SelfTest, ShowsOnePetLockedIdleAndPrintsItsVerdict) {
-    LaunchFixture fixture(R"({"hasOnboarded": true, "packID": "realistic-cats", "variantID": "grey"})",
+TEST(SelfTest, RunsItsChecksOnOneLockedPetWithTheOtherCharactersAndACatFriend) {
+    LaunchFixture fixture(R"({"hasOnboarded": true, "packID": "realistic-cats", "variantID": "grey",
+        "companionPackID": "realistic-cats-tuxedo", "companionVariantID": "classic"})",
                           {{"debugSelfTest", "YES"}});
     ::testing::internal::CaptureStdout();
     fixture.model->launch();
-    ASSERT_TRUE(fixture.model->controller());
-    EXPECT_EQ(fixture.model->controller()->lockedPose(), 0);
-    EXPECT_EQ(fixture.model->controller()->pets().size(), 1u);
+    auto* controller = fixture.model->controller();
+    ASSERT_TRUE(controller);
+    EXPECT_EQ(controller->lockedPose(), 0);
+    EXPECT_EQ(controller->pets().size(), 1u);
+
+    const auto runs = controller->findChildren<selftest::SelfTestRun*>();
+    ASSERT_EQ(runs.size(), 1);
+    std::vector<std::string> characters;
+    for (const auto& character : runs.front()->characters()) {
+        characters.push_back(character.pack.manifest().id + "/" + character.variant);
+    }
+    std::vector<std::string> expected;
+    for (const auto& character : fixture.model->selfTestCharacters(stage::testing::character("realistic-cats", "grey"))) {
+        expected.push_back(character.pack.manifest().id + "/" + character.variant);
+    }
+    EXPECT_EQ(characters, expected);
+    ASSERT_TRUE(runs.front()->friendCharacter());
+    EXPECT_NE(runs.front()->friendCharacter()->pack.manifest().id, "realistic-cats");
+
     fixture.stage.advance(0.35);
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "self-test: ok    pet tampil\n");
+    const std::string output = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(output.substr(0, output.find('\n', output.find('\n') + 1) + 1),
+              "self-test: ok    window overlay menutupi layar: (0.0, 0.0, 1280.0, 800.0) vs (0.0, 0.0, 1280.0, 800.0)\n"
+              "self-test: ok    pet tampil\n");
 }
 
 TEST(SelfTest, APetThatCannotBeSeenFails) {
@@ -102,7 +123,34 @@ TEST(SelfTest, APetThatCannotBeSeenFails) {
     fixture.model->launch();
     fixture.model->controller()->setHiddenByUser(true);
     fixture.stage.advance(0.35);
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "self-test: GAGAL pet tampil\n");
+    const std::string output = ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(output.find("\nself-test: GAGAL pet tampil\n"), std::string::npos) << output;
+}
+
+TEST(SelfTestFriend, IsTheFirstCatOfAnotherPackAndNoneForADog) {
+    using stage::testing::character;
+    const auto ginger = character("realistic-cats", "ginger");
+    const auto grey = character("realistic-cats", "grey");
+    const auto golden = character("realistic-dogs", "golden");
+    const auto snow = character("pixel-cats", "snow");
+    const auto seal = character("realistic-cats-siamese", "seal");
+    struct Case {
+        const char* name;
+        AppModel::Character main;
+        std::vector<AppModel::Character> characters;
+        std::optional<std::string> friendPack;
+    };
+    const Case cases[] = {
+        {"another pack's cat, after the main pack's own variant", ginger, {grey, snow, seal}, "pixel-cats"},
+        {"a dog is passed over", ginger, {grey, golden, seal}, "realistic-cats-siamese"},
+        {"only a dog beside the main pack", ginger, {grey, golden}, std::nullopt},
+        {"a dog has no friend", golden, {ginger, snow}, std::nullopt},
+        {"nobody else", ginger, {}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const auto chosen = AppModel::selfTestFriend(c.main, c.characters);
+        EXPECT_EQ(chosen ? std::optional(chosen->pack.manifest().id) : std::nullopt, c.friendPack) << c.name;
+    }
 }
 
 TEST(DebugPose, LocksOnlyWhenGivenOutsideTheSelfTest) {
