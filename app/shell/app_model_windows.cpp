@@ -81,7 +81,9 @@ void AppModel::openPicker() {
 
 void AppModel::openOnboarding() {
     openWindow(QStringLiteral("onboarding"), QStringLiteral("Welcome to Pelto"), true, [](AppModel& model) {
-        const auto step = shell::parseOnboardingStep(model.settings().text("debugOnboardingStep").value_or(""));
+        // An unknown or missing step opens the window at its start.
+        const auto step = shell::parseOnboardingStep(model.settings().text("debugOnboardingStep").value_or(""))
+                              .value_or(shell::OnboardingStep::welcome);
         return new shell::OnboardingView(model, [&model] { model.closeOnboarding(); }, step, std::nullopt);
     });
 }

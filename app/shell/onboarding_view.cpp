@@ -8,12 +8,6 @@
 
 namespace pelto::shell {
 
-OnboardingStep parseOnboardingStep(std::string_view text) {
-    if (text == "choose") return OnboardingStep::choose;
-    if (text == "meet") return OnboardingStep::meet;
-    return OnboardingStep::welcome;
-}
-
 QString welcomeLine(const std::string& shortcutKeys) {
     if (shortcutKeys.empty()) return QObject::tr("Pick a pet to keep you company. It lives in the tray.");
     return QObject::tr("Pick a pet to keep you company. Press %1 to hide or show it.")

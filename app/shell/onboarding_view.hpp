@@ -7,16 +7,13 @@
 
 #include <QWidget>
 
+#include "app/shell/onboarding_step.hpp"
+
 namespace pelto {
 class AppModel;
 }
 
 namespace pelto::shell {
-
-enum class OnboardingStep { welcome, choose, meet };
-
-// "choose" and "meet" name their steps; anything else is the welcome.
-OnboardingStep parseOnboardingStep(std::string_view text);
 
 // The welcome line, quoting the visibility shortcut's keys while it has some.
 QString welcomeLine(const std::string& shortcutKeys);

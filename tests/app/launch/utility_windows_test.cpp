@@ -76,10 +76,13 @@ TEST(UtilityWindows, OnboardingQuotesTheShortcutAndStartsAtTheNamedStep) {
     const auto* view = fixture.model->window("onboarding")->content()->findChild<QLabel*>("welcomeLine");
     ASSERT_TRUE(view);
     EXPECT_TRUE(view->text().contains("Ctrl+Alt+Super+H")) << view->text().toStdString();
+    const auto* onboarding = qobject_cast<shell::OnboardingView*>(fixture.model->window("onboarding")->content());
+    ASSERT_TRUE(onboarding);
+    EXPECT_EQ(onboarding->step(), shell::OnboardingStep::meet);
     EXPECT_EQ(shell::parseOnboardingStep("meet"), shell::OnboardingStep::meet);
     EXPECT_EQ(shell::parseOnboardingStep("choose"), shell::OnboardingStep::choose);
-    EXPECT_EQ(shell::parseOnboardingStep("Meet"), shell::OnboardingStep::welcome);
-    EXPECT_EQ(shell::parseOnboardingStep(""), shell::OnboardingStep::welcome);
+    EXPECT_EQ(shell::parseOnboardingStep("Meet"), std::nullopt);
+    EXPECT_EQ(shell::parseOnboardingStep(""), std::nullopt);
 }
 
 TEST(UtilityWindows, AChoiceInOnboardingEndsIt) {

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+
+#include <QImage>
+#include <QSize>
+
+namespace pelto::choice {
+
+// A backdrop photo ("photo.jpg" of a pack), read for showing at most `bound`
+// device pixels: the header is probed first, a photo beyond the image caps is
+// refused, and a large one is decoded only as large as it must be to cover the
+// bound. None for a missing, unreadable or refused file; a failure is not
+// remembered, so the next call tries again. Results are kept for the process,
+// one per file, and reused while they cover the bound asked for.
+std::optional<QImage> backdropPhoto(const std::filesystem::path& file, QSize bound);
+
+// The decode size that still covers `bound` with the aspect kept, never larger
+// than the photo itself.
+QSize coveringDecodeSize(QSize photo, QSize bound);
+
+}  // namespace pelto::choice

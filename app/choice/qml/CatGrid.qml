@@ -1,0 +1,143 @@
+import QtQuick
+import QtQuick.Controls
+import Pelto.Choice
+
+// The cards to choose a character from, in `columns` columns, each posing in
+// its own rhythm. The grid never selects by itself: a click raises select(id),
+// and the caller passes the id back as selectedID. hoveredID names the card
+// under the pointer (empty for none) for the caller to show elsewhere.
+Item {
+    id: grid
+
+    property CatGridModel model: null
+    property int columns: 2
+    property string selectedID: ""
+    property string disabledPackID: ""
+    // False when the enclosing view is built; set once after it appeared.
+    property bool isVisible: false
+    property bool reducesMotion: Motion.reduced
+    readonly property alias hoveredID: tracker.hoveredID
+
+    readonly property real cardHeight: 4 + 66 + 3 + 2 + titleMetrics.height + 7
+    readonly property real columnSpacing: 8
+    readonly property real rowSpacing: 7
+
+    signal select(string choiceID)
+
+    HoverTracker { id: tracker }
+
+    TextMetrics {
+        id: titleMetrics
+        font.family: Kit.fontFamily
+        font.pixelSize: 12
+        font.weight: Font.DemiBold
+        text: "Ag"
+    }
+
+    GridView {
+        id: view
+        objectName: "cards"
+        // The last column's spacing lies outside the grid, so columns are equal.
+        width: grid.width + grid.columnSpacing
+        height: grid.height
+        cellWidth: width / Math.max(1, grid.columns)
+        cellHeight: grid.cardHeight + grid.rowSpacing
+        model: grid.model
+        boundsBehavior: Flickable.StopAtBounds
+        interactive: contentHeight > height
+        ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+
+        delegate: Item {
+            id: cell
+
+            required property int index
+            required property string choiceID
+            required property string packID
+            required property string title
+            required property string subtitle
+            required property bool isPreview
+            required property bool isSmooth
+
+            readonly property bool isSelected: grid.selectedID !== "" && grid.selectedID === choiceID
+            readonly property bool isDisabled: grid.disabledPackID !== "" && grid.disabledPackID === packID
+
+            width: view.cellWidth
+            height: view.cellHeight
+
+            Entrance {
+                objectName: "entrance"
+                width: cell.width - grid.columnSpacing
+                height: grid.cardHeight
+                isVisible: grid.isVisible
+                order: cell.index + 1
+                reducesMotion: grid.reducesMotion
+
+                HoverHandler {
+                    onHoveredChanged: hovered ? tracker.enter(cell.choiceID) : tracker.leave(cell.choiceID)
+                }
+
+                CatCardStyle {
+                    id: card
+                    objectName: "card:" + cell.choiceID
+                    anchors.fill: parent
+                    isSelected: cell.isSelected
+                    enabled: !cell.isDisabled
+                    onClicked: grid.select(cell.choiceID)
+
+                    Accessible.role: Accessible.Button
+                    Accessible.name: cell.title
+                    Accessible.description: cell.subtitle
+                    Accessible.selected: cell.isSelected
+
+                    contentItem: Column {
+                        objectName: "cardLabel"
+                        topPadding: 4
+                        bottomPadding: 7
+                        spacing: 2
+                        opacity: cell.isDisabled ? 0.4 : 1
+
+                        PoseCycle {
+                            objectName: "preview"
+                            width: parent.width
+                            height: 66
+                            grid: grid.model
+                            choiceID: cell.choiceID
+                            offset: cell.index * 2.6
+                            isSmooth: cell.isSmooth
+                            reducesMotion: grid.reducesMotion
+                        }
+                        Item { width: 1; height: 3 }
+                        Text {
+                            width: parent.width
+                            leftPadding: 6
+                            rightPadding: 6
+                            text: cell.title
+                            textFormat: Text.PlainText
+                            font: titleMetrics.font
+                            color: KitPalette.primary
+                            horizontalAlignment: Text.AlignHCenter
+                            elide: Text.ElideRight
+                            maximumLineCount: 1
+                        }
+                    }
+                }
+
+                Symbol {
+                    objectName: "downloadBadge"
+                    visible: cell.isPreview
+                    x: 6
+                    y: 6
+                    width: 12
+                    height: 12
+                    name: "arrow.down.circle"
+                    color: KitPalette.secondary
+                    Accessible.ignored: true
+                    HoverHandler { id: badgeHover }
+                    ToolTip.visible: badgeHover.hovered
+                    ToolTip.delay: 500
+                    ToolTip.text: qsTr("Downloads when you choose this cat")
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string_view>
+
+#include "core/base/enum_names.hpp"
+
+namespace pelto::shell {
+
+// The three steps of the first-run window, in the order it walks them.
+enum class OnboardingStep { welcome, choose, meet };
+
+}  // namespace pelto::shell
+
+namespace pelto {
+
+template <>
+struct EnumNames<shell::OnboardingStep> {
+    static constexpr std::array<std::string_view, 3> names{"welcome", "choose", "meet"};
+};
+
+}  // namespace pelto
+
+namespace pelto::shell {
+
+// Exact, case-sensitive: "Meet" or "" is no step at all. The caller decides
+// what no step means (the launch option opens on the welcome).
+constexpr std::optional<OnboardingStep> parseOnboardingStep(std::string_view text) {
+    return parseEnum<OnboardingStep>(text);
+}
+
+}  // namespace pelto::shell
