@@ -24,6 +24,12 @@ void PhotoImage::itemChange(ItemChange change, const ItemChangeData& value) {
     if (change == ItemSceneChange && value.window) load();
 }
 
+void PhotoImage::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
+    QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
+    // A window is often sized only after its items join it.
+    if (!loaded() && !newGeometry.isEmpty()) load();
+}
+
 void PhotoImage::load() {
     const bool was = loaded();
     image_ = QImage();

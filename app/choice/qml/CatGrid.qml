@@ -7,7 +7,7 @@ import Pelto.Choice
 // and the caller passes the id back as selectedID. hoveredID names the card
 // under the pointer (empty for none) for the caller to show elsewhere.
 Item {
-    id: grid
+    id: catGrid
 
     property CatGridModel model: null
     property int columns: 2
@@ -38,11 +38,11 @@ Item {
         id: view
         objectName: "cards"
         // The last column's spacing lies outside the grid, so columns are equal.
-        width: grid.width + grid.columnSpacing
-        height: grid.height
-        cellWidth: width / Math.max(1, grid.columns)
-        cellHeight: grid.cardHeight + grid.rowSpacing
-        model: grid.model
+        width: catGrid.width + catGrid.columnSpacing
+        height: catGrid.height
+        cellWidth: width / Math.max(1, catGrid.columns)
+        cellHeight: catGrid.cardHeight + catGrid.rowSpacing
+        model: catGrid.model
         boundsBehavior: Flickable.StopAtBounds
         interactive: contentHeight > height
         ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
@@ -58,19 +58,19 @@ Item {
             required property bool isPreview
             required property bool isSmooth
 
-            readonly property bool isSelected: grid.selectedID !== "" && grid.selectedID === choiceID
-            readonly property bool isDisabled: grid.disabledPackID !== "" && grid.disabledPackID === packID
+            readonly property bool isSelected: catGrid.selectedID !== "" && catGrid.selectedID === choiceID
+            readonly property bool isDisabled: catGrid.disabledPackID !== "" && catGrid.disabledPackID === packID
 
             width: view.cellWidth
             height: view.cellHeight
 
             Entrance {
                 objectName: "entrance"
-                width: cell.width - grid.columnSpacing
-                height: grid.cardHeight
-                isVisible: grid.isVisible
+                width: cell.width - catGrid.columnSpacing
+                height: catGrid.cardHeight
+                isVisible: catGrid.isVisible
                 order: cell.index + 1
-                reducesMotion: grid.reducesMotion
+                reducesMotion: catGrid.reducesMotion
 
                 HoverHandler {
                     onHoveredChanged: hovered ? tracker.enter(cell.choiceID) : tracker.leave(cell.choiceID)
@@ -82,7 +82,7 @@ Item {
                     anchors.fill: parent
                     isSelected: cell.isSelected
                     enabled: !cell.isDisabled
-                    onClicked: grid.select(cell.choiceID)
+                    onClicked: catGrid.select(cell.choiceID)
 
                     Accessible.role: Accessible.Button
                     Accessible.name: cell.title
@@ -100,11 +100,11 @@ Item {
                             objectName: "preview"
                             width: parent.width
                             height: 66
-                            grid: grid.model
+                            grid: catGrid.model
                             choiceID: cell.choiceID
                             offset: cell.index * 2.6
                             isSmooth: cell.isSmooth
-                            reducesMotion: grid.reducesMotion
+                            reducesMotion: catGrid.reducesMotion
                         }
                         Item { width: 1; height: 3 }
                         Text {

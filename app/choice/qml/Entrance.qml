@@ -19,13 +19,15 @@ Item {
     readonly property real hiddenOffset: reducesMotion ? 0 : 10
     readonly property real hiddenBlur: reducesMotion ? 0 : 4
 
+    readonly property alias animation: entranceAnimation
+
     // Where the animation stands, from 0 (hidden) to 1 (in place).
     property real progress: isVisible ? 1 : 0
     Behavior on progress {
         SequentialAnimation {
             id: entranceAnimation
-            PauseAnimation { duration: entrance.delay }
-            NumberAnimation { duration: entrance.duration; easing.type: Easing.Bezier; easing.bezierCurve: Kit.curve }
+            PauseAnimation { id: entrancePause; duration: entrance.delay }
+            NumberAnimation { id: entranceMove; duration: entrance.duration; easing.type: Easing.Bezier; easing.bezierCurve: Kit.curve }
         }
     }
 

@@ -7,6 +7,7 @@ import Pelto.Choice
 T.Button {
     id: control
 
+    readonly property alias pressAnimation: pressAnimation
     readonly property color fill: control.enabled && control.hovered ? KitPalette.accentHover : KitPalette.accent
 
     hoverEnabled: true
@@ -39,6 +40,6 @@ T.Button {
         Behavior on color { ColorAnimation { objectName: "hoverAnimation"; duration: Kit.hover; easing.type: Easing.OutQuad } }
     }
 
-    Behavior on scale { NumberAnimation { objectName: "pressAnimation"; duration: Kit.press; easing.type: Easing.Bezier; easing.bezierCurve: Kit.curve } }
+    Behavior on scale { NumberAnimation { id: pressAnimation; duration: Kit.press; easing.type: Easing.Bezier; easing.bezierCurve: Kit.curve } }
     Behavior on opacity { NumberAnimation { objectName: "enabledAnimation"; duration: Kit.hover; easing.type: Easing.OutQuad } }
 }

@@ -19,7 +19,7 @@ const QString kAnimations = QStringLiteral("enable-animations");
 
 // Older portals wrap Read's answer in a second variant.
 QVariant unwrapped(QVariant value) {
-    while (value.canConvert<QDBusVariant>() && value.userType() == qMetaTypeId<QDBusVariant>()) {
+    while (value.userType() == qMetaTypeId<QDBusVariant>()) {
         value = value.value<QDBusVariant>().variant();
     }
     return value;
@@ -39,9 +39,13 @@ AppearancePortal::AppearancePortal(const QString& busAddress, QObject* parent) :
     QDBusConnection connection = bus(busName_);
     if (!connection.isConnected()) return;
     connection.connect(kService, kPath, kInterface, QStringLiteral("SettingChanged"), this,
-                       SLOT(settingChanged(QString, QString, QDBusVariant)));
+                       SLOT(settingChanged(QDBusMessage)));
     ask(kAppearance, kColorScheme);
     ask(kInterfaceSettings, kAnimations);
+}
+
+AppearancePortal::~AppearancePortal() {
+    if (!busName_.isEmpty()) QDBusConnection::disconnectFromBus(busName_);
 }
 
 void AppearancePortal::ask(const QString& group, const QString& key) {
@@ -56,8 +60,10 @@ void AppearancePortal::ask(const QString& group, const QString& key) {
     });
 }
 
-void AppearancePortal::settingChanged(const QString& group, const QString& key, const QDBusVariant& value) {
-    take(group, key, unwrapped(value.variant()));
+void AppearancePortal::settingChanged(const QDBusMessage& message) {
+    const QVariantList arguments = message.arguments();
+    if (arguments.size() != 3) return;
+    take(arguments[0].toString(), arguments[1].toString(), unwrapped(arguments[2]));
 }
 
 void AppearancePortal::take(const QString& group, const QString& key, const QVariant& value) {

@@ -5,7 +5,7 @@
 #include <QObject>
 #include <QString>
 
-class QDBusVariant;
+#include <QDBusMessage>
 
 namespace pelto::platform {
 
@@ -18,6 +18,7 @@ class AppearancePortal : public QObject {
 public:
     // Empty address: the process's own session bus.
     explicit AppearancePortal(const QString& busAddress = {}, QObject* parent = nullptr);
+    ~AppearancePortal() override;
 
     // The portal's "color-scheme": 0 no preference, 1 prefers dark, 2 prefers light.
     std::optional<unsigned> colorScheme() const { return colorScheme_; }
@@ -28,7 +29,8 @@ signals:
     void changed();
 
 private slots:
-    void settingChanged(const QString& group, const QString& key, const QDBusVariant& value);
+    // SettingChanged(namespace, key, value).
+    void settingChanged(const QDBusMessage& message);
 
 private:
     void ask(const QString& group, const QString& key);
