@@ -30,13 +30,28 @@ Item {
 
     Accessible.ignored: true
 
+    // The id whose text is shown; the first one appears without a transition.
     property string shownID: ""
+    property bool ready: false
     Component.onCompleted: {
         shownID = captionID
+        front = 0
         stackA.take(captionID, title, detail)
         stackA.progress = 1
+        ready = true
     }
-    onCaptionIDChanged: {
+    // Callers bind id, title and detail from one choice, and those bindings
+    // settle in any order: act once they all have.
+    onCaptionIDChanged: if (ready) Qt.callLater(switchText)
+    onTitleChanged: if (ready) Qt.callLater(syncText)
+    onDetailChanged: if (ready) Qt.callLater(syncText)
+
+    function syncText() {
+        if (captionID !== shownID) return  // a switch is on its way and takes the new text
+        frontStack.titleText = title
+        frontStack.detailText = detail
+    }
+    function switchText() {
         if (captionID === shownID) return
         shownID = captionID
         const outgoing = frontStack
@@ -45,8 +60,6 @@ Item {
         outgoing.animateTo(0)
         frontStack.animateTo(captionID === "" ? 0 : 1)
     }
-    onTitleChanged: frontStack.titleText = title
-    onDetailChanged: frontStack.detailText = detail
 
     GlassBackground {
         anchors.fill: parent

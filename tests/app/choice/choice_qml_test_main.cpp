@@ -12,7 +12,8 @@
 Q_IMPORT_QML_PLUGIN(Pelto_ChoicePlugin)
 
 // The QML tests import Pelto.Choice from the program's resources, and find the
-// painted cats, their preview pack among them, as `catGrid`.
+// painted cats, their preview pack among them, as `catGrid`, and the folder
+// they were painted into as `packsShare`.
 class ChoiceTestSetup : public QObject {
     Q_OBJECT
 public slots:
@@ -25,6 +26,7 @@ public slots:
         auto* grid = new pelto::choice::CatGridModel(pelto::systemClock(), engine);
         grid->setChoices(pelto::choice::CatChoice::choices(pelto::Species::cat, packs));
         engine->rootContext()->setContextProperty(QStringLiteral("catGrid"), grid);
+        engine->rootContext()->setContextProperty(QStringLiteral("packsShare"), QString::fromStdString(share.string()));
     }
 };
 
