@@ -69,4 +69,18 @@ TestCase {
         compare(item(tuxedo, "checkMark").opacity, 0)
         compare(item(bengal, "cardChrome").border.color, KitPalette.accent)
     }
+
+    function test_hoverNamesTheCardUnderThePointer() {
+        const grid = createTemporaryObject(gridComponent, this, { disabledPackID: "realistic-cats" })
+        const snow = item(grid, "card:pixel-cats/snow")
+        const ginger = item(grid, "card:realistic-cats/ginger")
+        tryCompare(snow.parent.parent, "shownOpacity", 1, 30000)
+        mouseMove(snow, 10, 10)
+        tryCompare(grid, "hoveredID", "pixel-cats/snow", 30000)
+        mouseMove(ginger, 10, 10)
+        tryCompare(grid, "hoveredID", "realistic-cats/ginger", 30000, "a disabled card still reports the pointer")
+        compare(ginger.fill, KitPalette.card, "but shows no hover fill")
+        mouseMove(grid, grid.width - 2, grid.height - 2)
+        tryCompare(grid, "hoveredID", "", 30000)
+    }
 }

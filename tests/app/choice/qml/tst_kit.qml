@@ -13,6 +13,8 @@ TestCase {
     Component { id: quiet; QuietButtonStyle { text: "Remove" } }
     Component { id: entrance; Entrance { width: 50; height: 20; Rectangle { anchors.fill: parent } } }
     Component { id: indicator; StepIndicator {} }
+    Component { id: glass; GlassBackground { width: 120; height: 60; radius: 14 } }
+    Item { id: scenery; width: 200; height: 200 }
 
     function child(item, name) {
         if (item.objectName === name) return item
@@ -104,5 +106,16 @@ TestCase {
 
         row.step = "Meet"
         compare(row.Accessible.name, "", "only exact step names count")
+    }
+
+    function test_glassWithoutShadersIsItsFills() {
+        const panel = createTemporaryObject(glass, this, { behind: scenery })
+        compare(GraphicsInfo.api, GraphicsInfo.Software)
+        compare(panel.blurs, false, "the software scene graph draws no blur")
+        const fill = child(panel, "glassFill")
+        verify(fill)
+        compare(fill.radius, 14)
+        compare(fill.color.a, 0.55, "light: white at 55 %")
+        compare(fill.visible, true)
     }
 }
