@@ -2,6 +2,17 @@
 
 namespace pelto::selftest {
 
+namespace {
+
+bool qualifies(Point point, const std::vector<AlphaMask>& masks, MaskView view, bool opaque) {
+    for (const AlphaMask& mask : masks) {
+        if (mask.isOpaque(point, view.scale, view.mirrored) != opaque) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 std::optional<Surface> firstSurface(const std::vector<Surface>& surfaces, const Surface& other) {
     for (const Surface& surface : surfaces) {
         if (surface != other) return surface;
@@ -19,30 +30,20 @@ std::optional<Point> firstQualifyingPoint(std::size_t count, const std::function
                                           const std::vector<AlphaMask>& masks, MaskView view, bool opaque) {
     for (std::size_t index = 0; index < count; ++index) {
         const Point point = pointOf(index);
-        bool qualifies = true;
-        for (const AlphaMask& mask : masks) {
-            if (mask.isOpaque(point, view.scale, view.mirrored) != opaque) {
-                qualifies = false;
-                break;
-            }
-        }
-        if (qualifies) return point;
+        if (qualifies(point, masks, view, opaque)) return point;
     }
     return std::nullopt;
 }
 
 std::optional<Point> firstCellOfGrid(const std::vector<AlphaMask>& masks, MaskView view, bool opaque,
-                                     const std::optional<Rect>& within) {
+                                     const std::function<bool(Point)>& admits) {
     if (masks.empty()) return std::nullopt;
     const auto count = static_cast<std::size_t>(masks.front().width()) * static_cast<std::size_t>(masks.front().height());
-    std::vector<Point> cells;
-    cells.reserve(count);
     for (std::size_t index = 0; index < count; ++index) {
         const Point cell = maskCellPoint(index, masks, view.scale);
-        if (!within || within->contains(cell)) cells.push_back(cell);
+        if (qualifies(cell, masks, view, opaque) && (!admits || admits(cell))) return cell;
     }
-    return firstQualifyingPoint(
-        cells.size(), [&](std::size_t index) { return cells[index]; }, masks, view, opaque);
+    return std::nullopt;
 }
 
 }  // namespace pelto::selftest

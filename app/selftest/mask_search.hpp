@@ -40,10 +40,10 @@ inline std::optional<Point> firstOpaquePoint(std::size_t count, const std::funct
 
 // The first cell of the masks' grid, as seen, that is opaque (or transparent)
 // in every frame: the lowest row that has one, its leftmost such cell on the
-// screen, whichever way the frames face. Only cells whose centre lies inside
-// `within` count, when given. In points from the grid's lower-left corner; none
+// screen, whichever way the frames face. When given, `admits` has the last word
+// on a cell that qualifies. In points from the grid's lower-left corner; none
 // for an empty grid or when no cell qualifies.
 std::optional<Point> firstCellOfGrid(const std::vector<AlphaMask>& masks, MaskView view, bool opaque,
-                                     const std::optional<Rect>& within = std::nullopt);
+                                     const std::function<bool(Point)>& admits = {});
 
 }  // namespace pelto::selftest

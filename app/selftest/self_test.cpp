@@ -56,8 +56,11 @@ ScriptTask<> SelfTestRun::run() {
 
 ScriptTask<bool> SelfTestRun::script() {
     co_await harness_.sleep(kFirstPause);
-    const auto pointer = co_await checkPointer(harness_);
-    if (!pointer) co_return false;
+    const auto rested = co_await checkPointer(harness_);
+    if (!rested) co_return false;
+    const bool stretched = co_await checkPlay(harness_, *rested);
+    co_await checkDesktop(harness_, stretched);
+    co_await checkCompany(harness_, characters_, friend_);
     co_return harness_.passed();
 }
 

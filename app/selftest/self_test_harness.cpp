@@ -39,8 +39,10 @@ ScriptTask<> Harness::settlePet() const {
     co_await waitUntil(15, [this] { return isIdle() && !firstPet().engine.isOnPlatform; });
 }
 
-std::optional<Point> Harness::findTestPixel(bool opaque) const {
-    const stage::Pet& pet = firstPet();
+std::optional<Point> Harness::findTestPixel(bool opaque) const { return findTestPixel(firstPet(), opaque, {}); }
+
+std::optional<Point> Harness::findTestPixel(const stage::Pet& pet, bool opaque,
+                                            const std::function<bool(Point)>& admits) {
     const PetRenderer& renderer = pet.renderer();
     // The clip on screen, which a locked pose or an alternate can make another
     // than the state's main clip.
@@ -55,10 +57,14 @@ std::optional<Point> Harness::findTestPixel(bool opaque) const {
     const double frameWidth = clip->masks.front().width() * scale;
     const Point frameOrigin{sprite.minX() - (frameWidth - sprite.width()) / 2,
                             sprite.minY() + renderer.lifted() - clip->baseline * scale};
-    const Rect within = sprite.offsetBy(-frameOrigin.x, -frameOrigin.y);
-    const auto local = firstCellOfGrid(clip->masks, MaskView{scale, !pet.engine.pose.facingRight}, opaque, within);
+    const auto onScreen = [frameOrigin](Point local) { return Point{frameOrigin.x + local.x, frameOrigin.y + local.y}; };
+    const auto local = firstCellOfGrid(clip->masks, MaskView{scale, !pet.engine.pose.facingRight}, opaque,
+                                       [&](Point cell) {
+                                           const Point point = onScreen(cell);
+                                           return sprite.contains(point) && (!admits || admits(point));
+                                       });
     if (!local) return std::nullopt;
-    return Point{frameOrigin.x + local->x, frameOrigin.y + local->y};
+    return onScreen(*local);
 }
 
 double Harness::floorHeight() const {

@@ -65,6 +65,9 @@ public:
     // false transparent) in every frame of the clip on screen, as shown: the
     // lowest row that has one, its leftmost such pixel. None when there is none.
     std::optional<Point> findTestPixel(bool opaque) const;
+    // The same for any pet, taking only points that `admits` accepts, if given.
+    static std::optional<Point> findTestPixel(const stage::Pet& pet, bool opaque,
+                                              const std::function<bool(Point)>& admits);
     // The height of the ground under the first pet.
     double floorHeight() const;
     // On its ground exactly, or on a window edge.

@@ -188,6 +188,11 @@ public:
     const platform::ScreenInfo& screen() const { return screen_; }
     // The media clock the pets' engines run on.
     const Clock& clock() const { return services_.clock; }
+    // The desktop the stage senses and the settings it shares with the owner.
+    platform::Desktop& desktop() { return services_.platform.desktop(); }
+    SettingsStore& settings() { return services_.settings; }
+    // The screens beside this one, as the last look at the desktop found them.
+    const std::vector<Neighbor>& neighbors() const { return neighbors_; }
     std::uint32_t screenID() const { return screen_.displayNumber; }
     const PetTuning& tuning() const { return tuning_; }
     bool isBeatPending() const { return beat_.isValid(); }

@@ -64,7 +64,7 @@ TEST(SelfTestSearch, TheTestCellIsTheLowestLeftmostAsSeenInEveryFrame) {
         MaskView view;
         bool opaque;
         std::optional<Point> expected;
-        std::optional<Rect> within = std::nullopt;
+        std::function<bool(Point)> admits = {};
     };
     const Case cases[] = {
         {"the bottom row comes first", {mask({"#...", ".#.."})}, {1, false}, true, Point{1.5, 0.5}},
@@ -80,12 +80,11 @@ TEST(SelfTestSearch, TheTestCellIsTheLowestLeftmostAsSeenInEveryFrame) {
          std::nullopt},
         {"no cell opaque in every frame", {mask({"#.", ".."}), mask({".#", ".."})}, {1, false}, true, std::nullopt},
         {"an empty grid", {AlphaMask(0, 0, {})}, {1, false}, true, std::nullopt},
-        // Rows below the pet's baseline lie outside its rectangle.
-        {"only cells inside the rectangle", {mask({"#..", "..."})}, {1, false}, false, Point{1.5, 1.5},
-         Rect{1, 1, 2, 1}},
+        {"only an admitted cell", {mask({"#..", "..."})}, {1, false}, false, Point{1.5, 1.5},
+         [](Point p) { return p.y > 1 && p.x > 1; }},
         {"no frames", {}, {1, false}, true, std::nullopt},
     };
-    for (const Case& c : cases) EXPECT_EQ(firstCellOfGrid(c.masks, c.view, c.opaque, c.within), c.expected) << c.name;
+    for (const Case& c : cases) EXPECT_EQ(firstCellOfGrid(c.masks, c.view, c.opaque, c.admits), c.expected) << c.name;
 }
 
 TEST(SelfTestSearch, FirstOpaquePointTriesTheGivenCellsInOrder) {
