@@ -160,6 +160,18 @@ void DownloadCard::setPhase(Phase phase) {
     emit statusChanged();
 }
 
+QString DownloadCard::phaseName() const {
+    switch (phase_) {
+    case Phase::downloading:
+        return QStringLiteral("downloading");
+    case Phase::ready:
+        return QStringLiteral("ready");
+    case Phase::failed:
+        return QStringLiteral("failed");
+    }
+    return {};
+}
+
 double DownloadCard::ringFraction() const { return phase_ == Phase::ready ? 1.0 : progress_.value(); }
 
 QString DownloadCard::percentText() const {

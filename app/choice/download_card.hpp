@@ -30,6 +30,7 @@ class DownloadCard : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("Made by the window that shows the card")
     Q_PROPERTY(Phase phase READ phase NOTIFY phaseChanged)
+    Q_PROPERTY(QString phaseName READ phaseName NOTIFY phaseChanged)
     Q_PROPERTY(pelto::choice::DownloadProgress* progress READ progress CONSTANT)
     Q_PROPERTY(double ringFraction READ ringFraction NOTIFY ringChanged)
     Q_PROPERTY(QString percentText READ percentText NOTIFY ringChanged)
@@ -82,6 +83,8 @@ public:
     PackInstallSource::Progress reportProgress();
 
     Phase phase() const { return phase_; }
+    // "downloading", "ready" or "failed", for the view.
+    QString phaseName() const;
     DownloadProgress* progress() { return &progress_; }
     double ringFraction() const;
     QString percentText() const;

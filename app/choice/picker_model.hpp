@@ -1,0 +1,51 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QString>
+
+#include "app/choice/pack_install_source.hpp"
+#include "app/stage/pet_tuning.hpp"
+#include "core/packs/fur_palette.hpp"
+#include "core/packs/pack.hpp"
+
+namespace pelto::choice {
+
+// A saved main character whose pack must be downloaded first, with the fur
+// colours the user had given it.
+struct RestoreTarget {
+    std::string pack;
+    std::string variant;
+    std::optional<FurPalette> fur;
+};
+
+// What the "Choose a Character" window needs of the application model. The
+// program hands in the model itself; tests hand in a small fake.
+class PickerModel : public PackInstallSource {
+public:
+    using Character = stage::PetCharacter;
+
+    virtual const std::vector<Pack>& packs() const = 0;
+    virtual const std::optional<Character>& character() const = 0;
+    virtual const std::optional<Character>& companion() const = 0;
+    // True once the pets have started.
+    virtual bool hasPet() const = 0;
+    virtual bool canHaveFriend() const = 0;
+    // True when the pets now show the character; nothing is stored otherwise.
+    virtual bool chooseCharacter(const Character& character) = 0;
+    virtual bool chooseCompanion(const Character& companion) = 0;
+    // Takes the friend off the desktop and forgets it with its name.
+    virtual void removeCompanion() = 0;
+    // The pending restore, cleared by taking it: only the first picker gets it.
+    virtual std::optional<RestoreTarget> takeRestoring() = 0;
+    // The pack id of the launch option "debugDownload".
+    virtual std::optional<std::string> debugDownload() const = 0;
+    virtual QString petName() const = 0;
+    virtual void setPetName(const QString& name) = 0;
+    virtual QString companionName() const = 0;
+    virtual void setCompanionName(const QString& name) = 0;
+};
+
+}  // namespace pelto::choice
