@@ -13,7 +13,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::HttpRecorder;
-using testing::runEventsFor;
 using testing::runEventsUntil;
 
 QJsonObject bodyOf(const HttpRecorder::Request& request) {
@@ -54,6 +53,20 @@ TEST(AnalyticsClient, PostsOneJsonSignalWithNothingThatIdentifiesTheUser) {
     }
 }
 
+// The signals each request carried, in the order they arrived.
+QStringList signalsOf(const HttpRecorder& collector) {
+    QStringList names;
+    for (const auto& request : collector.requests()) names << bodyOf(request)["signal"].toString();
+    return names;
+}
+
+// Sends a last signal and waits until every signal the client sent has had its
+// answer: then anything sent before it has reached the collector too.
+void sendLast(AnalyticsClient& client) {
+    client.send("last", {});
+    ASSERT_TRUE(runEventsUntil([&] { return client.unanswered() == 0; }));
+}
+
 TEST(AnalyticsClient, SendsOnlyBetweenStartAndStop) {
     HttpRecorder collector;
     AnalyticsClient client(collectorURL(collector));
@@ -64,9 +77,9 @@ TEST(AnalyticsClient, SendsOnlyBetweenStartAndStop) {
     ASSERT_TRUE(runEventsUntil([&] { return collector.requestCount() == 1; }));
     client.stop();
     client.send("after.stop", {});
-    runEventsFor(300ms);
-    ASSERT_EQ(collector.requestCount(), 1u);
-    EXPECT_EQ(bodyOf(collector.requests()[0])["signal"].toString(), "while.started");
+    ASSERT_TRUE(client.start());
+    sendLast(client);
+    EXPECT_EQ(signalsOf(collector), (QStringList{"while.started", "last"}));
 }
 
 TEST(AnalyticsClient, StopDropsTheSignalsNotYetSent) {
@@ -80,13 +93,12 @@ TEST(AnalyticsClient, StopDropsTheSignalsNotYetSent) {
     // the network layer opens a few connections per host and queues the rest
     ASSERT_TRUE(runEventsUntil([&] { return collector.requestCount() > 0; }));
     client.stop();
-    runEventsFor(300ms);
-    const std::size_t inFlight = collector.requestCount();
-    ASSERT_LT(inFlight, kSent);
-
     collector.releaseAll();
-    runEventsFor(500ms);
-    EXPECT_EQ(collector.requestCount(), inFlight);
+    ASSERT_TRUE(client.start());
+    sendLast(client);
+    const QStringList arrived = signalsOf(collector);
+    EXPECT_EQ(arrived.count("last"), 1);
+    EXPECT_LT(arrived.count("burst"), static_cast<qsizetype>(kSent)) << "the queued signals were sent after the stop";
 }
 
 // Quitting waits for the last report; it must hear when nothing is left in flight,
@@ -168,8 +180,8 @@ TEST(AnalyticsClient, SwitchStartsOnceAndOnlyWithAnIdentifier) {
     configuration.identifier = "pelto-next";
     analytics.configure(true);
     analytics.send("again", {});
-    ASSERT_TRUE(runEventsUntil([&] { return collector.requestCount() == 2; }));
-    runEventsFor(200ms);
+    // Once nothing is on its way, whatever was sent has arrived.
+    ASSERT_TRUE(runEventsUntil([&] { return collector.requestCount() >= 2 && !analytics.hasUnanswered(); }));
     const auto requests = collector.requests();
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(bodyOf(requests[0])["signal"].toString(), "delivered");

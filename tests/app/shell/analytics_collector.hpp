@@ -5,6 +5,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <gtest/gtest.h>
 
 #include "app/shell/analytics.hpp"
 #include "tests/app/shell/event_wait.hpp"
@@ -29,10 +30,10 @@ struct AnalyticsCollector {
         return runEventsUntil([&] { return collector.requestCount() >= count; });
     }
 
-    // Every signal received so far, after giving those on their way time to
-    // arrive.
-    std::vector<QJsonObject> received(std::chrono::milliseconds settle = std::chrono::milliseconds(200)) {
-        runEventsFor(settle);
+    // Every signal received so far, once those on their way have arrived.
+    std::vector<QJsonObject> received() {
+        deliverPostedEvents();
+        EXPECT_TRUE(runEventsUntil([&] { return !analytics.hasUnanswered(); })) << "signals still on their way";
         std::vector<QJsonObject> bodies;
         for (const auto& request : collector.requests())
             bodies.push_back(QJsonDocument::fromJson(QByteArray::fromStdString(request.body)).object());

@@ -237,8 +237,8 @@ TEST(AppModel, StartsAnUpdaterOnlyForAFeed) {
     ModelFixture fixture("", {}, catalogue().packs, {}, QString::fromStdString(feed.url("/feed.json")));
     ASSERT_NE(fixture.model->updater(), nullptr);
     fixture.scheduler.advance(59);
-    testing::runEventsFor(std::chrono::milliseconds(100));
-    EXPECT_EQ(feed.requestCount(), 0u);
+    // A check would have asked at once, as its timer fired.
+    EXPECT_TRUE(fixture.model->updater()->findChildren<QNetworkReply*>().empty()) << "a check before the minute";
     fixture.scheduler.advance(1);
     EXPECT_TRUE(runEventsUntil([&] { return feed.requestCount() == 1; }));
 }

@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using testing::PackFixture;
 using testing::PackServer;
-using testing::runEventsFor;
+using testing::deliverPostedEvents;
 using testing::runEventsUntil;
 using testing::TempDir;
 
@@ -293,7 +293,7 @@ TEST(PackCatalogue, QuittingStopsEveryInstall) {
     catalogue->installPack(served.preview, {}, [&](const InstallOutcome&) { answered = true; });
     ASSERT_TRUE(server.waitForFileRequests(1, 10s));
     catalogue.reset();  // returns once the worker has stopped
-    runEventsFor(100ms);
+    deliverPostedEvents();
     EXPECT_FALSE(answered);
     EXPECT_FALSE(fs::exists(setup.packsFolder / "tabby-cats"));
 }
@@ -325,7 +325,7 @@ TEST(PackCatalogue, TwoInstallsOfOnePackShareOneDownload) {
     }
     EXPECT_EQ(server.fileRequestCount(), served.fileCount);
     EXPECT_EQ(changed.count(), 1);
-    runEventsFor(100ms);
+    deliverPostedEvents();
     EXPECT_EQ(outcomes.size(), 2u);
     EXPECT_EQ(setup.signalsSent().size(), 1u);
 }

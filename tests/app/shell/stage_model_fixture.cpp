@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include <QJsonDocument>
+#include <gtest/gtest.h>
 
 #include "tests/app/shell/event_wait.hpp"
 
@@ -150,7 +151,9 @@ std::vector<QJsonObject> StageModelFixture::signalsSent(const QString& awaited, 
         return bodies;
     };
     if (awaitedCount == 0) {
-        runEventsFor(std::chrono::milliseconds(200));
+        // Once nothing is on its way, whatever was sent has arrived.
+        deliverPostedEvents();
+        EXPECT_TRUE(runEventsUntil([&] { return !model->analytics().hasUnanswered(); })) << "signals on their way";
     } else {
         runEventsUntil([&] {
             const auto bodies = received();

@@ -61,7 +61,7 @@ public:
     nlohmann::json storedSettings() const;
     // The analytics signals the collector received: once `awaitedCount`
     // signals named `awaited` are in (a loaded machine may take a while), or
-    // after a moment for those on their way when nothing is awaited.
+    // once none is on its way when nothing is awaited.
     std::vector<QJsonObject> signalsSent(const QString& awaited = {}, std::size_t awaitedCount = 0);
 
     TempDir dir;

@@ -16,7 +16,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::HttpRecorder;
-using testing::runEventsFor;
+using testing::requestsAnswered;
 using testing::runEventsUntil;
 
 constexpr const char* kRunning = "1.4.0";
@@ -142,8 +142,10 @@ TEST(Updater, QuietChecksAnnounceEachNewerVersionOnce) {
     const auto updater = Updater::make(QString::fromStdString(feed.url("/feed.json")), kRunning);
     const auto checkAfter = [&](double seconds, std::size_t requests) {
         scheduler.advance(seconds);
-        EXPECT_TRUE(runEventsUntil([&] { return feed.requestCount() == requests; })) << "after " << seconds << " s";
-        runEventsFor(200ms);
+        // Every check asks as its timer fires; once all have their answers,
+        // their dialogs are up.
+        EXPECT_TRUE(runEventsUntil([&] { return feed.requestCount() >= requests && requestsAnswered(*updater); }))
+            << "after " << seconds << " s";
         EXPECT_EQ(feed.requestCount(), requests);
         return takeDialogs();
     };
