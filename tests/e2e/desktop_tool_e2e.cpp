@@ -9,7 +9,7 @@ namespace {
 
 std::string allOutput(Process& process) {
     std::string out;
-    while (auto line = process.readLine(20)) out += *line + "\n";
+    while (auto line = process.readLine(startupDeadline())) out += *line + "\n";
     return out;
 }
 

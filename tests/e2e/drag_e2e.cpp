@@ -85,8 +85,7 @@ TEST_F(Drag, ATextDragOffersNoFilesOrLinks) {
 // The source is a real XDND source: a toolkit window takes its drop.
 TEST_F(Drag, ADropReachesAToolkitWindow) {
     Process target({binPath("pelto-test-drop-target"), "--geometry", "400x300+300+200"});
-    ASSERT_TRUE(target.waitForLine("ready"));
-    pumpFor(0.5);  // let it map
+    ASSERT_TRUE(target.awaitReady());
     auto source = startDrag({"--uri", "file:///tmp/report.pdf"}, 900, 500);
     ASSERT_TRUE(waitUntil([&] { return !started.empty(); }));
     EXPECT_TRUE(platform::offersFilesOrLinks(started.back().types));

@@ -17,15 +17,15 @@ namespace fs = std::filesystem;
 TEST(Film, ACommandFilmWritesNumberedPicturesAndEndsTheProgramWithStatusZero) {
     Process program({binPath("pelto"), "-hasOnboarded", "YES", "-packID", "realistic-cats", "-variantID", "ginger",
                      "-debugCommand", "stretch"});
-    const auto line = program.readLine(20);
+    const auto line = program.readLine(startupDeadline());
     ASSERT_TRUE(line && line->starts_with("film: ")) << line.value_or("(nothing)");
     const fs::path folder = line->substr(6);
     EXPECT_EQ(folder.filename(), "command-stretch");
     EXPECT_EQ(folder.parent_path().parent_path(), fs::path(std::getenv("XDG_RUNTIME_DIR")))
         << "films go to the user's own runtime folder";
 
-    // At most 161 pictures, one every half second.
-    EXPECT_EQ(program.signalAndWait(0, 120), 0);
+    // At most 161 pictures, one every half second: 80 s of film at most.
+    EXPECT_EQ(program.signalAndWait(0, startupDeadline() + std::chrono::seconds(80)), 0);
     int pictures = 0;
     for (const auto& entry : fs::directory_iterator(folder)) {
         ++pictures;

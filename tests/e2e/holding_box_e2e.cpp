@@ -10,7 +10,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include "tests/e2e/support/screenshots.hpp"
 #include "tests/e2e/support/x_test_support.hpp"
@@ -37,6 +36,11 @@ std::optional<QRect> boxWindow() {
         if (key[0] == 'H') height = value;
     }
     return QRect(x, y, width, height);
+}
+
+std::string describe(const QRect& window) {
+    return "box window " + std::to_string(window.x()) + "," + std::to_string(window.y()) + " " +
+           std::to_string(window.width()) + "x" + std::to_string(window.height());
 }
 
 int countPixels(const QImage& image, const QRect& area, const std::function<bool(QRgb)>& matches) {
@@ -74,23 +78,43 @@ protected:
         pelto = std::make_unique<Process>(std::vector<std::string>{binPath("pelto"), "-packID", "realistic-cats",
                                                                    "-variantID", "ginger", "-hasOnboarded", "YES",
                                                                    "-debugOpen", "shelf"});
-        ASSERT_TRUE(waitUntil([] { return boxWindow().has_value(); }, 15)) << "the box never showed";
+        ASSERT_TRUE(waitUntil([] { return boxWindow().has_value(); }, {}, startupDeadline())) << "the box never showed";
         shownAfter = std::chrono::duration<double>(std::chrono::steady_clock::now() - launched).count();
-        std::this_thread::sleep_for(std::chrono::milliseconds(800));
-        box = *boxWindow();
+        ASSERT_TRUE(settledAtTheFloor()) << "the box at the end of the floor, its badge drawn";
+    }
+
+    // Waits until the box stands at the floor with its count badge drawn, and
+    // takes its window and a picture of it.
+    ::testing::AssertionResult settledAtTheFloor() {
+        return waitUntil(
+            [&] {
+                const auto now = boxWindow();
+                if (!now || now->bottom() <= 740) return false;
+                box = *now;
+                shot = screenshot("holding-box-at-the-floor");
+                return countPixels(shot, box, isBadgeRed) > 30 && boxWindow() == box;
+            },
+            [&] { return describe(box); });
     }
 
     QImage before;
     std::unique_ptr<Process> pelto;
     double shownAfter = 0;
     QRect box;
+    QImage shot;  // the last picture of the box settled
 };
 
 TEST_F(HoldingBox, TheSampleItemsFillTheBoxAtTheEndOfTheFloor) {
     startWithSamples();
     EXPECT_GE(shownAfter, 1.4) << "the samples come 1.5 s after launch";
-    const QImage after = screenshot("holding-box-samples");
-    std::printf("box window %d,%d %dx%d\n", box.x(), box.y(), box.width(), box.height());
+    // The caption bubble is dark in the room above the box.
+    const QRect room(box.left(), box.top(), box.width(), 40);
+    const auto isDark = [](QRgb p) { return qRed(p) < 70 && qGreen(p) < 70 && qBlue(p) < 70; };
+    QImage after;
+    EXPECT_TRUE(waitUntil([&] { return countPixels(after = screenshot("holding-box-samples"), room, isDark) > 300; },
+                          [&] { return std::to_string(countPixels(after, room, isDark)) + " dark pixels"; }))
+        << "the caption above the box";
+    std::printf("%s\n", describe(box).c_str());
     // The left monitor is 1280 x 800 with the dock's top at 760: the box stands
     // at the floor's right end, on the screen's bottom or the dock.
     EXPECT_LE(box.right(), 1279);
@@ -104,61 +128,44 @@ TEST_F(HoldingBox, TheSampleItemsFillTheBoxAtTheEndOfTheFloor) {
     }
     EXPECT_GT(changed, 2000) << "the box, its icons and the caption are drawn";
     EXPECT_GT(countPixels(after, box, isBadgeRed), 30) << "the count badge";
-    // The caption bubble is dark in the room above the box.
-    const QRect room(box.left(), box.top(), box.width(), 40);
-    EXPECT_GT(countPixels(after, room, [&](QRgb p) { return qRed(p) < 70 && qGreen(p) < 70 && qBlue(p) < 70; }), 300);
 }
 
-// A drop lands only where the target has answered the last position the drag
-// sent it; a loaded machine answers late, so the pointer rests and nudges over
-// the target before the button comes up, as a hand would.
-void hoverBeforeDropping() {
-    for (const char* nudge : {"1", "-1"}) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        run({"xdotool", "mousemove_relative", "--", nudge, "0"});
+// Moves the pointer to `to` in steps, as a hand would.
+void moveInSteps(QPoint from, QPoint to, int steps) {
+    for (int i = 1; i <= steps; ++i) {
+        const QPoint step = from + (to - from) * i / steps - (from + (to - from) * (i - 1) / steps);
+        run({"xdotool", "mousemove_relative", "--", std::to_string(step.x()), std::to_string(step.y())});
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
 }
 
 TEST_F(HoldingBox, AFileDropsIntoTheBoxAndTheItemsDragOutToAnotherProgram) {
     startWithSamples();
     // A file dragged from elsewhere: the box jumps beside the pointer, and a
     // drop on it keeps the file.
-    auto source = startDrag({"--uri", "file:///tmp/report.pdf", "--seconds", "15"}, 300, 300);
-    for (int i = 0; i < 6; ++i) {
-        ASSERT_EQ(run({"xdotool", "mousemove_relative", "--", "10", "10"}), 0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(120));
-    }
-    ASSERT_TRUE(waitUntil([&] {
-        const auto now = boxWindow();
-        return now && now->top() < 600;
-    }, 10)) << "the box did not come to the pointer";
+    auto source = startDrag({"--uri", "file:///tmp/report.pdf"}, 300, 300);
+    for (int i = 0; i < 6; ++i) ASSERT_EQ(run({"xdotool", "mousemove_relative", "--", "10", "10"}), 0);
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const auto now = boxWindow();
+            return now && now->top() < 600;
+        },
+        [] { return describe(boxWindow().value_or(QRect())); }))
+        << "the box beside the pointer";
     const QRect beside = *boxWindow();
     screenshot("holding-box-beside-the-pointer");
-    // Onto the box's lower middle, in steps, as a hand would move.
-    const QPoint pointer(360, 360);
-    const QPoint target(beside.center().x(), beside.bottom() - 20);
-    for (int i = 1; i <= 8; ++i) {
-        const QPoint step = pointer + (target - pointer) * i / 8 - (pointer + (target - pointer) * (i - 1) / 8);
-        ASSERT_EQ(run({"xdotool", "mousemove_relative", "--", std::to_string(step.x()), std::to_string(step.y())}), 0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(60));
-    }
-    hoverBeforeDropping();
+    // Onto the box's lower middle. A drop lands only where the target has
+    // accepted the drag: the button comes up once the source has heard so.
+    moveInSteps(QPoint(360, 360), QPoint(beside.center().x(), beside.bottom() - 20), 8);
+    ASSERT_TRUE(source->waitForLine("accepted")) << "the box never took the drag";
     ASSERT_EQ(run({"xdotool", "mouseup", "1"}), 0);
     EXPECT_TRUE(source->waitForLine("dropped")) << "the box refused the file";
     // It glides home with four items.
-    ASSERT_TRUE(waitUntil([&] {
-        const auto now = boxWindow();
-        return now && now->bottom() > 740;
-    }, 10)) << "the box did not go home";
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));
-    box = *boxWindow();
-    const QImage four = screenshot("holding-box-four-items");
+    ASSERT_TRUE(settledAtTheFloor()) << "the box home at the end of the floor";
+    const QImage four = shot;
 
     // Everything dragged out from the box's body lands in another program.
     Process target_({binPath("pelto-test-drop-target"), "--geometry", "400x300+200+150"});
-    ASSERT_TRUE(target_.waitForLine("ready"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(target_.awaitReady());
     // The box stands at the floor's end, not always in its window's middle:
     // its badge tells where. Below the badge lies the box's lower part, which
     // no icon covers.
@@ -166,15 +173,9 @@ TEST_F(HoldingBox, AFileDropsIntoTheBoxAndTheItemsDragOutToAnotherProgram) {
     ASSERT_TRUE(badge) << "no badge";
     const QPoint press(badge->left() - 6, std::min(box.bottom(), 799) - 8);
     ASSERT_EQ(run({"xdotool", "mousemove", "--sync", std::to_string(press.x()), std::to_string(press.y())}), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
     ASSERT_EQ(run({"xdotool", "mousedown", "1"}), 0);
-    const QPoint drop(400, 300);
-    for (int i = 1; i <= 12; ++i) {
-        const QPoint step = press + (drop - press) * i / 12 - (press + (drop - press) * (i - 1) / 12);
-        ASSERT_EQ(run({"xdotool", "mousemove_relative", "--", std::to_string(step.x()), std::to_string(step.y())}), 0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(60));
-    }
-    hoverBeforeDropping();
+    moveInSteps(press, QPoint(400, 300), 12);
+    ASSERT_TRUE(target_.waitForLine("over")) << "the other program never took the drag";
     screenshot("holding-box-dragging-out");
     ASSERT_EQ(run({"xdotool", "mouseup", "1"}), 0);
     const auto dropped = target_.waitForLine("dropped");
@@ -182,7 +183,8 @@ TEST_F(HoldingBox, AFileDropsIntoTheBoxAndTheItemsDragOutToAnotherProgram) {
     EXPECT_NE(dropped->find("file:///tmp/report.pdf"), std::string::npos) << *dropped;
     EXPECT_NE(dropped->find("/share/pelto"), std::string::npos) << *dropped;
     // Taken by another program, the items left the box, which closes.
-    EXPECT_TRUE(waitUntil([] { return !boxWindow().has_value(); }, 5)) << "the box is still out";
+    EXPECT_TRUE(waitUntil([] { return !boxWindow().has_value(); }, [] { return describe(boxWindow().value_or(QRect())); }))
+        << "the box gone";
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ protected:
 
 TEST_F(Input, IdleAndKeyIdleResetAfterInput) {
     platform::Desktop& desktop = platform->desktop();
-    ASSERT_TRUE(waitUntil([&] { return desktop.userIdleSeconds() >= 1.0; }, 5));
+    ASSERT_TRUE(waitUntil([&] { return desktop.userIdleSeconds() >= 1.0; }));
     ASSERT_GE(desktop.keyIdleSeconds(), 1.0);
 
     ASSERT_EQ(run({"xdotool", "mousemove_relative", "5", "5"}), 0);
@@ -41,8 +41,7 @@ TEST_F(Input, IdleAndKeyIdleResetAfterInput) {
     EXPECT_TRUE(waitUntil([&] { return desktop.keyIdleSeconds() < 0.5; }));
     EXPECT_LT(desktop.userIdleSeconds(), 0.5);
     // And it keeps counting from there.
-    pumpFor(1.1);
-    EXPECT_GE(desktop.keyIdleSeconds(), 1.0);
+    EXPECT_TRUE(waitUntil([&] { return desktop.keyIdleSeconds() >= 1.0; }));
 }
 
 TEST_F(Input, ShortcutFiresOnceOnReleaseWhateverTheLocks) {
@@ -53,6 +52,7 @@ TEST_F(Input, ShortcutFiresOnceOnReleaseWhateverTheLocks) {
     // Held past the auto-repeat delay; xdotool lets the modifiers go before H,
     // while H still repeats.
     ASSERT_EQ(run({"xdotool", "keydown", "ctrl+alt+super+h"}), 0);
+    // The hold itself is under test: long enough for the key to repeat.
     pumpFor(1.0);
     EXPECT_EQ(released(kToggleVisibility), 0u) << "nothing happens while the keys are held";
     ASSERT_EQ(run({"xdotool", "keyup", "ctrl+alt+super+h"}), 0);

@@ -57,11 +57,11 @@ TEST(NoWindowManager, AManagerThatQuitsHandsBackToTheTree) {
 
     auto manager = std::make_unique<Process>(std::vector<std::string>{"openbox", "--sm-disable"});
     // Framed now: the decorations belong to the window.
-    ASSERT_TRUE(waitUntil([&] { return listed() && desktop.windows().front().frame.height() > 300; }, 10));
+    ASSERT_TRUE(waitUntil([&] { return listed() && desktop.windows().front().frame.height() > 300; }));
 
     // Its frame gone with it, the window is read from the tree again.
     manager.reset();
-    EXPECT_TRUE(waitUntil([&] { return listed() && desktop.windows().front().frame.height() == 300; }, 10));
+    EXPECT_TRUE(waitUntil([&] { return listed() && desktop.windows().front().frame.height() == 300; }));
 }
 
 }  // namespace

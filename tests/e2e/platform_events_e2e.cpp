@@ -108,13 +108,14 @@ int wakeUpsOver(double seconds) {
 
 TEST_F(Signals, WithWatchingOffNothingWakesTheLayer) {
     platform->mouse().start();
-    pumpFor(0.5);  // what starting up brought in
+    // Whatever starting up brought in has come once the sentinel has.
+    ASSERT_TRUE(sentinel->pass());
     // The loop wakes once for the timer that ends the wait.
     EXPECT_LE(wakeUpsOver(3), 2) << "watching off";
     platform->setWatching(true);
-    EXPECT_GE(wakeUpsOver(4.5), 3) << "watching on: a look each second";
+    EXPECT_TRUE(awaitWakeUps(3)) << "watching on: a look each second";
     platform->setWatching(false);
-    pumpFor(0.2);
+    ASSERT_TRUE(sentinel->pass());
     EXPECT_LE(wakeUpsOver(3), 2) << "watching off again";
 }
 

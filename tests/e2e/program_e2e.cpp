@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -43,6 +44,11 @@ bool showsWindowNamed(const std::string& name) {
 
 int lineCount(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
 
+// For failure messages: the program's mapped windows.
+std::function<std::string()> windowsOf(const Process& process) {
+    return [&process] { return "mapped windows: " + visibleWindows(process); };
+}
+
 // trayer sits at the top left of the right monitor; the first icon is ours.
 constexpr int kTrayX = 1292;
 constexpr int kTrayY = 12;
@@ -60,38 +66,41 @@ bool trayShowsThePaw(const QImage& shot) {
 
 TEST(Program, ThePawShowsInTheTrayAndAClickOpensTheMenu) {
     Process program(pelto());
-    ASSERT_TRUE(waitUntil([&] { return lineCount(visibleWindows(program)) >= 2; }, 15)) << "no overlay and icon";
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-    EXPECT_TRUE(trayShowsThePaw(screenshot("tray")));
+    ASSERT_TRUE(waitUntil([&] { return lineCount(visibleWindows(program)) >= 2; }, windowsOf(program),
+                          startupDeadline())) << "no overlay and icon";
+    EXPECT_TRUE(waitUntil([] { return trayShowsThePaw(screenshot("tray")); })) << "no paw in the tray";
     const int before = lineCount(visibleWindows(program));
     run({"xdotool", "mousemove", std::to_string(kTrayX), std::to_string(kTrayY), "click", "1"});
-    EXPECT_TRUE(waitUntil([&] { return lineCount(visibleWindows(program)) > before; }, 5)) << "no menu";
+    EXPECT_TRUE(waitUntil([&] { return lineCount(visibleWindows(program)) > before; }, windowsOf(program))) << "no menu";
     screenshot("tray-menu");
 }
 
 TEST(Program, DebugOpenMenuOpensTheMenuAfterASecondAndAHalf) {
     Process program(pelto({"-debugOpen", "menu"}));
-    ASSERT_TRUE(waitUntil([&] { return lineCount(visibleWindows(program)) >= 2; }, 15));
+    ASSERT_TRUE(waitUntil([&] { return lineCount(visibleWindows(program)) >= 2; }, windowsOf(program),
+                          startupDeadline()));
     const int before = lineCount(visibleWindows(program));
-    EXPECT_TRUE(waitUntil([&] { return lineCount(visibleWindows(program)) > before; }, 5)) << "no menu";
+    EXPECT_TRUE(waitUntil([&] { return lineCount(visibleWindows(program)) > before; }, windowsOf(program))) << "no menu";
 }
 
 TEST(Program, TheShortcutHidesAndShowsThePets) {
     Process program(pelto());
-    ASSERT_TRUE(waitUntil([&] { return lineCount(visibleWindows(program)) >= 2; }, 15));
+    ASSERT_TRUE(waitUntil([&] { return lineCount(visibleWindows(program)) >= 2; }, windowsOf(program),
+                          startupDeadline()));
     const int shown = lineCount(visibleWindows(program));
     run({"xdotool", "key", "ctrl+alt+super+h"});
-    EXPECT_TRUE(waitUntil([&] { return lineCount(visibleWindows(program)) == shown - 1; }, 5)) << "still shown";
+    EXPECT_TRUE(waitUntil([&] { return lineCount(visibleWindows(program)) == shown - 1; }, windowsOf(program))) << "still shown";
     run({"xdotool", "key", "ctrl+alt+super+h"});
-    EXPECT_TRUE(waitUntil([&] { return lineCount(visibleWindows(program)) == shown; }, 5)) << "still hidden";
+    EXPECT_TRUE(waitUntil([&] { return lineCount(visibleWindows(program)) == shown; }, windowsOf(program))) << "still hidden";
 }
 
 TEST(Program, ASecondInstanceSaysSoAndLeavesWithZero) {
     Process first(pelto());
-    ASSERT_TRUE(waitUntil([&] { return lineCount(visibleWindows(first)) >= 1; }, 15));
+    ASSERT_TRUE(waitUntil([&] { return lineCount(visibleWindows(first)) >= 1; }, windowsOf(first),
+                          startupDeadline()));
     Process second(pelto());
-    EXPECT_EQ(second.readLine(10), "Pelto is already running");
-    EXPECT_EQ(second.signalAndWait(0, 10), 0);
+    EXPECT_EQ(second.readLine(startupDeadline()), "Pelto is already running");
+    EXPECT_EQ(second.signalAndWait(0), 0);
 }
 
 TEST(Program, SignalsFlushUsageAndEndWithZero) {
@@ -102,10 +111,13 @@ TEST(Program, SignalsFlushUsageAndEndWithZero) {
         Process program(pelto({"-telemetryEnabled", "YES"}));
         ::unsetenv("PELTO_ANALYTICS_URL");
         ::unsetenv("PELTO_ANALYTICS_ID");
-        ASSERT_TRUE(waitUntil([&] { return lineCount(visibleWindows(program)) >= 2; }, 15));
-        std::this_thread::sleep_for(std::chrono::milliseconds(2000));  // over a second of visible time
+        ASSERT_TRUE(waitUntil([&] { return lineCount(visibleWindows(program)) >= 2; }, windowsOf(program),
+                          startupDeadline()));
+        // The report counts the time the pets were on screen, and only more than
+        // a second of it: that span is what is tested.
+        std::this_thread::sleep_for(std::chrono::milliseconds(2000));
         const auto start = std::chrono::steady_clock::now();
-        EXPECT_EQ(program.signalAndWait(signal, 10), 0) << signal;
+        EXPECT_EQ(program.signalAndWait(signal), 0) << signal;
         const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         EXPECT_GE(took, 0.3) << signal;
         int usages = 0;
@@ -118,17 +130,18 @@ TEST(Program, SignalsFlushUsageAndEndWithZero) {
 
 TEST(Program, WithoutAnalyticsASignalEndsItAtOnce) {
     Process program(pelto({"-telemetryEnabled", "NO"}));
-    ASSERT_TRUE(waitUntil([&] { return lineCount(visibleWindows(program)) >= 2; }, 15));
-    EXPECT_EQ(program.signalAndWait(SIGTERM, 10), 0);
+    ASSERT_TRUE(waitUntil([&] { return lineCount(visibleWindows(program)) >= 2; }, windowsOf(program),
+                          startupDeadline()));
+    EXPECT_EQ(program.signalAndWait(SIGTERM), 0);
 }
 
 TEST(Program, SettingsAndAboutOpenByName) {
     Process program(pelto({"-debugOpen", "settings"}));
-    EXPECT_TRUE(waitUntil([] { return showsWindowNamed("Settings"); }, 15));
+    EXPECT_TRUE(waitUntil([] { return showsWindowNamed("Settings"); }, {}, startupDeadline()));
     screenshot("settings");
     program.stop();
     Process aboutProgram(pelto({"-debugOpen", "about"}));
-    EXPECT_TRUE(waitUntil([] { return showsWindowNamed("About Pelto"); }, 15));
+    EXPECT_TRUE(waitUntil([] { return showsWindowNamed("About Pelto"); }, {}, startupDeadline()));
     screenshot("about");
 }
 
@@ -139,8 +152,9 @@ TEST(Program, ARecordedShortcutTakesOverFromTheDefaultAtOnce) {
     ::setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
     Process program(pelto({"-debugOpen", "settings"}));
     ::setenv("XDG_CONFIG_HOME", stackConfig.c_str(), 1);
-    ASSERT_TRUE(waitUntil([] { return showsWindowNamed("Settings"); }, 15));
-    ASSERT_TRUE(waitUntil([&] { return lineCount(visibleWindows(program)) >= 3; }, 15)) << "no overlay, icon and window";
+    ASSERT_TRUE(waitUntil([] { return showsWindowNamed("Settings"); }, {}, startupDeadline()));
+    ASSERT_TRUE(waitUntil([&] { return lineCount(visibleWindows(program)) >= 3; }, windowsOf(program),
+                          startupDeadline())) << "no overlay, icon and window";
     const int shown = lineCount(visibleWindows(program));
 
     // The window starts with the focus on itself; the recorder is the last
@@ -154,52 +168,57 @@ TEST(Program, ARecordedShortcutTakesOverFromTheDefaultAtOnce) {
         return text.str().find("toggleVisibility") != std::string::npos;
     };
     // The recorder ends a recording a moment after the last key.
-    ASSERT_TRUE(waitUntil(stored, 10)) << "nothing recorded";
+    ASSERT_TRUE(waitUntil(stored)) << "nothing recorded";
     screenshot("recorded-shortcut");
 
     run({"xdotool", "key", "ctrl+alt+j"});
-    EXPECT_TRUE(waitUntil([&] { return lineCount(visibleWindows(program)) == shown - 1; }, 5)) << "still shown";
-    // The program takes keys in order: had the old keys still worked, they
-    // would show the pets and the new ones hide them again.
-    run({"xdotool", "key", "ctrl+alt+super+h"});
+    EXPECT_TRUE(waitUntil([&] { return lineCount(visibleWindows(program)) == shown - 1; }, windowsOf(program))) << "still shown";
     run({"xdotool", "key", "ctrl+alt+j"});
-    EXPECT_TRUE(waitUntil([&] { return lineCount(visibleWindows(program)) == shown; }, 5)) << "still hidden";
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    EXPECT_EQ(lineCount(visibleWindows(program)), shown) << "the old keys still toggle";
+    EXPECT_TRUE(waitUntil([&] { return lineCount(visibleWindows(program)) == shown; }, windowsOf(program)))
+        << "still hidden";
+    // The old keys reach the program no more: it let go of them, so that
+    // another program may take them.
+    EXPECT_TRUE(ForeignKeyGrab().holds()) << "the old keys are still taken";
 }
 
 TEST(ProgramWithoutTray, ARightClickOnThePetOpensTheMenu) {
     Process program(pelto({"-debugState", "sit"}));
-    ASSERT_TRUE(waitUntil([&] { return lineCount(visibleWindows(program)) >= 1; }, 15));
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    // The sitting cat is on the dock at the left monitor's middle.
-    const QImage shot = screenshot("no-tray");
-    // The middle of the orange fur, well inside the outline.
+    ASSERT_TRUE(waitUntil([&] { return lineCount(visibleWindows(program)) >= 1; }, windowsOf(program),
+                          startupDeadline()));
+    // The sitting cat is on the dock at the left monitor's middle; the middle
+    // of its orange fur lies well inside the outline.
     long sumX = 0, sumY = 0, count = 0;
-    for (int y = 680; y < 760; ++y) {
-        for (int x = 540; x < 740; ++x) {
-            const QRgb pixel = shot.pixel(x, y);
-            if (qRed(pixel) > 180 && qRed(pixel) - qBlue(pixel) > 80) sumX += x, sumY += y, ++count;
-        }
-    }
-    ASSERT_GT(count, 50) << "no orange cat on the dock";
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const QImage shot = screenshot("no-tray");
+            sumX = sumY = count = 0;
+            for (int y = 680; y < 760; ++y) {
+                for (int x = 540; x < 740; ++x) {
+                    const QRgb pixel = shot.pixel(x, y);
+                    if (qRed(pixel) > 180 && qRed(pixel) - qBlue(pixel) > 80) sumX += x, sumY += y, ++count;
+                }
+            }
+            return count > 50;
+        },
+        [&] { return std::to_string(count) + " orange pixels"; }, startupDeadline()))
+        << "an orange cat on the dock";
     const std::optional<QPoint> pet = QPoint(static_cast<int>(sumX / count), static_cast<int>(sumY / count));
     const int before = lineCount(visibleWindows(program));
     run({"xdotool", "mousemove", std::to_string(pet->x()), std::to_string(pet->y())});
     // The stage takes the pointer once a beat finds it over the pet.
     std::this_thread::sleep_for(std::chrono::milliseconds(600));
     run({"xdotool", "click", "3"});
-    EXPECT_TRUE(waitUntil([&] { return lineCount(visibleWindows(program)) > before; }, 5)) << "no menu";
+    EXPECT_TRUE(waitUntil([&] { return lineCount(visibleWindows(program)) > before; }, windowsOf(program))) << "no menu";
     screenshot("no-tray-menu");
 }
 
 TEST(ProgramWithoutTray, ClosingTheWelcomeWithoutAPetQuits) {
     Process program({binPath("pelto")});
-    ASSERT_TRUE(waitUntil([] { return showsWindowNamed("Welcome to Pelto"); }, 15));
+    ASSERT_TRUE(waitUntil([] { return showsWindowNamed("Welcome to Pelto"); }, {}, startupDeadline()));
     screenshot("welcome");
     // Nothing else could reach "Quit Pelto" on this desktop.
     run({"wmctrl", "-c", "Welcome to Pelto"});
-    EXPECT_EQ(program.signalAndWait(0, 10), 0);
+    EXPECT_EQ(program.signalAndWait(0), 0);
 }
 
 }  // namespace

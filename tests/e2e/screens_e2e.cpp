@@ -66,14 +66,14 @@ TEST_F(Screens, TheDockIsTheBottomPanelOfThatScreenNeverATopOne) {
     {
         // A top panel on the left monitor takes room but is not the Dock.
         Process top({binPath("pelto-test-dock"), "--geometry", "1280x30+0+0", "--edge", "top"});
-        ASSERT_TRUE(top.waitForLine("ready"));
+        ASSERT_TRUE(top.awaitReady());
         ASSERT_TRUE(waitUntil([&] { return visible(0) == Rect{0, 40, 1280, 730}; }));
         EXPECT_EQ(desktop->dock(left), (Rect{140, 0, 1000, 40}));
         EXPECT_TRUE(waitUntil([&] { return log->screenChanges >= 1; }));
 
         // A bottom dock on the right monitor is that monitor's Dock.
         Process bottom({binPath("pelto-test-dock"), "--geometry", "800x36+1500+764"});
-        ASSERT_TRUE(bottom.waitForLine("ready"));
+        ASSERT_TRUE(bottom.awaitReady());
         ASSERT_TRUE(waitUntil([&] { return desktop->dock(right) == Rect{1500, 0, 800, 36}; }));
         EXPECT_EQ(visible(1), (Rect{1280, 36, 1280, 740}));
     }
@@ -95,11 +95,15 @@ TEST_F(Screens, AMonitorRemovedAndAddedAgainIsReportedWhileWatching) {
     ASSERT_EQ(run({"xrandr", "--setmonitor", "PELTO-RIGHT", "1280/339x800/212+1280+0", "none"}), 0);
     ASSERT_TRUE(waitUntil([&] { return log->screenChanges == 2; }));
     EXPECT_EQ(desktop->screens(), screens);
-    pumpFor(1.5);
+    // The watch looks each second; once it has had its turns, an unchanged
+    // reading has reported nothing.
+    ASSERT_TRUE(awaitWakeUps(3)) << "the watch's looks";
     EXPECT_EQ(log->screenChanges, 2) << "an unchanged reading reports nothing";
 
     platform->setWatching(false);
     ASSERT_EQ(run({"xrandr", "--delmonitor", "PELTO-RIGHT"}), 0);
+    // Longer than the watch's second: the span in which nothing may look is
+    // what is tested.
     pumpFor(1.5);
     EXPECT_EQ(log->screenChanges, 2) << "nobody looks while watching is off";
     // Turning the watch on again reports what changed meanwhile.

@@ -15,7 +15,7 @@ using platform::PlatformEvents;
 // The stack runs a private session bus; no logind is reachable from it.
 TEST(Session, TheScreenSaverLocksAndUnlocksTheSession) {
     Process saver({binPath("pelto-test-screensaver"), "--active"});
-    ASSERT_TRUE(saver.waitForLine("ready"));
+    ASSERT_TRUE(saver.awaitReady());
     auto platform = openTestPlatform();
     ASSERT_TRUE(platform);
     EventLog log(platform->events());
@@ -46,7 +46,7 @@ TEST(Session, WithoutAScreenSaverOrLogindTheSessionIsUnlocked) {
 // starts unlocked and takes the answer when it comes.
 TEST(Session, AStallingScreenSaverDoesNotHoldUpTheStart) {
     Process saver({binPath("pelto-test-screensaver"), "--active", "--stall"});
-    ASSERT_TRUE(saver.waitForLine("ready"));
+    ASSERT_TRUE(saver.awaitReady());
     PlatformEvents events;
     int changes = 0;
     QObject::connect(&events, &PlatformEvents::sessionChanged, [&] { ++changes; });

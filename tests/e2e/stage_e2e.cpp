@@ -32,8 +32,10 @@ protected:
                                       "-hasOnboarded",  "YES",           "-debugState",    state};
         argv.insert(argv.end(), options.begin(), options.end());
         pelto = std::make_unique<Process>(argv);
-        ASSERT_TRUE(waitUntil([&] { return !overlayId().empty(); }, 10)) << "no overlay window";
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        ASSERT_TRUE(waitUntil([&] { return !overlayId().empty(); }, {}, startupDeadline())) << "no overlay window";
+        ASSERT_TRUE(waitUntil([&] { return petPixel(started = screenshot("started")).has_value(); }, {},
+                              startupDeadline()))
+            << "no cat drawn above the dock";
     }
 
     // Starts pelto with its usage counts going to a collector of the test's own.
@@ -48,7 +50,7 @@ protected:
 
     // Ends pelto, which sends what it counted on its way out; the counts.
     std::map<std::string, int> countsAtEnd() {
-        EXPECT_EQ(pelto->signalAndWait(SIGTERM, 10), 0);
+        EXPECT_EQ(pelto->signalAndWait(SIGTERM), 0);
         std::map<std::string, int> counts;
         for (const auto& request : collector->requests()) {
             const auto body = nlohmann::json::parse(request.body, nullptr, false);
@@ -82,16 +84,38 @@ protected:
     }
 
     QImage before;
+    QImage started;  // the first picture with the cat drawn
     std::unique_ptr<HttpRecorder> collector;
     std::unique_ptr<Process> pelto;
 };
 
 void moveTo(QPoint point) { run({"xdotool", "mousemove", std::to_string(point.x()), std::to_string(point.y())}); }
 
+// The sound server's events, from once the listener is surely subscribed: a
+// sink of its own, loaded and unloaded, must have been heard first.
+std::unique_ptr<Process> listenToSounds() {
+    auto events = std::make_unique<Process>(std::vector<std::string>{"pactl", "subscribe"});
+    const auto deadline = std::chrono::steady_clock::now() + reactionDeadline();
+    while (true) {
+        const std::string module = capture("pactl load-module module-null-sink sink_name=pelto_probe");
+        run({"pactl", "unload-module", module.substr(0, module.find('\n'))});
+        if (events->readLine(std::chrono::milliseconds(500))) return events;
+        if (std::chrono::steady_clock::now() > deadline) break;
+    }
+    ADD_FAILURE() << "pactl subscribe heard nothing";
+    return events;
+}
+
 TEST_F(Stage, OverlayFloatsOnEveryDesktopWithoutFocusOverTheWholeMonitor) {
     start();
     const std::string id = overlayId();
-    const std::string props = capture("xprop -id " + id);
+    // The window manager puts the states it took on, at its own pace.
+    std::string props;
+    EXPECT_TRUE(waitUntil([&] {
+        props = capture("xprop -id " + id);
+        return props.find("_NET_WM_STATE_ABOVE") != std::string::npos &&
+               props.find("_NET_WM_DESKTOP(CARDINAL)") != std::string::npos;
+    }, [&] { return props; })) << "the window manager's states on the overlay";
     EXPECT_NE(props.find("_NET_WM_STATE_ABOVE"), std::string::npos) << props;
     EXPECT_NE(props.find("_NET_WM_STATE_SKIP_TASKBAR"), std::string::npos) << props;
     EXPECT_NE(props.find("_NET_WM_STATE_SKIP_PAGER"), std::string::npos) << props;
@@ -107,7 +131,7 @@ TEST_F(Stage, OverlayFloatsOnEveryDesktopWithoutFocusOverTheWholeMonitor) {
 
 TEST_F(Stage, GoesOutWhileTheScreenSaverIsActiveAndComesBack) {
     Process saver({binPath("pelto-test-screensaver")});
-    ASSERT_TRUE(saver.waitForLine("ready"));
+    ASSERT_TRUE(saver.awaitReady());
     start();
     const auto mapped = [&] {
         return capture("xwininfo -id " + overlayId()).find("IsViewable") != std::string::npos;
@@ -116,14 +140,16 @@ TEST_F(Stage, GoesOutWhileTheScreenSaverIsActiveAndComesBack) {
     saver.writeLine("active");
     EXPECT_TRUE(waitUntil([&] {
         return capture("xwininfo -id " + id).find("IsUnMapped") != std::string::npos;
-    }, 10)) << "the overlay stays while the session is locked";
+    })) << "the overlay stays while the session is locked";
     saver.writeLine("inactive");
-    EXPECT_TRUE(waitUntil(mapped, 10)) << "the overlay does not come back";
+    EXPECT_TRUE(waitUntil(mapped)) << "the overlay does not come back";
 }
 
 TEST_F(Stage, ClicksBesideThePetReachTheWindowBelowAndClicksOnItDoNot) {
     Process xev({"xev", "-geometry", "600x300+340+500", "-event", "button"});
-    ASSERT_TRUE(waitUntil([] { return !capture("xdotool search --name 'Event Tester'").empty(); }, 10));
+    ASSERT_TRUE(waitUntil([] { return !capture("xdotool search --name 'Event Tester'").empty(); }, {},
+                          startupDeadline()))
+        << "xev's window";
     const std::string xevWindow = capture("xdotool search --name 'Event Tester' | head -1");
     run({"xdotool", "windowactivate", "--sync", xevWindow.substr(0, xevWindow.find('\n'))});
     start();
@@ -141,13 +167,13 @@ TEST_F(Stage, ClicksBesideThePetReachTheWindowBelowAndClicksOnItDoNot) {
         run({"xdotool", "mousemove", "380", "540"});
         std::this_thread::sleep_for(std::chrono::milliseconds(600));
         run({"xdotool", "click", "1"});
-        pressReached = xev.waitForLine("ButtonPress", 3).has_value();
+        pressReached = xev.waitForLine("ButtonPress", std::chrono::seconds(3)).has_value();
     }
     EXPECT_TRUE(pressReached) << "a click beside the pet did not reach xev (window " << xevWindow
                               << "); under the pointer: " << capture("xdotool getmouselocation");
     // The release's own lines end with its button.
-    ASSERT_TRUE(xev.waitForLine("ButtonRelease", 5).has_value());
-    ASSERT_TRUE(xev.waitForLine("button 1", 5).has_value());
+    ASSERT_TRUE(xev.waitForLine("ButtonRelease").has_value());
+    ASSERT_TRUE(xev.waitForLine("button 1").has_value());
 
     // On the pet: the stage takes it, xev hears nothing and keeps the focus.
     run({"xdotool", "mousemove", std::to_string(pixel->x()), std::to_string(pixel->y())});
@@ -158,32 +184,39 @@ TEST_F(Stage, ClicksBesideThePetReachTheWindowBelowAndClicksOnItDoNot) {
     std::this_thread::sleep_for(std::chrono::milliseconds(600));
     run({"xdotool", "click", "3"});
     std::optional<std::string> line;
-    while ((line = xev.readLine(5)) && line->find("button 3") == std::string::npos) {
+    while ((line = xev.readLine()) && line->find("button 3") == std::string::npos) {
         EXPECT_EQ(line->find("button 1"), std::string::npos) << "the click on the pet reached xev";
     }
     EXPECT_TRUE(line.has_value()) << "the sentinel click never came";
     EXPECT_EQ(capture("xdotool getactivewindow"), active);
 }
 
-TEST_F(Stage, AClickOnThePetPlaysItsSoundAndAHoldPutsItToSleep) {
+TEST_F(Stage, AClickOnThePetPlaysItsSound) {
     start();
-    const auto pixel = petPixel(screenshot("after"));
+    const auto pixel = petPixel(started);
     ASSERT_TRUE(pixel.has_value());
-    Process sinks({"pactl", "subscribe"});
+    auto sinks = listenToSounds();
     run({"xdotool", "mousemove", std::to_string(pixel->x()), std::to_string(pixel->y())});
     std::this_thread::sleep_for(std::chrono::milliseconds(600));
     run({"xdotool", "click", "1"});
-    EXPECT_TRUE(sinks.waitForLine("'new' on sink-input", 5).has_value()) << "no sound reached the null sink";
+    EXPECT_TRUE(sinks->waitForLine("'new' on sink-input").has_value()) << "no sound reached the null sink";
+}
 
-    std::this_thread::sleep_for(std::chrono::milliseconds(2500));  // the reaction ends
-    const QImage awake = screenshot("awake");
+TEST_F(Stage, AHoldOnThePetPutsItToSleep) {
+    start();
+    const auto pixel = petPixel(started);
+    ASSERT_TRUE(pixel.has_value());
+    moveTo(*pixel);
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    // Held until the pet answers: it lies down while the button is still down.
     run({"xdotool", "mousedown", "1"});
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
-    run({"xdotool", "mouseup", "1"});
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
-    const QImage asleep = screenshot("asleep");
     // Lying down, the cat is lower: rows above its sleeping body clear.
-    EXPECT_GT(changedPixels(awake, asleep, QRect(440, 600, 400, 160)), 200) << "the pet looks the same after a long press";
+    const QRect area(440, 600, 400, 160);
+    int changed = 0;
+    EXPECT_TRUE(waitUntil([&] { return (changed = changedPixels(started, screenshot("asleep"), area)) > 200; },
+                          [&] { return std::to_string(changed) + " pixels changed"; }))
+        << "the pet asleep after a long press";
+    run({"xdotool", "mouseup", "1"});
 }
 
 TEST_F(Stage, ADoubleClickOnThePetIsAClickThenATrick) {
@@ -191,7 +224,7 @@ TEST_F(Stage, ADoubleClickOnThePetIsAClickThenATrick) {
     const QImage sitting = screenshot("sitting");
     const auto pixel = petPixel(sitting);
     ASSERT_TRUE(pixel.has_value());
-    Process sinks({"pactl", "subscribe"});
+    auto sinks = listenToSounds();
     // The stage takes the pointer at its next beat, which a loaded machine may
     // delay: a double click that the pet did not answer with its sound is
     // tried again.
@@ -200,11 +233,13 @@ TEST_F(Stage, ADoubleClickOnThePetIsAClickThenATrick) {
         moveTo(*pixel);
         std::this_thread::sleep_for(std::chrono::milliseconds(600));
         run({"xdotool", "click", "--repeat", "2", "--delay", "80", "1"});
-        voiced = sinks.waitForLine("'new' on sink-input", 3).has_value();
+        voiced = sinks->waitForLine("'new' on sink-input", std::chrono::seconds(3)).has_value();
     }
     ASSERT_TRUE(voiced) << "no sound reached the null sink";
     const QRect area(pixel->x() - 80, pixel->y() - 80, 160, 100);
-    EXPECT_TRUE(waitUntil([&] { return changedPixels(sitting, screenshot("trick"), area) > 200; }, 5))
+    int changed = 0;
+    EXPECT_TRUE(waitUntil([&] { return (changed = changedPixels(sitting, screenshot("trick"), area)) > 200; },
+                          [&] { return std::to_string(changed) + " pixels changed"; }))
         << "the pet looks the same after a double click";
     auto counts = countsAtEnd();
     ASSERT_FALSE(counts.empty()) << "no usage came on the way out";
@@ -230,10 +265,12 @@ TEST_F(Stage, RubbingThePointerOverThePetShowsHearts) {
     // space out, so the rubbing goes on until the hearts show.
     moveTo(QPoint(pixel->x() - 12, pixel->y()));
     bool hearts = false;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const auto end = std::chrono::steady_clock::now() + reactionDeadline();
     while (!hearts && std::chrono::steady_clock::now() < end) {
         for (int i = 0; i < 8; ++i) {
             run({"xdotool", "mousemove_relative", "--", i % 2 == 0 ? "24" : "-24", "0"});
+            // A stroke's pace is what is tested: the stage tells a stroke
+            // from a passing pointer by its to and fro across the beats.
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
         hearts = changedPixels(sitting, screenshot("hearts"), above) > 50;
@@ -252,15 +289,12 @@ TEST_F(Stage, ACarriedPetTakesTheOverlayOntoTheNextMonitor) {
     run({"xdotool", "mousemove", std::to_string(pixel->x()), std::to_string(pixel->y())});
     std::this_thread::sleep_for(std::chrono::milliseconds(600));
     run({"xdotool", "mousedown", "1"});
-    // Relative moves, as a hand makes them.
-    for (int i = 0; i < 40; ++i) {
-        run({"xdotool", "mousemove_relative", "--", "20", "-5"});
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    // Relative moves, as a hand makes them; the pet follows each in turn.
+    for (int i = 0; i < 40; ++i) run({"xdotool", "mousemove_relative", "--", "20", "-5"});
     const std::string id = overlayId();
     EXPECT_TRUE(waitUntil([&] {
         return capture("xwininfo -id " + id).find("Absolute upper-left X:  1280") != std::string::npos;
-    }, 5)) << capture("xwininfo -id " + id);
+    }, [&] { return capture("xwininfo -id " + id); })) << "the overlay on the right monitor";
     run({"xdotool", "mouseup", "1"});
 }
 

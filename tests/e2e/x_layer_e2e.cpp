@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
-#include <thread>
 
 #include "tests/e2e/support/x_test_support.hpp"
 
@@ -29,13 +28,17 @@ using platform::DesktopWindow;
 using platform::x11::XConnection;
 using platform::x11::XDesktop;
 
-bool pumpUntil(XConnection& connection, const std::function<bool()>& check, double seconds = 5) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+// Handles the connection's events until the check holds; between checks it
+// waits for the next event, or 20 ms for checks that no event answers.
+bool pumpUntil(XConnection& connection, const std::function<bool()>& check,
+               std::chrono::milliseconds within = reactionDeadline()) {
+    const auto deadline = std::chrono::steady_clock::now() + within;
     while (true) {
         connection.processPendingEvents();
         if (check()) return true;
         if (std::chrono::steady_clock::now() >= deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        pollfd readable{connection.fd(), POLLIN, 0};
+        poll(&readable, 1, 20);
     }
 }
 
@@ -69,11 +72,11 @@ TEST(XLayer, UnchangedWindowsCostNoReadsPerQuery) {
         [&] {
             desktop.windows();
             const auto before = desktop.tracker().clientReads();
-            pumpUntil(*connection, [] { return false; }, 0.3);
+            pumpUntil(*connection, [] { return false; }, std::chrono::milliseconds(300));
             desktop.windows();
             return desktop.tracker().clientReads() == before;
         },
-        10));
+        startupDeadline()));
     const auto reads = desktop.tracker().clientReads();
     for (int i = 0; i < 10; ++i) desktop.windows();
     EXPECT_EQ(desktop.tracker().clientReads(), reads);
@@ -81,7 +84,9 @@ TEST(XLayer, UnchangedWindowsCostNoReadsPerQuery) {
     ASSERT_EQ(run({"xprop", "-id", windows[1]->hexId(), "-f", "_NET_WM_USER_TIME", "32c", "-set",
                    "_NET_WM_USER_TIME", "1234"}),
               0);
-    pumpUntil(*connection, [] { return false; }, 0.3);
+    // xprop has ended: the reply to a round trip comes after its change.
+    XSync(connection->display(), False);
+    connection->processPendingEvents();
     desktop.windows();
     EXPECT_EQ(desktop.tracker().clientReads(), reads);
     // A move makes exactly the moved window read again.
@@ -105,9 +110,9 @@ protected:
         ASSERT_TRUE(shortcuts->bind(platform::kToggleVisibility, platform::kToggleVisibilityDefault));
         pump = std::make_unique<platform::x11::XQtPump>(*connection);
     }
-    // Runs the loop until the release is heard, at most three seconds.
+    // Runs the loop until the release is heard.
     void listen() {
-        QTimer::singleShot(3000, &loop, &QEventLoop::quit);
+        QTimer::singleShot(reactionDeadline(), &loop, &QEventLoop::quit);
         loop.exec();
     }
 
@@ -134,10 +139,12 @@ TEST_F(PumpedShortcut, ThePumpDeliversEventsARoundTripTookIn) {
 // The pump must find it before the loop sleeps, or it waits until some other
 // event happens to arrive (a shortcut released under load went unheard so).
 TEST_F(PumpedShortcut, ThePumpDeliversEventsARoundTripLeftBelowXlib) {
+    // xdotool has ended, so the server has taken its key events in and sent
+    // ours on; the reply to a request made now comes after them.
     ASSERT_EQ(run({"xdotool", "key", "ctrl+alt+super+h"}), 0);
     pollfd readable{connection->fd(), POLLIN, 0};
-    ASSERT_EQ(poll(&readable, 1, 3000), 1) << "the key events reached the socket";
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_EQ(poll(&readable, 1, static_cast<int>(reactionDeadline().count())), 1)
+        << "the key events reached the socket";
     xcb_connection_t* xcb = XGetXCBConnection(connection->display());
     free(xcb_get_input_focus_reply(xcb, xcb_get_input_focus(xcb), nullptr));
     ASSERT_EQ(XQLength(connection->display()), 0) << "Xlib's own queue knows nothing of them";

@@ -5,8 +5,9 @@
 // It shows a 60x60 item centred on the root point X,Y (default 50,50) and prints
 // "ready 0x<id>". Pressing the left button on it and moving starts the drag: it
 // takes XdndSelection, keeps the pointer, prints "dragging", tells the
-// drop-aware window under the pointer (XdndEnter, XdndPosition), drops there on
-// release when the target accepted, and serves the data to whoever asks. The
+// drop-aware window under the pointer (XdndEnter, XdndPosition), prints
+// "accepted" each time that target starts to accept, drops there on release
+// when the target accepted, and serves the data to whoever asks. The
 // protocol asks for XdndTypeList only with more than three types; --type-list
 // sets it anyway. It gives up after N whole seconds (default 5) or on SIGTERM,
 // and prints "dropped" or "cancelled" at the end.
@@ -186,7 +187,13 @@ private:
 
     bool message(const XClientMessageEvent& message) {
         if (message.message_type == atom(display_, "XdndStatus")) {
-            accepted_ = (message.data.l[1] & 1) != 0;
+            const bool accepted = (message.data.l[1] & 1) != 0;
+            // Said once this program knows: a release from now on drops.
+            if (accepted && !accepted_) {
+                std::puts("accepted");
+                std::fflush(stdout);
+            }
+            accepted_ = accepted;
             return true;
         }
         return message.message_type != atom(display_, "XdndFinished");

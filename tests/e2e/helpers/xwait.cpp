@@ -7,6 +7,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/Xrandr.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -14,7 +15,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <thread>
 
 namespace {
 
@@ -98,13 +98,22 @@ int main(int argc, char** argv) {
     Display* display = XOpenDisplay(nullptr);
     if (!display) return 1;
     XSetErrorHandler(errorHandler);
+    // Property and window changes on the root wake the wait at once; selection
+    // owners and monitors change without telling the root, so the check also
+    // runs every 50 ms.
+    XSelectInput(display, DefaultRootWindow(display), PropertyChangeMask | SubstructureNotifyMask);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeout);
     while (std::chrono::steady_clock::now() < deadline) {
         if (holds(display, what, argument)) {
             XCloseDisplay(display);
             return 0;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        pollfd changed{ConnectionNumber(display), POLLIN, 0};
+        poll(&changed, 1, 50);
+        while (XPending(display) > 0) {
+            XEvent event;
+            XNextEvent(display, &event);
+        }
     }
     XCloseDisplay(display);
     return 1;

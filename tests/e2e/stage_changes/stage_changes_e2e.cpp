@@ -62,6 +62,7 @@ protected:
     }
 
     void start(std::vector<stage::PetCharacter> characters, const std::optional<std::string>& debugState) {
+        empty = screenshot("empty");
         const auto screens = platform->desktop().screens();
         ASSERT_FALSE(screens.empty());
         stage::StageServices services{*platform, *overlay, *sound, systemClock(), settings, std::random_device{}(),
@@ -70,6 +71,20 @@ protected:
         controller->onDuet = [this](std::optional<DuetScene> scene) { scenes.push_back(scene); };
         if (debugState) controller->applyDebugState(*debugState);
         controller->refresh();
+    }
+
+    // Waits until the pet shows on screen; that picture.
+    QImage shown(const stage::Pet& pet, const std::string& name) {
+        QImage shot;
+        int changed = 0;
+        EXPECT_TRUE(waitUntil(
+            [&] {
+                shot = screenshot(name);
+                return (changed = changedPixels(empty, shot, rootRect(pet).intersected(QRect(0, 0, 1280, 800)))) > 200;
+            },
+            [&] { return describe(pet) + ", " + std::to_string(changed) + " pixels drawn"; }, startupDeadline()))
+            << pet.character().pack.id() << " drawn";
+        return shot;
     }
 
     // The root rectangle of a pet's sprite on the left monitor (y down).
@@ -86,23 +101,25 @@ protected:
     std::unique_ptr<platform::SoundOutput> sound;
     std::unique_ptr<stage::PetController> controller;
     std::vector<std::optional<DuetScene>> scenes;
+    QImage empty;  // the desktop before the stage came
 };
 
 TEST_F(StageChanges, AFriendDropsFromTheTopAndIsIntroduced) {
     // A pointer near a cat would keep it busy watching.
     run({"xdotool", "mousemove", "--sync", "1270", "10"});
     start({character("realistic-cats", "ginger")}, std::nullopt);
-    pumpFor(1.5);
+    shown(*controller->pets().front(), "friend-before");
     controller->addCompanion(character("realistic-cats-tuxedo", "classic"));
     ASSERT_EQ(controller->pets().size(), 2u);
     const stage::Pet& friendPet = *controller->pets()[1];
     EXPECT_NEAR(friendPet.engine.pose.position.y, friendPet.world.bounds.maxY(), 5) << "it starts at the top";
-    ASSERT_TRUE(waitUntil([&] { return !friendPet.engine.isMoving() && friendPet.engine.pose.position.y < 100; }, 10))
-        << "it never landed";
+    ASSERT_TRUE(waitUntil([&] { return !friendPet.engine.isMoving() && friendPet.engine.pose.position.y < 100; },
+                          [&] { return describe(friendPet); }))
+        << "the friend landed";
 
     EXPECT_TRUE(waitUntil([&] { return std::find(scenes.begin(), scenes.end(), DuetScene::intro) != scenes.end(); },
-                          20))
-        << "no introduction within 20 s; " << describe(*controller->pets()[0]) << "; " << describe(friendPet);
+                          [&] { return describe(*controller->pets()[0]) + "; " + describe(friendPet); }))
+        << "the introduction";
     const QImage shot = screenshot("friend-added");
     // Both cats show on the left monitor's lower part.
     for (const auto& pet : controller->pets()) {
@@ -116,18 +133,19 @@ TEST_F(StageChanges, AFriendDropsFromTheTopAndIsIntroduced) {
 
 TEST_F(StageChanges, ANewMainCharacterKeepsThePetsPlace) {
     start({character("realistic-cats", "ginger")}, "sit");
-    pumpFor(3);
     const stage::Pet& pet = *controller->pets().front();
+    const QImage ginger = shown(pet, "character-before");
     const Point before = pet.engine.pose.position;
     const QRect area = rootRect(pet);
-    const QImage ginger = screenshot("character-before");
 
     controller->setCharacter(character("realistic-cats-siamese", "seal"), 0);
-    pumpFor(1.5);
-    const QImage siamese = screenshot("character-after");
+    QImage siamese;
+    int changed = 0;
+    EXPECT_TRUE(waitUntil([&] { return (changed = changedPixels(ginger, siamese = screenshot("character-after"), area)) > 300; },
+                          [&] { return std::to_string(changed) + " pixels changed"; }))
+        << "the new character drawn where the old one sat";
     EXPECT_EQ(pet.character().pack.id(), "realistic-cats-siamese");
     EXPECT_EQ(pet.engine.pose.position, before);
-    EXPECT_GT(changedPixels(ginger, siamese, area), 300) << "the new character is not drawn where the old one sat";
     EXPECT_EQ(changedPixels(ginger, siamese, QRect(0, 0, 1280, 500)), 0) << "something moved far from the pet";
 }
 
@@ -140,8 +158,13 @@ TEST_F(StageChanges, CarryingOneCatMakesTheOtherGasp) {
         return !controller->playing() && !ginger.engine.isMoving() && !tuxedo.engine.isMoving() &&
                tuxedo.engine.isFree();
     };
-    for (int attempt = 0; attempt < 5 && !ginger.engine.isDragged(); ++attempt) {
-        ASSERT_TRUE(waitUntil(settled, 30)) << "the cats never settled";
+    const auto gasped = [&] { return std::find(scenes.begin(), scenes.end(), DuetScene::gasp) != scenes.end(); };
+    // The other cat gasps only when it is free at the beat that sees the
+    // pickup: a pointer passing near it, or a stroll it began meanwhile, keeps
+    // it busy, and the cat is then put down and picked up again.
+    for (int attempt = 0; attempt < 5 && !gasped(); ++attempt) {
+        ASSERT_TRUE(waitUntil(settled, [&] { return describe(ginger) + "; " + describe(tuxedo); }, startupDeadline()))
+            << "the cats settled";
         // Low in the body, where a standing, walking or sitting cat is opaque.
         const QRect sprite = rootRect(ginger);
         const int x = sprite.center().x(), y = sprite.bottom() - sprite.height() / 3;
@@ -152,37 +175,38 @@ TEST_F(StageChanges, CarryingOneCatMakesTheOtherGasp) {
             run({"xdotool", "mousemove_relative", "--", "4", "-12"});
             pumpFor(0.03);
         }
-        if (!waitUntil([&] { return ginger.engine.isDragged(); }, 2)) {
-            run({"xdotool", "mouseup", "1"});
-            pumpFor(1);
-        }
+        ASSERT_TRUE(waitUntil([&] { return ginger.engine.isDragged(); }, [&] { return describe(ginger); }))
+            << "the cat picked up";
+        // Two beats on, the stage has answered the pickup or let it pass.
+        int beats = 0;
+        double last = tuxedo.engine.lastAdvance;
+        ASSERT_TRUE(waitUntil([&] {
+            if (tuxedo.engine.lastAdvance != last) ++beats, last = tuxedo.engine.lastAdvance;
+            return gasped() || beats >= 2;
+        })) << "the stage's beats";
+        if (!gasped()) run({"xdotool", "mouseup", "1"});
     }
-    ASSERT_TRUE(ginger.engine.isDragged()) << "the cat was not picked up";
-    EXPECT_TRUE(waitUntil([&] { return std::find(scenes.begin(), scenes.end(), DuetScene::gasp) != scenes.end(); },
-                          5))
-        << "the other cat did not gasp";
+    EXPECT_TRUE(gasped()) << "the other cat's gasp; " << describe(tuxedo);
     screenshot("gasp");
     run({"xdotool", "mouseup", "1"});
-    pumpFor(0.5);
 }
 
 TEST_F(StageChanges, AFileDragElsewhereBringsTheHoldingBoxBesideThePointer) {
     TestWindow window({"--geometry", "500x400+300+150", "--title", "drag here"});
     start({character("realistic-cats", "ginger")}, "sit");
-    pumpFor(1);
+    shown(*controller->pets().front(), "box-before");
     holding_box::ShelfController& box = controller->shelf();
     ASSERT_FALSE(box.isPanelVisible());
     auto source = startDrag({"--uri", "file:///tmp/report.pdf"}, 450, 300);
-    for (int i = 0; i < 12; ++i) {
-        run({"xdotool", "mousemove_relative", "--", "10", "6"});
-        pumpFor(0.08);
-    }
+    for (int i = 0; i < 12; ++i) run({"xdotool", "mousemove_relative", "--", "10", "6"});
     ASSERT_TRUE(waitUntil([&] { return box.watcher().isDragging(); })) << "the monitor never told the box";
     EXPECT_TRUE(box.isPanelVisible());
     // Global space: y up from the primary monitor's bottom. The box jumped once,
-    // 60 points right of where the pointer was when the drag was first seen.
+    // 60 points right of where the pointer was when the drag was first seen:
+    // somewhere along the drag, which starts 10 points right of the item and
+    // goes on 120 more.
     EXPECT_GE(box.boxFrame().minX(), 450 + 60);
-    EXPECT_LE(box.boxFrame().minX(), 450 + 120 + 60 + 1);
+    EXPECT_LE(box.boxFrame().minX(), 450 + 10 + 120 + 60 + 1);
     EXPECT_LT(box.boxFrame().minY(), 800 - 300);
     screenshot("box-beside-the-pointer");
     run({"xdotool", "mouseup", "1"});

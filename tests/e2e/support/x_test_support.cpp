@@ -1,5 +1,6 @@
 #include "tests/e2e/support/x_test_support.hpp"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QThread>
@@ -9,13 +10,14 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <thread>
 
 // Last: Xlib's macros (None, Bool) break the headers above.
 #include <X11/Xatom.h>
@@ -43,7 +45,17 @@ pid_t spawn(const std::vector<std::string>& argv, int stdoutFd, int stdinFd = -1
 
 std::string binPath(const std::string& program) { return std::string(PELTO_TEST_BIN_DIR) + "/" + program; }
 
-Process::Process(std::vector<std::string> argv) {
+namespace {
+
+// Milliseconds left until the deadline, for poll().
+int millisecondsLeft(std::chrono::steady_clock::time_point deadline) {
+    const auto left = std::chrono::duration_cast<milliseconds>(deadline - std::chrono::steady_clock::now());
+    return static_cast<int>(std::max<long long>(0, left.count()));
+}
+
+}  // namespace
+
+Process::Process(std::vector<std::string> argv) : name_(argv.empty() ? "" : argv.front()) {
     int fds[2], inputs[2];
     if (pipe2(fds, O_CLOEXEC) != 0) return;
     if (pipe2(inputs, O_CLOEXEC) != 0) {
@@ -56,6 +68,9 @@ Process::Process(std::vector<std::string> argv) {
     close(inputs[0]);
     out_ = fds[0];
     in_ = inputs[1];
+    // A descriptor that becomes readable when the program ends, so that
+    // waiting for the end needs no polling.
+    if (pid_ > 0) exited_ = static_cast<int>(syscall(SYS_pidfd_open, pid_, 0));
 }
 
 Process::~Process() { stop(); }
@@ -70,44 +85,49 @@ std::string capture(const std::string& command) {
     return out;
 }
 
-std::optional<int> Process::signalAndWait(int signal, double seconds) {
+std::optional<int> Process::reap(milliseconds within) {
     if (pid_ <= 0) return std::nullopt;
-    kill(pid_, signal);
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < end) {
+    const auto deadline = std::chrono::steady_clock::now() + within;
+    while (true) {
         int status = 0;
         if (waitpid(pid_, &status, WNOHANG) == pid_) {
             pid_ = -1;
-            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            if (exited_ >= 0) close(exited_);
+            exited_ = -1;
+            return status;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        const int left = millisecondsLeft(deadline);
+        if (left == 0 || exited_ < 0) return std::nullopt;
+        pollfd ended{exited_, POLLIN, 0};
+        poll(&ended, 1, left);
     }
-    return std::nullopt;
+}
+
+std::optional<int> Process::signalAndWait(int signal, milliseconds within) {
+    if (pid_ <= 0) return std::nullopt;
+    kill(pid_, signal);
+    const auto status = reap(within);
+    if (!status) {
+        std::fprintf(stderr, "%s still ran %.0f s after signal %d\n", name_.c_str(), inSeconds(within), signal);
+        return std::nullopt;
+    }
+    return WIFEXITED(*status) ? WEXITSTATUS(*status) : 128 + WTERMSIG(*status);
 }
 
 void Process::stop() {
     if (pid_ > 0) {
         kill(pid_, SIGTERM);
-        for (int i = 0; i < 100; ++i) {
-            if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
-                pid_ = -1;
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        if (pid_ > 0) {
+        // A program that does not end on its own within a moment is stopped
+        // hard: a test's leftovers must not outlive it.
+        if (!reap(milliseconds(2000))) {
             kill(pid_, SIGKILL);
             waitpid(pid_, nullptr, 0);
             pid_ = -1;
         }
     }
-    if (out_ >= 0) {
-        close(out_);
-        out_ = -1;
-    }
-    if (in_ >= 0) {
-        close(in_);
-        in_ = -1;
+    for (int* fd : {&exited_, &out_, &in_}) {
+        if (*fd >= 0) close(*fd);
+        *fd = -1;
     }
 }
 
@@ -118,19 +138,19 @@ void Process::writeLine(const std::string& line) {
     }
 }
 
-std::optional<std::string> Process::readLine(double seconds) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+std::optional<std::string> Process::readLine(milliseconds within) {
+    const auto deadline = std::chrono::steady_clock::now() + within;
     while (true) {
         const auto newline = buffer_.find('\n');
         if (newline != std::string::npos) {
-            std::string line = buffer_.substr(0, newline);
+            lastLine_ = buffer_.substr(0, newline);
             buffer_.erase(0, newline + 1);
-            return line;
+            return lastLine_;
         }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0 || out_ < 0) return std::nullopt;
+        const int left = millisecondsLeft(deadline);
+        if (left == 0 || out_ < 0) return std::nullopt;
         pollfd p{out_, POLLIN, 0};
-        if (poll(&p, 1, static_cast<int>(left.count())) <= 0) return std::nullopt;
+        if (poll(&p, 1, left) <= 0) return std::nullopt;
         char chunk[4096];
         const ssize_t n = read(out_, chunk, sizeof chunk);
         if (n <= 0) return std::nullopt;
@@ -138,16 +158,18 @@ std::optional<std::string> Process::readLine(double seconds) {
     }
 }
 
-std::optional<std::string> Process::waitForLine(const std::string& containing, double seconds) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (true) {
-        const double left = std::chrono::duration<double>(deadline - std::chrono::steady_clock::now()).count();
-        if (left <= 0) return std::nullopt;
-        auto line = readLine(left);
-        if (!line) return std::nullopt;
+std::optional<std::string> Process::waitForLine(const std::string& containing, milliseconds within) {
+    const auto deadline = std::chrono::steady_clock::now() + within;
+    while (auto line = readLine(std::max(milliseconds(0), std::chrono::duration_cast<milliseconds>(
+                                                             deadline - std::chrono::steady_clock::now())))) {
         if (line->find(containing) != std::string::npos) return line;
     }
+    std::fprintf(stderr, "waited %.0f s for a line with '%s' from %s; the last line was '%s'\n", inSeconds(within),
+                 containing.c_str(), name_.c_str(), lastLine_.c_str());
+    return std::nullopt;
 }
+
+bool Process::awaitReady() { return waitForLine("ready", startupDeadline()).has_value(); }
 
 int run(std::vector<std::string> argv) {
     const pid_t pid = spawn(argv, -1);
@@ -160,7 +182,7 @@ int run(std::vector<std::string> argv) {
 TestWindow::TestWindow(std::vector<std::string> arguments) {
     arguments.insert(arguments.begin(), binPath("pelto-test-window"));
     process = std::make_unique<Process>(std::move(arguments));
-    if (auto line = process->waitForLine("ready")) id = std::stoul(line->substr(line->find("0x")), nullptr, 16);
+    if (auto line = process->waitForLine("ready", startupDeadline())) id = std::stoul(line->substr(line->find("0x")), nullptr, 16);
 }
 
 std::string TestWindow::hexId() const {
@@ -171,9 +193,12 @@ std::string TestWindow::hexId() const {
 
 std::unique_ptr<Process> startDrag(std::vector<std::string> arguments, int x, int y) {
     const std::string at = std::to_string(x) + "," + std::to_string(y);
-    arguments.insert(arguments.begin(), {binPath("pelto-test-drag-source"), "--at", at});
+    // The source gives up on its own only when a test has long failed; the
+    // test's own --seconds come later and win.
+    const std::string patience = std::to_string(static_cast<long>(inSeconds(startupDeadline())));
+    arguments.insert(arguments.begin(), {binPath("pelto-test-drag-source"), "--at", at, "--seconds", patience});
     auto source = std::make_unique<Process>(std::move(arguments));
-    EXPECT_TRUE(source->waitForLine("ready"));
+    EXPECT_TRUE(source->awaitReady());
     EXPECT_EQ(run({"xdotool", "mousemove", std::to_string(x), std::to_string(y)}), 0);
     EXPECT_EQ(run({"xdotool", "mousedown", "1"}), 0);
     EXPECT_EQ(run({"xdotool", "mousemove_relative", "10", "0"}), 0);
@@ -181,8 +206,10 @@ std::unique_ptr<Process> startDrag(std::vector<std::string> arguments, int x, in
     return source;
 }
 
-bool waitUntil(const std::function<bool()>& check, double seconds) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+namespace {
+
+// Runs the event loop until the check holds or the deadline passes.
+bool pumpUntil(const std::function<bool()>& check, std::chrono::steady_clock::time_point deadline) {
     while (true) {
         if (check()) return true;
         if (std::chrono::steady_clock::now() >= deadline) return false;
@@ -193,7 +220,35 @@ bool waitUntil(const std::function<bool()>& check, double seconds) {
     }
 }
 
-void pumpFor(double seconds) { waitUntil([] { return false; }, seconds); }
+}  // namespace
+
+::testing::AssertionResult waitUntil(const std::function<bool()>& check, const std::function<std::string()>& seen,
+                                     milliseconds within) {
+    if (pumpUntil(check, std::chrono::steady_clock::now() + within)) return ::testing::AssertionSuccess();
+    auto failure = ::testing::AssertionFailure() << "not so after " << inSeconds(within) << " s";
+    if (seen) failure << "; last seen: " << seen();
+    return failure;
+}
+
+void pumpFor(double seconds) {
+    pumpUntil([] { return false; },
+              std::chrono::steady_clock::now() + std::chrono::duration_cast<milliseconds>(std::chrono::duration<double>(seconds)));
+}
+
+::testing::AssertionResult awaitWakeUps(int count, milliseconds within) {
+    auto* dispatcher = QAbstractEventDispatcher::instance(QThread::currentThread());
+    int wakeUps = 0;
+    QEventLoop loop;
+    auto counting = QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, &loop, [&] {
+        if (++wakeUps >= count) loop.quit();
+    });
+    QTimer::singleShot(within, &loop, &QEventLoop::quit);
+    loop.exec();
+    QObject::disconnect(counting);
+    if (wakeUps >= count) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the loop woke " << wakeUps << " of " << count << " times in "
+                                         << inSeconds(within) << " s";
+}
 
 std::unique_ptr<platform::Platform> openTestPlatform() {
     try {
@@ -258,16 +313,34 @@ bool Sentinel::pass() {
             if (log_.shortcuts[i] == kSentinel) return true;
         }
         return false;
-    }, 10);
+    });
 }
+
+namespace {
+
+bool refused = false;
+int noteRefusal(Display*, XErrorEvent* error) {
+    if (error->error_code == BadAccess) refused = true;
+    return 0;
+}
+
+}  // namespace
 
 ForeignKeyGrab::ForeignKeyGrab() {
     Display* display = XOpenDisplay(nullptr);
     if (!display) return;
     const KeyCode h = XKeysymToKeycode(display, XStringToKeysym("h"));
+    // The server refuses a grab that another client holds.
+    refused = false;
+    const XErrorHandler before = XSetErrorHandler(noteRefusal);
     XGrabKey(display, h, ControlMask | Mod1Mask | Mod4Mask, DefaultRootWindow(display), True, GrabModeAsync,
              GrabModeAsync);
     XSync(display, False);
+    XSetErrorHandler(before);
+    if (refused) {
+        XCloseDisplay(display);
+        return;
+    }
     display_ = display;
 }
 

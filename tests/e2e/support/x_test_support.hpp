@@ -12,10 +12,17 @@
 #include <string>
 #include <vector>
 
-#include "app/platform/platform.hpp"
+#include <gtest/gtest.h>
 
-// Helpers for tests that run inside the X test stack (scripts/x-stack).
+#include "app/platform/platform.hpp"
+#include "tests/support/test_deadlines.hpp"
+
+// Helpers for tests that run inside the X test stack (scripts/x-stack). Every
+// wait here ends as soon as what it waits for holds; the deadlines only bound a
+// failure (tests/support/test_deadlines.hpp).
 namespace pelto::testing::e2e {
+
+using std::chrono::milliseconds;
 
 // The folder holding our helper programs and pelto-desktop.
 std::string binPath(const std::string& program);
@@ -30,22 +37,34 @@ public:
     Process& operator=(const Process&) = delete;
 
     pid_t pid() const { return pid_; }
-    // The next line of output, or none when none came within the time.
-    std::optional<std::string> readLine(double seconds = 10);
-    // Every line until one contains the text, or none after the time.
-    std::optional<std::string> waitForLine(const std::string& containing, double seconds = 10);
+    // The next line of output, or none when none came within the time or the
+    // output ended.
+    std::optional<std::string> readLine(milliseconds within = reactionDeadline());
+    // Every line until one contains the text, or none after the time (saying
+    // on the error output what it waited for and the last line it read).
+    std::optional<std::string> waitForLine(const std::string& containing, milliseconds within = reactionDeadline());
+    // The "ready" line our helper programs print once their windows are up.
+    bool awaitReady();
+    // The last line read, for failure messages.
+    const std::string& lastLine() const { return lastLine_; }
     // Writes a line to the program's standard input.
     void writeLine(const std::string& line);
     void stop();
     // Sends the signal and waits for the end: the exit status (or 128 plus the
     // signal that ended it), none when it still runs after the time.
-    std::optional<int> signalAndWait(int signal, double seconds = 10);
+    std::optional<int> signalAndWait(int signal, milliseconds within = reactionDeadline());
 
 private:
+    // Waits for the program to end; its wait status, none after the time.
+    std::optional<int> reap(milliseconds within);
+
     pid_t pid_ = -1;
+    int exited_ = -1;  // readable once the program has ended
     int out_ = -1;
     int in_ = -1;
     std::string buffer_;
+    std::string lastLine_;
+    std::string name_;
 };
 
 // Runs a program to its end; its exit status (-1 when it could not run).
@@ -68,10 +87,15 @@ struct TestWindow {
 std::unique_ptr<Process> startDrag(std::vector<std::string> arguments, int x = 50, int y = 50);
 
 // Runs Qt's event loop, so that the platform's pump works as in the
-// application, until the check holds; false when it still fails after the time.
-bool waitUntil(const std::function<bool()>& check, double seconds = 5);
-// Runs the event loop for that long.
+// application, until the check holds. A failure tells how long it waited and,
+// given `seen`, what it saw last; the caller adds what it waited for.
+::testing::AssertionResult waitUntil(const std::function<bool()>& check, const std::function<std::string()>& seen = {},
+                                     milliseconds within = reactionDeadline());
+// Runs the event loop for that long: for a pace that is itself under test.
 void pumpFor(double seconds);
+// Runs the event loop until it has woken `count` times: proof that a timer of
+// the code under test, which shows nothing when all is well, had its turns.
+::testing::AssertionResult awaitWakeUps(int count, milliseconds within = reactionDeadline());
 
 // The platform of the stack's display; fails the test when there is none.
 std::unique_ptr<platform::Platform> openTestPlatform();
@@ -104,7 +128,8 @@ private:
 };
 
 // Another program holding Ctrl+Alt+Super+H (the stack's keymap: Alt is Mod1,
-// Super is Mod4) for as long as the value lives.
+// Super is Mod4) for as long as the value lives; it holds nothing when some
+// program already had those keys.
 class ForeignKeyGrab {
 public:
     ForeignKeyGrab();
