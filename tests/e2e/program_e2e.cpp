@@ -44,6 +44,21 @@ bool showsWindowNamed(const std::string& name) {
 
 int lineCount(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
 
+// Whether the program shows a menu: a mapped window that is neither the pets'
+// overlay nor the tray icon (at most trayer's 24 pixels high).
+bool showsMenu(const Process& program) {
+    std::istringstream ids(visibleWindows(program));
+    for (std::string id; std::getline(ids, id);) {
+        const std::string info = capture("xwininfo -id " + id);
+        const auto number = [&](const std::string& key) {
+            const std::size_t at = info.find(key);
+            return at == std::string::npos ? 0 : std::atoi(info.c_str() + at + key.size());
+        };
+        if (number("Width: ") != 1280 && number("Height: ") > 24) return true;
+    }
+    return false;
+}
+
 // For failure messages: the program's mapped windows.
 std::function<std::string()> windowsOf(const Process& process) {
     return [&process] { return "mapped windows: " + visibleWindows(process); };
@@ -69,9 +84,9 @@ TEST(Program, ThePawShowsInTheTrayAndAClickOpensTheMenu) {
     ASSERT_TRUE(waitUntil([&] { return lineCount(visibleWindows(program)) >= 2; }, windowsOf(program),
                           startupDeadline())) << "no overlay and icon";
     EXPECT_TRUE(waitUntil([] { return trayShowsThePaw(screenshot("tray")); })) << "no paw in the tray";
-    const int before = lineCount(visibleWindows(program));
+    ASSERT_TRUE(waitUntil([&] { return !showsMenu(program); }, windowsOf(program))) << "no menu before the click";
     run({"xdotool", "mousemove", std::to_string(kTrayX), std::to_string(kTrayY), "click", "1"});
-    EXPECT_TRUE(waitUntil([&] { return lineCount(visibleWindows(program)) > before; }, windowsOf(program))) << "no menu";
+    EXPECT_TRUE(waitUntil([&] { return showsMenu(program); }, windowsOf(program))) << "the menu";
     screenshot("tray-menu");
 }
 
@@ -79,19 +94,18 @@ TEST(Program, DebugOpenMenuOpensTheMenuAfterASecondAndAHalf) {
     Process program(pelto({"-debugOpen", "menu"}));
     ASSERT_TRUE(waitUntil([&] { return lineCount(visibleWindows(program)) >= 2; }, windowsOf(program),
                           startupDeadline()));
-    const int before = lineCount(visibleWindows(program));
-    EXPECT_TRUE(waitUntil([&] { return lineCount(visibleWindows(program)) > before; }, windowsOf(program))) << "no menu";
+    EXPECT_TRUE(waitUntil([&] { return showsMenu(program); }, windowsOf(program))) << "the menu";
 }
 
 TEST(Program, TheShortcutHidesAndShowsThePets) {
     Process program(pelto());
     ASSERT_TRUE(waitUntil([&] { return lineCount(visibleWindows(program)) >= 2; }, windowsOf(program),
                           startupDeadline()));
-    const int shown = lineCount(visibleWindows(program));
+    ASSERT_TRUE(waitUntil([&] { return !overlayWindow(program).empty(); }, windowsOf(program))) << "the pets shown";
     run({"xdotool", "key", "ctrl+alt+super+h"});
-    EXPECT_TRUE(waitUntil([&] { return lineCount(visibleWindows(program)) == shown - 1; }, windowsOf(program))) << "still shown";
+    EXPECT_TRUE(waitUntil([&] { return overlayWindow(program).empty(); }, windowsOf(program))) << "the pets hidden";
     run({"xdotool", "key", "ctrl+alt+super+h"});
-    EXPECT_TRUE(waitUntil([&] { return lineCount(visibleWindows(program)) == shown; }, windowsOf(program))) << "still hidden";
+    EXPECT_TRUE(waitUntil([&] { return !overlayWindow(program).empty(); }, windowsOf(program))) << "the pets shown again";
 }
 
 TEST(Program, ASecondInstanceSaysSoAndLeavesWithZero) {
@@ -155,7 +169,7 @@ TEST(Program, ARecordedShortcutTakesOverFromTheDefaultAtOnce) {
     ASSERT_TRUE(waitUntil([] { return showsWindowNamed("Settings"); }, {}, startupDeadline()));
     ASSERT_TRUE(waitUntil([&] { return lineCount(visibleWindows(program)) >= 3; }, windowsOf(program),
                           startupDeadline())) << "no overlay, icon and window";
-    const int shown = lineCount(visibleWindows(program));
+    ASSERT_TRUE(waitUntil([&] { return !overlayWindow(program).empty(); }, windowsOf(program))) << "the pets shown";
 
     // The window starts with the focus on itself; the recorder is the last
     // control but the statistics switch.
@@ -172,10 +186,10 @@ TEST(Program, ARecordedShortcutTakesOverFromTheDefaultAtOnce) {
     screenshot("recorded-shortcut");
 
     run({"xdotool", "key", "ctrl+alt+j"});
-    EXPECT_TRUE(waitUntil([&] { return lineCount(visibleWindows(program)) == shown - 1; }, windowsOf(program))) << "still shown";
+    EXPECT_TRUE(waitUntil([&] { return overlayWindow(program).empty(); }, windowsOf(program))) << "the pets hidden";
     run({"xdotool", "key", "ctrl+alt+j"});
-    EXPECT_TRUE(waitUntil([&] { return lineCount(visibleWindows(program)) == shown; }, windowsOf(program)))
-        << "still hidden";
+    EXPECT_TRUE(waitUntil([&] { return !overlayWindow(program).empty(); }, windowsOf(program)))
+        << "the pets shown again";
     // The old keys reach the program no more: it let go of them, so that
     // another program may take them.
     EXPECT_TRUE(ForeignKeyGrab().holds()) << "the old keys are still taken";
@@ -203,12 +217,12 @@ TEST(ProgramWithoutTray, ARightClickOnThePetOpensTheMenu) {
         [&] { return std::to_string(count) + " orange pixels"; }, startupDeadline()))
         << "an orange cat on the dock";
     const std::optional<QPoint> pet = QPoint(static_cast<int>(sumX / count), static_cast<int>(sumY / count));
-    const int before = lineCount(visibleWindows(program));
+    ASSERT_TRUE(waitUntil([&] { return !showsMenu(program); }, windowsOf(program))) << "no menu before the click";
     run({"xdotool", "mousemove", std::to_string(pet->x()), std::to_string(pet->y())});
     // The stage takes the pointer once a beat finds it over the pet.
     std::this_thread::sleep_for(std::chrono::milliseconds(600));
     run({"xdotool", "click", "3"});
-    EXPECT_TRUE(waitUntil([&] { return lineCount(visibleWindows(program)) > before; }, windowsOf(program))) << "no menu";
+    EXPECT_TRUE(waitUntil([&] { return showsMenu(program); }, windowsOf(program))) << "the menu";
     screenshot("no-tray-menu");
 }
 

@@ -62,21 +62,7 @@ protected:
         return counts;
     }
 
-    // The overlay covers a whole monitor; pelto's other mapped window is the
-    // small tray icon.
-    std::string overlayId() {
-        const std::string ids =
-            capture("xdotool search --onlyvisible --pid " + std::to_string(pelto->pid()) + " 2>/dev/null");
-        std::size_t start = 0;
-        while (start < ids.size()) {
-            const std::size_t end = ids.find('\n', start);
-            const std::string id = ids.substr(start, end - start);
-            if (!id.empty() && capture("xwininfo -id " + id).find("Width: 1280") != std::string::npos) return id;
-            if (end == std::string::npos) break;
-            start = end + 1;
-        }
-        return {};
-    }
+    std::string overlayId() { return overlayWindow(*pelto); }
 
     // A pixel of the cat, which sits on the dock at the left monitor's middle.
     std::optional<QPoint> petPixel(const QImage& after) const {

@@ -198,7 +198,12 @@ TEST_F(StageChanges, AFileDragElsewhereBringsTheHoldingBoxBesideThePointer) {
     holding_box::ShelfController& box = controller->shelf();
     ASSERT_FALSE(box.isPanelVisible());
     auto source = startDrag({"--uri", "file:///tmp/report.pdf"}, 450, 300);
-    for (int i = 0; i < 12; ++i) run({"xdotool", "mousemove_relative", "--", "10", "6"});
+    // A hand's pace is what is tested: the box looks at the pointer at most ten
+    // times a second, and follows a drag it sees move on.
+    for (int i = 0; i < 12; ++i) {
+        run({"xdotool", "mousemove_relative", "--", "10", "6"});
+        pumpFor(0.08);
+    }
     ASSERT_TRUE(waitUntil([&] { return box.watcher().isDragging(); })) << "the monitor never told the box";
     EXPECT_TRUE(box.isPanelVisible());
     // Global space: y up from the primary monitor's bottom. The box jumped once,

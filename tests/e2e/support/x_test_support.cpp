@@ -171,6 +171,20 @@ std::optional<std::string> Process::waitForLine(const std::string& containing, m
 
 bool Process::awaitReady() { return waitForLine("ready", startupDeadline()).has_value(); }
 
+std::string overlayWindow(const Process& program) {
+    const std::string ids =
+        capture("xdotool search --onlyvisible --pid " + std::to_string(program.pid()) + " 2>/dev/null");
+    std::size_t start = 0;
+    while (start < ids.size()) {
+        const std::size_t end = ids.find('\n', start);
+        const std::string id = ids.substr(start, end - start);
+        if (!id.empty() && capture("xwininfo -id " + id).find("Width: 1280") != std::string::npos) return id;
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return {};
+}
+
 int run(std::vector<std::string> argv) {
     const pid_t pid = spawn(argv, -1);
     if (pid < 0) return -1;

@@ -67,6 +67,10 @@ private:
     std::string name_;
 };
 
+// The program's mapped window that covers a whole monitor of the stack: the
+// pets' overlay. Empty while there is none.
+std::string overlayWindow(const Process& program);
+
 // Runs a program to its end; its exit status (-1 when it could not run).
 int run(std::vector<std::string> argv);
 
