@@ -3,6 +3,7 @@
 #include <QImage>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -159,9 +160,20 @@ TEST_F(StageChanges, CarryingOneCatMakesTheOtherGasp) {
                tuxedo.engine.isFree();
     };
     const auto gasped = [&] { return std::find(scenes.begin(), scenes.end(), DuetScene::gasp) != scenes.end(); };
+    // Until the check holds or two beats have passed: by then the stage has
+    // answered whatever came before.
+    const auto untilTwoBeats = [&](const std::function<bool()>& check) {
+        int beats = 0;
+        double last = tuxedo.engine.lastAdvance;
+        return waitUntil([&] {
+            if (tuxedo.engine.lastAdvance != last) ++beats, last = tuxedo.engine.lastAdvance;
+            return check() || beats >= 2;
+        });
+    };
     // The other cat gasps only when it is free at the beat that sees the
     // pickup: a pointer passing near it, or a stroll it began meanwhile, keeps
-    // it busy, and the cat is then put down and picked up again.
+    // it busy, and the cat is then put down and picked up again. A press the
+    // stage did not take is tried again the same way.
     for (int attempt = 0; attempt < 5 && !gasped(); ++attempt) {
         ASSERT_TRUE(waitUntil(settled, [&] { return describe(ginger) + "; " + describe(tuxedo); }, startupDeadline()))
             << "the cats settled";
@@ -170,23 +182,19 @@ TEST_F(StageChanges, CarryingOneCatMakesTheOtherGasp) {
         const int x = sprite.center().x(), y = sprite.bottom() - sprite.height() / 3;
         run({"xdotool", "mousemove", "--sync", std::to_string(x), std::to_string(y)});
         pumpFor(0.3);
-        run({"xdotool", "mousedown", "1"});
-        for (int i = 0; i < 15; ++i) {
-            run({"xdotool", "mousemove_relative", "--", "4", "-12"});
-            pumpFor(0.03);
+        // Pressed and lifted in one go, while this loop, the stage's own, keeps
+        // running: a press left alone would be a long press.
+        std::vector<std::string> lift{"xdotool", "mousedown", "1"};
+        for (int i = 0; i < 15; ++i) lift.insert(lift.end(), {"mousemove_relative", "--", "4", "-12"});
+        Process lifting(lift);
+        ASSERT_TRUE(waitUntil([&] { return lifting.exitStatus() == 0; })) << "xdotool lifting the cat";
+        ASSERT_TRUE(untilTwoBeats([&] { return ginger.engine.isDragged(); })) << "the stage's beats";
+        if (ginger.engine.isDragged()) {
+            ASSERT_TRUE(untilTwoBeats(gasped)) << "the stage's beats";
         }
-        ASSERT_TRUE(waitUntil([&] { return ginger.engine.isDragged(); }, [&] { return describe(ginger); }))
-            << "the cat picked up";
-        // Two beats on, the stage has answered the pickup or let it pass.
-        int beats = 0;
-        double last = tuxedo.engine.lastAdvance;
-        ASSERT_TRUE(waitUntil([&] {
-            if (tuxedo.engine.lastAdvance != last) ++beats, last = tuxedo.engine.lastAdvance;
-            return gasped() || beats >= 2;
-        })) << "the stage's beats";
         if (!gasped()) run({"xdotool", "mouseup", "1"});
     }
-    EXPECT_TRUE(gasped()) << "the other cat's gasp; " << describe(tuxedo);
+    EXPECT_TRUE(gasped()) << "the other cat's gasp; " << describe(ginger) << "; " << describe(tuxedo);
     screenshot("gasp");
     run({"xdotool", "mouseup", "1"});
 }

@@ -103,6 +103,18 @@ std::optional<int> Process::reap(milliseconds within) {
     }
 }
 
+namespace {
+
+int exitCode(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status); }
+
+}  // namespace
+
+std::optional<int> Process::exitStatus() {
+    const auto status = reap(milliseconds(0));
+    if (!status) return std::nullopt;
+    return exitCode(*status);
+}
+
 std::optional<int> Process::signalAndWait(int signal, milliseconds within) {
     if (pid_ <= 0) return std::nullopt;
     kill(pid_, signal);
@@ -111,7 +123,7 @@ std::optional<int> Process::signalAndWait(int signal, milliseconds within) {
         std::fprintf(stderr, "%s still ran %.0f s after signal %d\n", name_.c_str(), inSeconds(within), signal);
         return std::nullopt;
     }
-    return WIFEXITED(*status) ? WEXITSTATUS(*status) : 128 + WTERMSIG(*status);
+    return exitCode(*status);
 }
 
 void Process::stop() {

@@ -50,6 +50,9 @@ public:
     // Writes a line to the program's standard input.
     void writeLine(const std::string& line);
     void stop();
+    // The exit status once the program has ended (as signalAndWait tells it),
+    // none while it runs; never waits.
+    std::optional<int> exitStatus();
     // Sends the signal and waits for the end: the exit status (or 128 plus the
     // signal that ended it), none when it still runs after the time.
     std::optional<int> signalAndWait(int signal, milliseconds within = reactionDeadline());
