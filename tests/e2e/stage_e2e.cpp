@@ -23,6 +23,11 @@
 namespace pelto::testing::e2e {
 namespace {
 
+// The overlay switches between taking the pointer and letting it through once
+// a beat finds the pointer over a pet, so a click must wait past a beat. This
+// pause goes once the input region follows the painted pixels themselves.
+void restForABeat() { std::this_thread::sleep_for(std::chrono::milliseconds(600)); }
+
 class Stage : public ::testing::Test {
 protected:
     // Starts pelto and waits until its overlay is mapped and painted.
@@ -151,7 +156,7 @@ TEST_F(Stage, ClicksBesideThePetReachTheWindowBelowAndClicksOnItDoNot) {
         // A small move first, so the stage sees the pointer arrive.
         run({"xdotool", "mousemove", "384", "544"});
         run({"xdotool", "mousemove", "380", "540"});
-        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        restForABeat();
         run({"xdotool", "click", "1"});
         pressReached = xev.waitForLine("ButtonPress", std::chrono::seconds(3)).has_value();
     }
@@ -163,11 +168,11 @@ TEST_F(Stage, ClicksBesideThePetReachTheWindowBelowAndClicksOnItDoNot) {
 
     // On the pet: the stage takes it, xev hears nothing and keeps the focus.
     run({"xdotool", "mousemove", std::to_string(pixel->x()), std::to_string(pixel->y())});
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    restForABeat();
     run({"xdotool", "click", "1"});
     // A sentinel click beside the pet afterwards shows the order of events.
     run({"xdotool", "mousemove", "380", "540"});
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    restForABeat();
     run({"xdotool", "click", "3"});
     std::optional<std::string> line;
     while ((line = xev.readLine()) && line->find("button 3") == std::string::npos) {
@@ -183,7 +188,7 @@ TEST_F(Stage, AClickOnThePetPlaysItsSound) {
     ASSERT_TRUE(pixel.has_value());
     auto sinks = listenToSounds();
     run({"xdotool", "mousemove", std::to_string(pixel->x()), std::to_string(pixel->y())});
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    restForABeat();
     run({"xdotool", "click", "1"});
     EXPECT_TRUE(sinks->waitForLine("'new' on sink-input").has_value()) << "no sound reached the null sink";
 }
@@ -193,7 +198,7 @@ TEST_F(Stage, AHoldOnThePetPutsItToSleep) {
     const auto pixel = petPixel(started);
     ASSERT_TRUE(pixel.has_value());
     moveTo(*pixel);
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    restForABeat();
     // Held until the pet answers: it lies down while the button is still down.
     run({"xdotool", "mousedown", "1"});
     // Lying down, the cat is lower: rows above its sleeping body clear.
@@ -217,7 +222,7 @@ TEST_F(Stage, ADoubleClickOnThePetIsAClickThenATrick) {
     bool voiced = false;
     for (int attempt = 0; attempt < 3 && !voiced; ++attempt) {
         moveTo(*pixel);
-        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        restForABeat();
         run({"xdotool", "click", "--repeat", "2", "--delay", "80", "1"});
         voiced = sinks->waitForLine("'new' on sink-input", std::chrono::seconds(3)).has_value();
     }
@@ -273,7 +278,7 @@ TEST_F(Stage, ACarriedPetTakesTheOverlayOntoTheNextMonitor) {
     const auto pixel = petPixel(screenshot("after"));
     ASSERT_TRUE(pixel.has_value());
     run({"xdotool", "mousemove", std::to_string(pixel->x()), std::to_string(pixel->y())});
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    restForABeat();
     run({"xdotool", "mousedown", "1"});
     // Relative moves, as a hand makes them; the pet follows each in turn.
     for (int i = 0; i < 40; ++i) run({"xdotool", "mousemove_relative", "--", "20", "-5"});
