@@ -17,6 +17,18 @@ void SpritePreview::setAnimation(SpriteAnimation animation) {
     restart();
 }
 
+void SpritePreview::setSprite(const QVariant& sprite) {
+    setAnimation(sprite.canConvert<SpriteAnimation>() ? sprite.value<SpriteAnimation>() : SpriteAnimation{});
+    emit spriteChanged();
+}
+
+void SpritePreview::setIsStill(bool still) {
+    if (still == isStill_) return;
+    isStill_ = still;
+    restart();
+    emit isStillChanged();
+}
+
 void SpritePreview::setClock(const Clock& clock) {
     clock_ = &clock;
     restart();
@@ -45,7 +57,7 @@ bool SpritePreview::playable() const { return !animation_.frames.empty() && anim
 void SpritePreview::restart() {
     timer_.invalidate();
     frameIndex_ = 0;
-    if (playable()) {
+    if (playable() && !isStill_) {
         tick();
         timer_ = scheduleRepeating(*this, 1.0 / animation_.fps, [this] { tick(); }, Qt::PreciseTimer);
     }
@@ -69,7 +81,8 @@ void SpritePreview::updateImplicitSize() {
 }
 
 void SpritePreview::paint(QPainter* painter) {
-    if (!playable() || frameIndex_ >= animation_.frames.size()) return;
+    // A still clip needs no rate: its first frame is shown.
+    if (animation_.frames.empty() || (!isStill_ && !playable()) || frameIndex_ >= animation_.frames.size()) return;
     const QImage frame = frameImage(animation_.frames[frameIndex_]);
     if (frame.isNull()) return;
     const QSizeF size(frame.width() * pixelScale_, frame.height() * pixelScale_);

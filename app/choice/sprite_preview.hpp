@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include <QQuickPaintedItem>
+#include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
 #include "app/base/clock.hpp"
@@ -16,13 +17,17 @@ namespace pelto::choice {
 // wakes only at the clip's own rate; a clip without frames or without a
 // positive rate draws nothing and keeps no timer.
 //
-// The clip is handed in from C++ (setAnimation); QML places and sizes the item,
-// whose implicit size is the frame's pixel size times pixelScale.
+// The clip is handed in from C++ (setAnimation), or from QML as `sprite`: a
+// SpriteAnimation inside a QVariant that C++ gave it; QML places and sizes the
+// item, whose implicit size is the frame's pixel size times pixelScale. A still
+// preview shows the clip's first frame and keeps no timer.
 class SpritePreview : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(double pixelScale READ pixelScale WRITE setPixelScale NOTIFY pixelScaleChanged)
     Q_PROPERTY(bool isSmooth READ isSmooth WRITE setIsSmooth NOTIFY isSmoothChanged)
+    Q_PROPERTY(QVariant sprite READ sprite WRITE setSprite NOTIFY spriteChanged)
+    Q_PROPERTY(bool isStill READ isStill WRITE setIsStill NOTIFY isStillChanged)
 
 public:
     explicit SpritePreview(QQuickItem* parent = nullptr);
@@ -36,6 +41,11 @@ public:
     void setPixelScale(double scale);
     bool isSmooth() const { return isSmooth_; }
     void setIsSmooth(bool smooth);
+    QVariant sprite() const { return QVariant::fromValue(animation_); }
+    // Anything but a SpriteAnimation clears the clip.
+    void setSprite(const QVariant& sprite);
+    bool isStill() const { return isStill_; }
+    void setIsStill(bool still);
 
     // The frame now shown.
     std::size_t frameIndex() const { return frameIndex_; }
@@ -46,6 +56,8 @@ public:
 signals:
     void pixelScaleChanged();
     void isSmoothChanged();
+    void spriteChanged();
+    void isStillChanged();
 
 private:
     bool playable() const;
@@ -57,8 +69,11 @@ private:
     const Clock* clock_;
     double pixelScale_ = 1;
     bool isSmooth_ = true;
+    bool isStill_ = false;
     std::size_t frameIndex_ = 0;
     TimerHandle timer_;
 };
 
 }  // namespace pelto::choice
+
+Q_DECLARE_METATYPE(pelto::SpriteAnimation)

@@ -53,6 +53,24 @@ TEST(SpritePreview, AClipItCannotPlayDrawsNothingAndKeepsNoTimer) {
     EXPECT_FALSE(preview.isTicking());
 }
 
+TEST(SpritePreview, AStillPreviewHoldsTheFirstFrameWithoutATimer) {
+    ManualClock clock(unixAt(5000.5));
+    ManualScheduler scheduler;
+    SpritePreview preview;
+    preview.setClock(clock);
+    // From QML the clip arrives inside a QVariant that C++ made.
+    preview.setSprite(QVariant::fromValue(clipOf(8, 8)));
+    EXPECT_EQ(preview.frameIndex(), 4u);
+    preview.setIsStill(true);
+    EXPECT_EQ(preview.frameIndex(), 0u);
+    EXPECT_FALSE(preview.isTicking());
+    EXPECT_TRUE(scheduler.pending().empty());
+    preview.setIsStill(false);
+    EXPECT_TRUE(preview.isTicking());
+    preview.setSprite(QVariant(42));  // not a clip: nothing to show
+    EXPECT_EQ(preview.animation().frames.size(), 0u);
+}
+
 TEST(SpritePreview, SizeIsTheFrameTimesTheScale) {
     SpritePreview preview;
     preview.setAnimation(clipOf(1, 8, 64, 64));
