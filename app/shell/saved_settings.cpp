@@ -72,7 +72,7 @@ SavedSettings SavedSettings::read(const SettingsStore& settings, const std::vect
     const auto packID = settings.text(keys::packID);
     const auto variantID = settings.text(keys::variantID);
     if (const Pack* preview = findPack(packs, packID, true); preview && variantID) {
-        saved.restoring = PendingRestore{preview->id(), *variantID};
+        saved.restoring = PendingRestore{preview->id(), *variantID, paletteFrom(settings)};
     }
     const Pack* main = findPack(packs, packID, false);
     if (!main || !variantID || !hasVariant(*main, *variantID)) return saved;

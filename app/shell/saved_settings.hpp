@@ -14,10 +14,11 @@
 namespace pelto {
 
 // A saved main character whose pack is only offered for download: the picker
-// downloads it and then chooses it.
+// downloads it and then chooses it, in the colours the user had given it.
 struct PendingRestore {
     std::string pack;
     std::string variant;
+    std::optional<FurPalette> fur;
 
     friend bool operator==(const PendingRestore&, const PendingRestore&) = default;
 };

@@ -99,6 +99,9 @@ std::string describe(const AppModel& model) {
          << model.tally().day() << "' " << model.tally().counts().size() << " | "
          << describeCharacter(model.character()) << " + " << describeCharacter(model.companion()) << " | pending "
          << (model.restoring() ? model.restoring()->pack + "/" + model.restoring()->variant : "none");
+    if (model.restoring() && model.restoring()->fur) {
+        text << "[" << model.restoring()->fur->primary.hex() << " " << model.restoring()->fur->secondary.hex() << "]";
+    }
     return text.str();
 }
 
@@ -132,6 +135,9 @@ TEST(AppModel, ReadsEverySettingAndRestoresWhatStillExists) {
         {"a preview pack is pending, and its friend waits", R"({"packID": "p-cats", "variantID": "anything",
            "companionPackID": "b-cats", "companionVariantID": "tabby"})", {},
          "size 0 speed 1 activity 1 | 1111 | names '' '' | tally '' 0 | none + none | pending p-cats/anything"},
+        {"a pending preview keeps its colours", R"({"packID": "p-cats", "variantID": "tabby",
+           "furPrimary": "#112233", "furSecondary": "#aabbcc"})", {},
+         "size 0 speed 1 activity 1 | 1111 | names '' '' | tally '' 0 | none + none | pending p-cats/tabby[#112233 #AABBCC]"},
         {"a preview without a variant is not pending", R"({"packID": "p-cats"})", {}, defaults},
         {"half a palette is dropped", R"({"packID": "a-cats", "variantID": "tabby", "furPrimary": "#112233"})", {},
          "size 0 speed 1 activity 1 | 1111 | names '' '' | tally '' 0 | a-cats/tabby + none | pending none"},
