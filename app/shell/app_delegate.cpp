@@ -10,6 +10,7 @@
 #include "app/shell/tray_icon.hpp"
 #include "app/shell/tray_menu.hpp"
 #include "app/shell/tray_menu_binding.hpp"
+#include "app/shell/window_owner.hpp"
 #include "app/stage/overlay_panel.hpp"
 #include "app/stage/pet_controller.hpp"
 
@@ -28,6 +29,8 @@ AppDelegate::AppDelegate(std::vector<Pack> packs, AppEnvironment environment,
     : QObject(parent) {
     model_ = new AppModel(std::move(packs), std::move(environment), this);
     if (desktop) model_->attachDesktop(std::move(*desktop));
+    windows_ = std::make_unique<WindowOwner>(*model_);
+    model_->setWindowOpener(windows_.get());
 
     menu_ = std::make_unique<TrayMenu>([this] { return menuSnapshot(*model_); },
                                        [this](const TrayMenuAction& action) {
@@ -56,7 +59,10 @@ AppDelegate::AppDelegate(std::vector<Pack> packs, AppEnvironment environment,
 }
 
 AppDelegate::~AppDelegate() {
-    // The model (and the stage within it) goes before the menu it may open.
+    // The windows go before the model their views read, and the model (and
+    // the stage within it) before the menu it may open.
+    model_->setWindowOpener(nullptr);
+    windows_.reset();
     delete model_;
     model_ = nullptr;
     delete icon_;

@@ -11,9 +11,10 @@ namespace pelto::shell {
 class QuitSignals;
 class TrayIcon;
 class TrayMenu;
+class WindowOwner;
 
-// The top of the running program: it owns the model, the tray icon and its
-// menu, and answers every request to quit (the menu, Ctrl+Q, SIGTERM, SIGINT)
+// The top of the running program: it owns the model, the utility windows, the
+// tray icon and its menu, and answers every request to quit (the menu, Ctrl+Q, SIGTERM, SIGINT)
 // the same way: a last usage flush, then leaving the event loop, 0.3 s later
 // while analytics is on so that the flush reaches the collector.
 class AppDelegate : public QObject {
@@ -28,6 +29,7 @@ public:
 
     AppModel& model() { return *model_; }
     TrayMenu& menu() { return *menu_; }
+    WindowOwner& windows() { return *windows_; }
 
     void requestQuit();
     bool isQuitting() const { return quitting_; }
@@ -38,6 +40,7 @@ private:
     void leaveOnceAnswered();
 
     AppModel* model_ = nullptr;
+    std::unique_ptr<WindowOwner> windows_;
     std::unique_ptr<TrayMenu> menu_;
     TrayIcon* icon_ = nullptr;
     QuitSignals* quitSignals_ = nullptr;

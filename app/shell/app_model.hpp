@@ -27,8 +27,8 @@
 #include "app/shell/stage_settings.hpp"
 #include "app/shell/updater.hpp"
 #include "app/shell/usage_tracker.hpp"
-#include "app/shell/utility_window.hpp"
 #include "app/shell/visibility_shortcut.hpp"
+#include "app/shell/window_opener.hpp"
 #include "app/stage/stage_services.hpp"
 #include "app/stage/pet_tuning.hpp"
 #include "core/duet/duet_scene.hpp"
@@ -232,18 +232,16 @@ public:
     void showSampleShelf();
 
     // ---- Utility windows (app_model_windows.cpp) ----
-    using ViewBuilder = std::function<QWidget*(AppModel&)>;
-    // One window per id: a visible one is raised, a closed one built afresh.
-    void openWindow(const QString& id, const QString& title, bool transparentTitleBar, const ViewBuilder& build);
-    void openPicker();
-    void openOnboarding();
-    void openSettings();
-    void openAbout();
-    void closeWindow(const QString& id);
-    void closePicker() { closeWindow(QStringLiteral("picker")); }
-    void closeOnboarding() { closeWindow(QStringLiteral("onboarding")); }
-    // The window kept for an id, visible or closed; none when never opened.
-    shell::UtilityWindow* window(const QString& id) const;
+    // Who opens them; none (tests of the model) opens nothing. Not owned.
+    void setWindowOpener(shell::WindowOpener* windows) { windows_ = windows; }
+    void openWindow(shell::UtilityWindowID id);
+    void closeWindow(shell::UtilityWindowID id);
+    void openPicker() { openWindow(shell::UtilityWindowID::picker); }
+    void openOnboarding() { openWindow(shell::UtilityWindowID::onboarding); }
+    void openSettings() { openWindow(shell::UtilityWindowID::settings); }
+    void openAbout() { openWindow(shell::UtilityWindowID::about); }
+    void closePicker() { closeWindow(shell::UtilityWindowID::picker); }
+    void closeOnboarding() { closeWindow(shell::UtilityWindowID::onboarding); }
 
     // ---- The menu's and Settings' operations (app_model_operations.cpp) ----
     void togglePause();
@@ -331,8 +329,7 @@ private:
     shell::VisibilityShortcut* shortcut_ = nullptr;
     std::function<void()> statusItemClick_;
     std::optional<shell::LaunchAtLogin> loginItem_;
-    // Last, so that windows (whose views read the model) go first.
-    std::map<QString, std::unique_ptr<shell::UtilityWindow>> windows_;
+    shell::WindowOpener* windows_ = nullptr;
 };
 
 }  // namespace pelto

@@ -9,14 +9,8 @@ namespace pelto {
 void AppModel::applyDebugOpen() {
     const auto open = settings_.text("debugOpen");
     if (!open) return;
-    if (*open == "onboarding") {
-        openOnboarding();
-    } else if (*open == "picker") {
-        openPicker();
-    } else if (*open == "settings") {
-        openSettings();
-    } else if (*open == "about") {
-        openAbout();
+    if (const auto window = shell::utilityWindowNamed(*open)) {
+        openWindow(*window);
     } else if (*open == "menu") {
         scheduleOnce(*this, 1.5, [this] { clickStatusItem(); });
     } else if (*open == "shelf") {

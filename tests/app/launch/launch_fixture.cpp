@@ -17,7 +17,14 @@ LaunchFixture::LaunchFixture(const std::string& json, SettingsStore::Overlay ove
                                        AppEnvironment{*settings, stage.clock, resources, packsFolder,
                                                       [] { return AnalyticsConfiguration{}; }, "", "1.0"});
     model->attachDesktop(stage.services());
+    windows = std::make_unique<shell::WindowOwner>(*model);
+    model->setWindowOpener(windows.get());
     model->setLoginItem(shell::LaunchAtLogin(dir / "autostart/org.pelto.Pelto.desktop", "/usr/bin/pelto"));
+}
+
+bool LaunchFixture::isOpen(const char* name) const {
+    const auto* shown = window(name);
+    return shown && shown->isVisible();
 }
 
 nlohmann::json LaunchFixture::stored() const {

@@ -6,11 +6,6 @@
 namespace pelto::testing {
 namespace {
 
-bool isOpen(const AppModel& model, const char* id) {
-    const auto* window = model.window(QString::fromLatin1(id));
-    return window && window->isVisible();
-}
-
 TEST(Launch, OpensTheWindowTheSavedStateCallsFor) {
     struct Case {
         const char* name;
@@ -33,7 +28,7 @@ TEST(Launch, OpensTheWindowTheSavedStateCallsFor) {
         EXPECT_EQ(fixture.model->hasPet(), c.petsStart) << c.name;
         EXPECT_EQ(fixture.model->controller() != nullptr, c.petsStart) << c.name;
         for (const char* id : {"onboarding", "picker", "settings", "about"}) {
-            EXPECT_EQ(isOpen(*fixture.model, id), c.window && std::string(c.window) == id) << c.name << ": " << id;
+            EXPECT_EQ(fixture.isOpen(id), c.window && std::string(c.window) == id) << c.name << ": " << id;
         }
     }
 }
@@ -48,7 +43,7 @@ TEST(Launch, ASavedPreviewOpensThePickerWhichTakesThePendingRestore) {
     ASSERT_TRUE(fixture.model->restoring());
     fixture.model->launch();
     EXPECT_FALSE(fixture.model->hasPet());
-    EXPECT_TRUE(isOpen(*fixture.model, "picker"));
+    EXPECT_TRUE(fixture.isOpen("picker"));
     EXPECT_FALSE(fixture.model->restoring());  // the picker took it on appearing
 }
 
@@ -57,7 +52,7 @@ TEST(Launch, NoScreenLeadsToThePicker) {
     fixture.stage.desktop().screenList.clear();
     fixture.model->launch();
     EXPECT_FALSE(fixture.model->hasPet());
-    EXPECT_TRUE(isOpen(*fixture.model, "picker"));
+    EXPECT_TRUE(fixture.isOpen("picker"));
 }
 
 class VisibilityShortcutRows : public ::testing::Test {

@@ -20,10 +20,10 @@ TEST(DebugOpen, OpensExactlyTheNamedWindow) {
         LaunchFixture fixture({}, {{"debugOpen", c.value}});
         fixture.model->launch();
         for (const char* id : {"settings", "about", "picker"}) {
-            const auto* window = fixture.model->window(id);
+            const auto* window = fixture.window(id);
             EXPECT_EQ(window && window->isVisible(), c.window && std::string(c.window) == id) << c.value << " " << id;
         }
-        EXPECT_TRUE(fixture.model->window("onboarding")->isVisible()) << c.value;
+        EXPECT_TRUE(fixture.window("onboarding")->isVisible()) << c.value;
     }
 }
 

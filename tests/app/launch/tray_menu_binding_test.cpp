@@ -53,8 +53,8 @@ TEST(TrayMenuBinding, ActionsReachTheModelAndTheStage) {
                                      std::pair{MenuAction::openAbout, "about"},
                                      std::pair{MenuAction::openPicker, "picker"}}) {
         run(action);
-        ASSERT_TRUE(fixture.model->window(id)) << id;
-        EXPECT_TRUE(fixture.model->window(id)->isVisible()) << id;
+        ASSERT_TRUE(fixture.window(id)) << id;
+        EXPECT_TRUE(fixture.window(id)->isVisible()) << id;
     }
     run(MenuAction::quit);
     EXPECT_EQ(quits, 1);

@@ -20,26 +20,27 @@ TEST(UtilityWindows, OneWindowPerIdRebuiltAfterClosing) {
     LaunchFixture fixture;
     auto& model = *fixture.model;
     model.openSettings();
-    auto* first = model.window("settings");
+    auto* first = fixture.window("settings");
     ASSERT_TRUE(first && first->isVisible());
     QWidget* firstContent = first->content();
     model.openSettings();
-    EXPECT_EQ(model.window("settings"), first);
+    EXPECT_EQ(fixture.window("settings"), first);
     EXPECT_EQ(first->content(), firstContent);  // raised, not rebuilt
     EXPECT_EQ(first->windowTitle(), "Settings");
     EXPECT_EQ(first->focusWidget(), first);  // no field takes the first key
     EXPECT_FALSE(first->isFrameless());
 
-    model.closeWindow("settings");
+    model.closePicker();  // a window never opened stays unopened
+    EXPECT_EQ(fixture.window("picker"), nullptr);
+    model.closeWindow(shell::UtilityWindowID::settings);
     EXPECT_FALSE(first->isVisible());
-    EXPECT_EQ(model.window("settings"), first);  // kept, closed
+    EXPECT_EQ(fixture.window("settings"), first);  // kept, closed
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(first->content(), nullptr);  // its content is gone
 
     model.openSettings();
-    EXPECT_NE(model.window("settings")->content(), nullptr);
-    EXPECT_TRUE(model.window("settings")->isVisible());
-    model.closeWindow("nothing");  // an unknown id does nothing
+    EXPECT_NE(fixture.window("settings")->content(), nullptr);
+    EXPECT_TRUE(fixture.window("settings")->isVisible());
 }
 
 TEST(UtilityWindows, TitlesAndFrames) {
@@ -48,14 +49,14 @@ TEST(UtilityWindows, TitlesAndFrames) {
     model.openAbout();
     model.openPicker();
     model.openOnboarding();
-    EXPECT_EQ(model.window("about")->windowTitle(), "About Pelto");
-    EXPECT_FALSE(model.window("about")->isFrameless());
-    EXPECT_EQ(model.window("picker")->windowTitle(), "Choose a Character");
-    EXPECT_TRUE(model.window("picker")->isFrameless());
-    EXPECT_EQ(model.window("onboarding")->windowTitle(), "Welcome to Pelto");
-    EXPECT_TRUE(model.window("onboarding")->isFrameless());
+    EXPECT_EQ(fixture.window("about")->windowTitle(), "About Pelto");
+    EXPECT_FALSE(fixture.window("about")->isFrameless());
+    EXPECT_EQ(fixture.window("picker")->windowTitle(), "Choose a Character");
+    EXPECT_TRUE(fixture.window("picker")->isFrameless());
+    EXPECT_EQ(fixture.window("onboarding")->windowTitle(), "Welcome to Pelto");
+    EXPECT_TRUE(fixture.window("onboarding")->isFrameless());
     // No minimising, no resizing: the size is fixed to the content.
-    const auto* about = model.window("about");
+    const auto* about = fixture.window("about");
     EXPECT_EQ(about->minimumSize(), about->maximumSize());
     EXPECT_FALSE(about->windowFlags() & Qt::WindowMinimizeButtonHint);
 }
@@ -73,10 +74,10 @@ TEST(UtilityWindows, TheHeightStopsAtTheScreensFreeAreaBelowTheTitleBar) {
 TEST(UtilityWindows, OnboardingQuotesTheShortcutAndStartsAtTheNamedStep) {
     LaunchFixture fixture({}, {{"debugOnboardingStep", "meet"}});
     fixture.model->launch();
-    const auto* view = fixture.model->window("onboarding")->content()->findChild<QLabel*>("welcomeLine");
+    const auto* view = fixture.window("onboarding")->content()->findChild<QLabel*>("welcomeLine");
     ASSERT_TRUE(view);
     EXPECT_TRUE(view->text().contains("Ctrl+Alt+Super+H")) << view->text().toStdString();
-    const auto* onboarding = qobject_cast<shell::OnboardingView*>(fixture.model->window("onboarding")->content());
+    const auto* onboarding = qobject_cast<shell::OnboardingView*>(fixture.window("onboarding")->content());
     ASSERT_TRUE(onboarding);
     EXPECT_EQ(onboarding->step(), shell::OnboardingStep::meet);
     EXPECT_EQ(shell::parseOnboardingStep("meet"), shell::OnboardingStep::meet);
@@ -88,7 +89,7 @@ TEST(UtilityWindows, OnboardingQuotesTheShortcutAndStartsAtTheNamedStep) {
 TEST(UtilityWindows, AChoiceInOnboardingEndsIt) {
     LaunchFixture fixture;
     fixture.model->launch();
-    auto* window = fixture.model->window("onboarding");
+    auto* window = fixture.window("onboarding");
     ASSERT_TRUE(window && window->isVisible());
     QWidget* content = window->content();
     // Onboarding chooses the first pet only.

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+namespace pelto::shell {
+
+// The windows the tray menu, launch and the diagnostic options open.
+enum class UtilityWindowID { settings, picker, onboarding, about };
+
+// The window a launch option names: "settings", "picker", "onboarding" or
+// "about", exactly; none for anything else.
+inline std::optional<UtilityWindowID> utilityWindowNamed(std::string_view name) {
+    if (name == "settings") return UtilityWindowID::settings;
+    if (name == "picker") return UtilityWindowID::picker;
+    if (name == "onboarding") return UtilityWindowID::onboarding;
+    if (name == "about") return UtilityWindowID::about;
+    return std::nullopt;
+}
+
+// How the model opens and closes its windows without building any: the
+// program's window owner answers, and the model's tests need no widgets.
+class WindowOpener {
+public:
+    virtual ~WindowOpener() = default;
+    // Shows the window, raising one already open.
+    virtual void open(UtilityWindowID id) = 0;
+    // Closes the window if it is open.
+    virtual void close(UtilityWindowID id) = 0;
+};
+
+}  // namespace pelto::shell

@@ -1,0 +1,120 @@
+#include "app/shell/window_owner.hpp"
+
+#include <functional>
+
+#include <QVBoxLayout>
+
+#include "app/base/build_config.hpp"
+#include "app/shell/about_view.hpp"
+#include "app/shell/app_model.hpp"
+#include "app/shell/character_picker_view.hpp"
+#include "app/shell/onboarding_view.hpp"
+#include "app/shell/settings_binding.hpp"
+#include "app/shell/settings_view.hpp"
+
+namespace pelto::shell {
+namespace {
+
+// The Settings view with the binding it reads through, both living as long as
+// the window's content.
+class SettingsPage : public QWidget {
+public:
+    explicit SettingsPage(AppModel& model) : binding_(model) {
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* view = new SettingsView(binding_, this);
+        layout->addWidget(view);
+        const auto refresh = [view] { view->refresh(); };
+        for (const auto signal :
+             {&AppModel::hasPetChanged, &AppModel::characterChanged, &AppModel::companionChanged,
+              &AppModel::screenIDChanged, &AppModel::tuningChanged, &AppModel::sendsTelemetryChanged,
+              &AppModel::playsSoundsChanged, &AppModel::remindsBreaksChanged, &AppModel::petNameChanged,
+              &AppModel::companionNameChanged, &AppModel::catsInteractChanged}) {
+            connect(&model, signal, view, refresh);
+        }
+        if (auto* shortcut = model.visibilityShortcut()) {
+            connect(shortcut, &VisibilityShortcut::changed, view, refresh);
+        }
+    }
+
+private:
+    SettingsBinding binding_;
+};
+
+AboutInputs aboutInputs(const std::vector<Pack>& packs) {
+    AboutInputs inputs{std::string(build_config::version), std::string(build_config::website), {}};
+    for (const auto& pack : packs) {
+        const Manifest& manifest = pack.manifest();
+        std::optional<Manifest::Credits> sounds;
+        if (manifest.sounds) sounds = manifest.sounds->credits;
+        inputs.packs.push_back({manifest.name, manifest.credits, sounds});
+    }
+    return inputs;
+}
+
+// What a window is called, whether it draws its own frame, and its view.
+struct WindowKind {
+    QString title;
+    bool frameless = false;
+    std::function<QWidget*(AppModel&)> build;
+};
+
+WindowKind kindOf(UtilityWindowID id) {
+    switch (id) {
+        case UtilityWindowID::settings:
+            return {QStringLiteral("Settings"), false, [](AppModel& model) { return new SettingsPage(model); }};
+        case UtilityWindowID::about:
+            return {QStringLiteral("About Pelto"), false,
+                    [](AppModel& model) { return new AboutView(aboutInputs(model.packs())); }};
+        case UtilityWindowID::picker:
+            return {QStringLiteral("Choose a Character"), true, [](AppModel& model) {
+                        return new CharacterPickerView(model, model.settings().text("debugPhoto"),
+                                                       [&model] { model.closePicker(); });
+                    }};
+        case UtilityWindowID::onboarding:
+            return {QStringLiteral("Welcome to Pelto"), true, [](AppModel& model) {
+                        // An unknown or missing step opens the window at its start.
+                        const auto step =
+                            parseOnboardingStep(model.settings().text("debugOnboardingStep").value_or(""))
+                                .value_or(OnboardingStep::welcome);
+                        return new OnboardingView(model, [&model] { model.closeOnboarding(); }, step, std::nullopt);
+                    }};
+    }
+    return {};
+}
+
+}  // namespace
+
+WindowOwner::WindowOwner(AppModel& model) : model_(model) {}
+
+WindowOwner::~WindowOwner() = default;
+
+void WindowOwner::open(UtilityWindowID id) {
+    auto& slot = windows_[id];
+    const bool isNew = !slot || !slot->isVisible();
+    if (isNew) {
+        // A closed window of this id is replaced, never reused.
+        const WindowKind kind = kindOf(id);
+        auto window = std::make_unique<UtilityWindow>(kind.title, kind.frameless);
+        window->setContent(kind.build(model_));
+        slot = std::move(window);
+    }
+    slot->show();
+    slot->raise();
+    slot->activateWindow();
+    if (isNew) {
+        // The window itself holds the focus, so a stray key changes no field.
+        slot->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void WindowOwner::close(UtilityWindowID id) {
+    if (auto* window = this->window(id)) window->close();
+}
+
+UtilityWindow* WindowOwner::window(UtilityWindowID id) const {
+    const auto found = windows_.find(id);
+    return found == windows_.end() ? nullptr : found->second.get();
+}
+
+}  // namespace pelto::shell

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <map>
+#include <memory>
+
+#include "app/shell/utility_window.hpp"
+#include "app/shell/window_opener.hpp"
+
+namespace pelto {
+class AppModel;
+}
+
+namespace pelto::shell {
+
+// Creates, raises and destroys the utility windows, each with the view that
+// reads the model. One window per id: an open one is raised, a closed one gets
+// its view built afresh. The owner goes before the model its views read.
+class WindowOwner : public WindowOpener {
+public:
+    explicit WindowOwner(AppModel& model);
+    ~WindowOwner() override;
+
+    void open(UtilityWindowID id) override;
+    void close(UtilityWindowID id) override;
+
+    // The window kept for an id, open or closed; none when never opened.
+    UtilityWindow* window(UtilityWindowID id) const;
+
+private:
+    AppModel& model_;
+    std::map<UtilityWindowID, std::unique_ptr<UtilityWindow>> windows_;
+};
+
+}  // namespace pelto::shell
