@@ -33,4 +33,9 @@ Bitmap decodeImage(const std::filesystem::path& file) {
     return bitmap;
 }
 
+bool jpegDataIntact(const std::filesystem::path& file) {
+    const auto handle = image_format::openRegularFile(file);
+    return handle && image_format::jpegDataIntact(handle.get());
+}
+
 }  // namespace pelto

@@ -165,9 +165,11 @@ void jpegProgress(j_common_ptr info) {
         jpegFail(info);
 }
 
-// As pngRead. No object with a destructor lives in the frames between setjmp
+// As pngRead; with `verifyOnly`, instead reads every scan at an eighth of the
+// size into one row from the decoder's own pool, which still decodes all of the
+// entropy data. No object with a destructor lives in the frames between setjmp
 // and longjmp.
-bool jpegRead(std::FILE* file, PixelSize& size, std::uint8_t* pixels) {
+bool jpegRead(std::FILE* file, PixelSize& size, std::uint8_t* pixels, bool verifyOnly = false) {
     jpeg_decompress_struct info;
     JpegErrors errors;
     info.err = jpeg_std_error(&errors.manager);
@@ -182,6 +184,17 @@ bool jpegRead(std::FILE* file, PixelSize& size, std::uint8_t* pixels) {
     info.progress = &errors.progress;
     jpeg_stdio_src(&info, file);
     jpeg_read_header(&info, TRUE);
+    if (verifyOnly) {
+        info.scale_num = 1;
+        info.scale_denom = 8;
+        jpeg_start_decompress(&info);
+        JSAMPARRAY row = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
+                                                   info.output_width * static_cast<JDIMENSION>(info.output_components), 1);
+        while (info.output_scanline < info.output_height) jpeg_read_scanlines(&info, row, 1);
+        jpeg_finish_decompress(&info);
+        jpeg_destroy_decompress(&info);
+        return true;
+    }
     if (pixels == nullptr || info.image_width != size.width || info.image_height != size.height) {
         size = {info.image_width, info.image_height};
         jpeg_destroy_decompress(&info);
@@ -224,6 +237,11 @@ std::optional<PixelSize> readHeader(std::FILE* file) {
     PixelSize size;
     if (!read(file, size, nullptr)) return std::nullopt;
     return size;
+}
+
+bool jpegDataIntact(std::FILE* file) {
+    PixelSize unused;
+    return sniff(file) != Format::jpeg || jpegRead(file, unused, nullptr, true);
 }
 
 bool decodeStraightRGBA(std::FILE* file, PixelSize size, std::uint8_t* pixels) {

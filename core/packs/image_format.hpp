@@ -30,4 +30,8 @@ std::optional<PixelSize> readHeader(std::FILE* file);
 // when the file's header no longer gives exactly `size`.
 bool decodeStraightRGBA(std::FILE* file, PixelSize size, std::uint8_t* pixels);
 
+// For a JPEG file, read from its start: whether all of its data decodes without
+// loss or damage, as decodeStraightRGBA demands. True for any other file.
+bool jpegDataIntact(std::FILE* file);
+
 }  // namespace pelto::image_format

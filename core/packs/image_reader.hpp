@@ -34,6 +34,11 @@ PixelSize imagePixelSize(const std::filesystem::path& file);
 // Throws PackError::unreadableImage for a missing, damaged or oversized file.
 Bitmap decodeImage(const std::filesystem::path& file);
 
+// False for a JPEG file whose data is cut short or damaged anywhere, which
+// lenient decoders paint grey where pixels were lost; true for an intact JPEG
+// and for every other file. Reads the whole file, decoding at a reduced size.
+bool jpegDataIntact(const std::filesystem::path& file);
+
 // Counts the pixels one variant of a pack will decode against kMaxPackPixels.
 class PixelBudget {
 public:

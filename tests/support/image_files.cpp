@@ -90,9 +90,10 @@ void writePng(const fs::path& file, const RgbaImage& image, bool interlaced) {
 }
 
 // Encodes the image as RGB, or as its luminance when `grey`; `configure` runs
-// once the defaults are set.
+// once the defaults are set, `markers` once the header is written.
 void encodeJpeg(const fs::path& file, const RgbaImage& image, bool grey,
-                const std::function<void(jpeg_compress_struct&)>& configure) {
+                const std::function<void(jpeg_compress_struct&)>& configure,
+                const std::function<void(jpeg_compress_struct&)>& markers = {}) {
     auto handle = openForWriting(file);
     jpeg_compress_struct cinfo{};
     jpeg_error_mgr errors{};
@@ -106,6 +107,7 @@ void encodeJpeg(const fs::path& file, const RgbaImage& image, bool grey,
     jpeg_set_defaults(&cinfo);
     configure(cinfo);
     jpeg_start_compress(&cinfo, TRUE);
+    if (markers) markers(cinfo);
     const std::size_t channels = grey ? 1 : 3;
     std::vector<std::uint8_t> row(static_cast<std::size_t>(image.width) * channels);
     while (cinfo.next_scanline < cinfo.image_height) {
@@ -128,6 +130,21 @@ void encodeJpeg(const fs::path& file, const RgbaImage& image, bool grey,
 
 void writeJpeg(const fs::path& file, const RgbaImage& image, int quality) {
     encodeJpeg(file, image, false, [quality](jpeg_compress_struct& cinfo) { jpeg_set_quality(&cinfo, quality, TRUE); });
+}
+
+void writeOrientedJpeg(const fs::path& file, const RgbaImage& image, std::uint16_t orientation) {
+    // "Exif", two zeros, then a big-endian TIFF header with one directory of one
+    // entry: tag 0x0112 (orientation), type SHORT, count 1.
+    std::vector<std::uint8_t> exif{'E', 'x', 'i', 'f', 0, 0, 'M', 'M', 0, 0x2A, 0, 0, 0, 8, 0, 1,
+                                   0x01, 0x12, 0, 3, 0, 0, 0, 1};
+    exif.push_back(static_cast<std::uint8_t>(orientation >> 8));
+    exif.push_back(static_cast<std::uint8_t>(orientation & 0xFF));
+    exif.insert(exif.end(), {0, 0, 0, 0, 0, 0});
+    encodeJpeg(
+        file, image, false, [](jpeg_compress_struct& cinfo) { jpeg_set_quality(&cinfo, 95, TRUE); },
+        [&exif](jpeg_compress_struct& cinfo) {
+            jpeg_write_marker(&cinfo, JPEG_APP0 + 1, exif.data(), static_cast<unsigned>(exif.size()));
+        });
 }
 
 void writePaddedPng(const fs::path& file, const RgbaImage& image, std::size_t padding) {

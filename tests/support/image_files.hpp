@@ -32,6 +32,9 @@ void writePng(const std::filesystem::path& file, const RgbaImage& image, bool in
 void writePaddedPng(const std::filesystem::path& file, const RgbaImage& image, std::size_t padding);
 // Writes a baseline RGB JPEG (alpha is dropped); creates missing parent folders.
 void writeJpeg(const std::filesystem::path& file, const RgbaImage& image, int quality = 100);
+// Writes a baseline RGB JPEG whose Exif block tags it with an orientation
+// (1 to 8; 6 asks viewers to turn it a quarter clockwise).
+void writeOrientedJpeg(const std::filesystem::path& file, const RgbaImage& image, std::uint16_t orientation);
 // Writes a valid progressive greyscale JPEG of the image's luminance in at
 // least `scans` scans: every coefficient gets its own band, refined bit by bit.
 void writeProgressiveJpeg(const std::filesystem::path& file, const RgbaImage& image, int scans);

@@ -127,6 +127,11 @@ TEST(ImageReader, RefusesDamagedOrBloatedImagesAsUnreadable) {
     for (const char* name : {"frame.png", "interlaced.png", "photo.jpg", "progressive.jpg", "unpadded.png"}) {
         EXPECT_NO_THROW(decodeImage(dir / name)) << name;
     }
+    // The same verdict for JPEG files without decoding them at full size.
+    for (const char* name : {"half-photo.jpg", "extraneous.jpg", "many-scans.jpg"}) {
+        EXPECT_FALSE(jpegDataIntact(dir / name)) << name;
+    }
+    for (const char* name : {"photo.jpg", "progressive.jpg", "frame.png"}) EXPECT_TRUE(jpegDataIntact(dir / name)) << name;
 }
 
 }  // namespace

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <vector>
+
+#include "core/base/geometry.hpp"
+
+// The arithmetic of the cat-face search, apart from the search itself. Boxes
+// are in pixels with the origin at the top-left, as the detector reports them.
+namespace pelto::choice {
+
+// The replicated border put around a photo before searching it: a face cut by
+// the photo's edge, as in a close-up, is then whole enough to be found.
+int searchBorder(int width, int height);
+
+// A box found in the searched image (the photo inside `border` pixels of
+// border, `padded` in size, then scaled to `searched`) in the photo's own
+// pixels, clipped to its width x height; null when nothing of it is left.
+Rect photoBoxOf(const Rect& found, Size padded, Size searched, int border, int width, int height);
+
+// The box of largest area, the first of equals; null for none.
+Rect largestBox(const std::vector<Rect>& boxes);
+
+// A face's middle is eyes and nose: the box the fur is read from is widened
+// around the face and reaches down over the chest, clipped to the photo.
+inline constexpr double kBodyWidthPerFace = 1.6;
+inline constexpr double kBodyAbovePerFace = 0.1;
+inline constexpr double kBodyHeightPerFace = 2.2;
+Rect bodyBoxAround(const Rect& face, int width, int height);
+
+// A pixel box as a recogniser reports it: normalised to 0...1, origin at the
+// photo's bottom-left.
+Rect normalizedBox(const Rect& box, int width, int height);
+
+}  // namespace pelto::choice

@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+
+#include "app/choice/cat_face_detector.hpp"
+#include "app/choice/detector_geometry.hpp"
+#include "app/choice/photo_analyzer.hpp"
+#include "tests/support/temp_dir.hpp"
+
+namespace pelto::choice {
+namespace {
+
+::testing::AssertionResult sameBox(const Rect& actual, const Rect& expected) {
+    if (actual.isNull() || expected.isNull()) {
+        if (actual.isNull() == expected.isNull()) return ::testing::AssertionSuccess();
+    } else if (std::abs(actual.minX() - expected.minX()) < 1e-9 && std::abs(actual.minY() - expected.minY()) < 1e-9 &&
+               std::abs(actual.width() - expected.width()) < 1e-9 &&
+               std::abs(actual.height() - expected.height()) < 1e-9) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "(" << actual.minX() << ", " << actual.minY() << ", " << actual.width()
+                                         << ", " << actual.height() << ")";
+}
+
+TEST(DetectorGeometry, BoxesFoundInThePaddedOrHalvedPhotoMapBackAndAreClipped) {
+    // A 600 x 300 photo gets a border of 100: padded 800 x 500, halved 400 x 250.
+    ASSERT_EQ(searchBorder(600, 300), 100);
+    const Size padded{800, 500};
+    const Size halved{400, 250};
+    struct Case {
+        const char* name;
+        Rect found;
+        Size searched;
+        Rect inPhoto;
+    };
+    const std::vector<Case> cases{
+        {"inside, full size", Rect(150, 120, 60, 60), padded, Rect(50, 20, 60, 60)},
+        {"inside, halved", Rect(75, 60, 30, 30), halved, Rect(50, 20, 60, 60)},
+        {"over the top-left border", Rect(40, 50, 100, 100), padded, Rect(0, 0, 40, 50)},
+        {"over the bottom-right border, halved", Rect(330, 180, 60, 60), halved, Rect(560, 260, 40, 40)},
+        {"wholly in the border", Rect(0, 0, 90, 90), padded, Rect::null()},
+    };
+    for (const auto& c : cases) {
+        EXPECT_TRUE(sameBox(photoBoxOf(c.found, padded, c.searched, 100, 600, 300), c.inPhoto)) << c.name;
+    }
+    // An odd size does not halve exactly: the true ratio maps back.
+    EXPECT_TRUE(sameBox(photoBoxOf(Rect(0, 0, 10, 10), Size{801, 501}, Size{401, 251}, 0, 801, 501),
+                        Rect(0, 0, 10 * 801.0 / 401, 10 * 501.0 / 251)));
+}
+
+TEST(DetectorGeometry, TheLargestFaceWinsAndGrowsIntoABodyInsideThePhoto) {
+    EXPECT_EQ(largestBox({Rect(0, 0, 10, 10), Rect(50, 50, 30, 20), Rect(5, 5, 20, 30), Rect::null()}),
+              Rect(50, 50, 30, 20));
+    EXPECT_TRUE(largestBox({}).isNull());
+
+    const Rect face(100, 100, 50, 50);
+    const Rect body = bodyBoxAround(face, 1000, 1000);
+    EXPECT_DOUBLE_EQ(body.midX(), face.midX());
+    EXPECT_DOUBLE_EQ(body.width(), 50 * kBodyWidthPerFace);
+    EXPECT_DOUBLE_EQ(body.minY(), 100 - 50 * kBodyAbovePerFace);
+    EXPECT_DOUBLE_EQ(body.height(), 50 * kBodyHeightPerFace);
+    // Near the edges the body stops at the photo.
+    EXPECT_EQ(bodyBoxAround(Rect(0, 0, 100, 100), 120, 150), Rect(0, 0, 120, 150));
+
+    EXPECT_TRUE(sameBox(normalizedBox(Rect(20, 50, 100, 30), 200, 100), Rect(0.1, 0.2, 0.5, 0.3)));
+}
+
+Bitmap gradient(int width, int height) {
+    Bitmap bitmap(width, height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const auto i = 4 * static_cast<std::size_t>(y * width + x);
+            bitmap.rgba[i] = static_cast<std::uint8_t>(255 * x / width);
+            bitmap.rgba[i + 1] = static_cast<std::uint8_t>(255 * y / height);
+            bitmap.rgba[i + 2] = 128;
+            bitmap.rgba[i + 3] = 255;
+        }
+    }
+    return bitmap;
+}
+
+TEST(CatFaceDetector, APlainPictureHasNoCat) {
+    EXPECT_TRUE(CatFaceDetector().detect(gradient(400, 300)).objects.empty());
+    try {
+        analyzeThumbnail(gradient(200, 150), cascadeFolder());
+        FAIL() << "a cat was found";
+    } catch (const PhotoError& error) {
+        EXPECT_EQ(error, PhotoError::notACatOrDog());
+    }
+}
+
+TEST(CatFaceDetector, AMissingCascadeIsTheDetectorsOwnError) {
+    testing::TempDir empty;
+    EXPECT_THROW(CatFaceDetector{empty.path()}, DetectorError);
+    // An unreadable cascade too.
+    std::ofstream(empty / "haarcascade_frontalcatface.xml") << "<opencv_storage>";
+    std::ofstream(empty / "haarcascade_frontalcatface_extended.xml") << "not xml";
+    EXPECT_THROW(CatFaceDetector{empty.path()}, DetectorError);
+}
+
+}  // namespace
+}  // namespace pelto::choice
