@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,6 +43,10 @@ public:
     virtual std::optional<RestoreTarget> takeRestoring() = 0;
     // The pack id of the launch option "debugDownload".
     virtual std::optional<std::string> debugDownload() const = 0;
+    // The photo of the launch option "debugPhoto": a path or a file URL.
+    virtual std::optional<std::string> debugPhoto() const = 0;
+    // A usage signal; dropped while analytics is off.
+    virtual void sendAnalytics(const QString& name, const std::map<QString, QString>& parameters) = 0;
     virtual QString petName() const = 0;
     virtual void setPetName(const QString& name) = 0;
     virtual QString companionName() const = 0;

@@ -234,6 +234,10 @@ void PickerState::cancel() {
 }
 
 void PickerState::resumePendingChoice() {
+    if (const auto photo = model_.debugPhoto()) {
+        const QString text = QString::fromStdString(*photo);
+        importPhotoURL(text.startsWith(QStringLiteral("file:")) ? QUrl(text) : QUrl::fromLocalFile(text));
+    }
     std::optional<std::string> packID;
     std::optional<std::string> variantID;
     std::optional<FurPalette> savedFur;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -7,15 +8,21 @@
 #include <string>
 #include <vector>
 
+#include <QColor>
+#include <QFuture>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
 #include "app/base/clock.hpp"
 #include "app/choice/cat_choice.hpp"
 #include "app/choice/cat_grid_model.hpp"
 #include "app/choice/download_card.hpp"
+#include "app/choice/photo_analyzer.hpp"
+#include "app/choice/photo_match.hpp"
 #include "app/choice/picker_model.hpp"
 #include "app/choice/window_size.hpp"
 
@@ -56,10 +63,21 @@ class PickerState : public QObject {
     Q_PROPERTY(QString mainButtonTitle READ mainButtonTitle NOTIFY changed)
     Q_PROPERTY(bool canConfirm READ canConfirm NOTIFY changed)
     Q_PROPERTY(pelto::choice::DownloadCard* downloadCard READ downloadCard NOTIFY downloadCardChanged)
+    Q_PROPERTY(bool showsPhotoSection READ showsPhotoSection NOTIFY changed)
+    Q_PROPERTY(QString photoStatusText READ photoStatusText NOTIFY changed)
+    Q_PROPERTY(bool isAnalyzingPhoto READ isAnalyzingPhoto NOTIFY changed)
+    Q_PROPERTY(bool showsWaitlist READ showsWaitlist NOTIFY changed)
+    Q_PROPERTY(bool showsColorRow READ showsColorRow NOTIFY changed)
+    Q_PROPERTY(bool hasFur READ hasFur NOTIFY changed)
+    Q_PROPERTY(QColor primaryColor READ primaryColor WRITE setPrimaryColor NOTIFY changed)
+    Q_PROPERTY(QColor secondaryColor READ secondaryColor WRITE setSecondaryColor NOTIFY changed)
 
 public:
     enum class Slot { first, friend_ };
-    enum class PhotoStatus { matched, idle, analyzing, failed, notAPet, waitlisted };
+    using PhotoStatus = choice::PhotoStatus;
+    enum class FurComponent { primary, secondary };
+    // Starts the analysis of a photo off the main thread.
+    using PhotoAnalyzer = std::function<QFuture<PhotoOutcome>(const std::filesystem::path& file)>;
 
     // The unfinished choice of a slot that is not shown.
     struct Draft {
@@ -84,6 +102,8 @@ public:
     const std::optional<FurPalette>& fur() const { return fur_; }
     PhotoStatus photoStatus() const { return photoStatus_; }
     bool loadFailed() const { return loadFailed_; }
+    // The variant name a photo match was based on.
+    const std::string& matchedVariantName() const { return matchedVariantName_; }
     const std::optional<Pack>& downloading() const { return downloading_; }
     DownloadCard* downloadCard() const { return card_; }
     CatGridModel* grid() { return &grid_; }
@@ -116,6 +136,19 @@ public:
     int windowHeight() const { return size_.height; }
     // The left panel: 356 with two columns, else the columns' own width.
     int panelWidth() const;
+    // In the first slot, while some pack recolours.
+    bool showsPhotoSection() const;
+    QString photoStatusText() const { return choice::photoStatusText(photoStatus_, matchedVariantName_); }
+    bool isAnalyzingPhoto() const { return photoStatus_ == PhotoStatus::analyzing; }
+    bool showsWaitlist() const { return photoStatus_ == PhotoStatus::notAPet; }
+    // While the selected pack recolours and a variant is selected.
+    bool showsColorRow() const;
+    bool hasFur() const { return fur_.has_value(); }
+    // A colour picker's colour: the component of `fur`, else of the selected
+    // variant's own palette; invalid without a selected variant.
+    QColor furColor(FurComponent component) const;
+    QColor primaryColor() const { return furColor(FurComponent::primary); }
+    QColor secondaryColor() const { return furColor(FurComponent::secondary); }
 
     // ---- Actions ----
     void setSlot(Slot slot);
@@ -132,6 +165,26 @@ public:
     Q_INVOKABLE bool pressReturn();
     // The model's packs or characters changed (a download installed a pack).
     void modelChanged();
+
+    // ---- Photo matching ----
+    // Tests hand in an analyser whose results they deliver; the real one runs
+    // on the global thread pool.
+    void setPhotoAnalyzer(PhotoAnalyzer analyzer) { analyzer_ = std::move(analyzer); }
+    // Analyses the photo; only the latest import's result is applied.
+    void importPhoto(const std::filesystem::path& file);
+    // A file URL or a plain path, as the file dialog and launch options give it.
+    Q_INVOKABLE void importPhotoURL(const QUrl& file);
+    // The first of the dropped URLs is imported; an empty drop is refused.
+    Q_INVOKABLE bool handleDrop(const QList<QUrl>& urls);
+    // Selects the character the photo's pet looks like, with its colours.
+    void applyPhotoAnalysis(Species species, const std::vector<RGB>& colors);
+    Q_INVOKABLE void joinWaitlist();
+    // A colour picker moved: the first touch makes the variant's own colours
+    // an editable palette. A colour that is not valid is ignored.
+    void setFurColor(FurComponent component, const QColor& color);
+    void setPrimaryColor(const QColor& color) { setFurColor(FurComponent::primary, color); }
+    void setSecondaryColor(const QColor& color) { setFurColor(FurComponent::secondary, color); }
+    Q_INVOKABLE void restoreOriginalColors();
 
     void setName(const QString& name);
     QString hoveredID() const { return QString::fromStdString(hoveredID_.value_or("")); }
@@ -155,6 +208,7 @@ private:
     void startDownload(const Pack& pack);
     void endDownload();
     void refreshGrid();
+    void finishPhotoImport(const PhotoOutcome& outcome);
 
     PickerModel& model_;
     std::function<void()> close_;
@@ -168,6 +222,10 @@ private:
     std::optional<std::string> variantID_;
     std::optional<FurPalette> fur_;
     PhotoStatus photoStatus_ = PhotoStatus::idle;
+    std::string matchedVariantName_;
+    PhotoAnalyzer analyzer_ = analyzePhotoInBackground;
+    // Each import has its number; a result of any but the latest is dropped.
+    int photoImports_ = 0;
     bool loadFailed_ = false;
     std::optional<std::string> hoveredID_;
     std::optional<Pack> downloading_;
