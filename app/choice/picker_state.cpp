@@ -33,6 +33,7 @@ PickerState::PickerState(PickerModel& model, std::function<void()> close, const 
         species_ = model_.packs().front().manifest().species;
     }
     refreshGrid();
+    loadPreviews();
 }
 
 PickerState::~PickerState() = default;
@@ -146,10 +147,12 @@ int PickerState::panelWidth() const {
 void PickerState::setSelection(std::optional<std::string> packID, std::optional<std::string> variantID,
                                std::optional<FurPalette> fur) {
     // A new selection restarts the preview, which clears a failure note.
-    if (packID != packID_ || variantID != variantID_ || fur != fur_) loadFailed_ = false;
+    const bool changed = packID != packID_ || variantID != variantID_ || fur != fur_;
+    if (changed) loadFailed_ = false;
     packID_ = std::move(packID);
     variantID_ = std::move(variantID);
     fur_ = std::move(fur);
+    if (changed) loadPreviews();
 }
 
 void PickerState::setSlot(Slot slot) {

@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QString>
 #include <QUrl>
+#include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
 #include "app/base/clock.hpp"
@@ -23,6 +24,7 @@
 #include "app/choice/download_card.hpp"
 #include "app/choice/photo_analyzer.hpp"
 #include "app/choice/photo_match.hpp"
+#include "app/choice/photo_previews.hpp"
 #include "app/choice/picker_model.hpp"
 #include "app/choice/window_size.hpp"
 
@@ -71,6 +73,10 @@ class PickerState : public QObject {
     Q_PROPERTY(bool hasFur READ hasFur NOTIFY changed)
     Q_PROPERTY(QColor primaryColor READ primaryColor WRITE setPrimaryColor NOTIFY changed)
     Q_PROPERTY(QColor secondaryColor READ secondaryColor WRITE setSecondaryColor NOTIFY changed)
+    Q_PROPERTY(QVariant plainPreview READ plainPreview NOTIFY previewsChanged)
+    Q_PROPERTY(QVariant recoloredPreview READ recoloredPreview NOTIFY previewsChanged)
+    Q_PROPERTY(double previewScale READ previewScale NOTIFY changed)
+    Q_PROPERTY(bool previewIsSmooth READ previewIsSmooth NOTIFY changed)
 
 public:
     enum class Slot { first, friend_ };
@@ -149,6 +155,17 @@ public:
     QColor furColor(FurComponent component) const;
     QColor primaryColor() const { return furColor(FurComponent::primary); }
     QColor secondaryColor() const { return furColor(FurComponent::secondary); }
+    // The selection's plain walk clip, built once per choice for the window's
+    // life, and its clip in the `fur` colours; either is none until built.
+    std::optional<SpriteAnimation> plainClip() const;
+    const std::optional<SpriteAnimation>& recoloredClip() const { return recolored_; }
+    // As SpriteAnimation values for the preview cells; the right cell shows the
+    // plain clip while there are no colours of its own.
+    QVariant plainPreview() const;
+    QVariant recoloredPreview() const;
+    double previewScale() const;
+    bool previewIsSmooth() const;
+    bool arePreviewsLoading() const { return previewsLoading_; }
 
     // ---- Actions ----
     void setSlot(Slot slot);
@@ -199,6 +216,7 @@ public:
 signals:
     void changed();
     void downloadCardChanged();
+    void previewsChanged();
 
 private:
     const std::optional<PickerModel::Character>& slotCharacter(Slot slot) const;
@@ -209,6 +227,9 @@ private:
     void endDownload();
     void refreshGrid();
     void finishPhotoImport(const PhotoOutcome& outcome);
+    // Restarts building the preview clips; called whenever the pack, variant
+    // or colours change, and once when the window opens.
+    void loadPreviews();
 
     PickerModel& model_;
     std::function<void()> close_;
@@ -226,6 +247,11 @@ private:
     PhotoAnalyzer analyzer_ = analyzePhotoInBackground;
     // Each import has its number; a result of any but the latest is dropped.
     int photoImports_ = 0;
+    std::map<std::string, SpriteAnimation> previews_;
+    std::optional<SpriteAnimation> recolored_;
+    // As with imports, only the latest build of the previews applies.
+    int previewRuns_ = 0;
+    bool previewsLoading_ = false;
     bool loadFailed_ = false;
     std::optional<std::string> hoveredID_;
     std::optional<Pack> downloading_;

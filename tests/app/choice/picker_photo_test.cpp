@@ -1,3 +1,5 @@
+#include <functional>
+
 #include <QDeadlineTimer>
 #include <QPromise>
 
@@ -281,6 +283,48 @@ TEST_F(PickerPhotoTest, ThePhotoSectionNeedsARecolourablePackAndTheFirstSlot) {
     EXPECT_FALSE(picker->showsPhotoSection());
 }
 
+// Work on the thread pool reports back through the event loop.
+bool waitFor(const std::function<bool()>& condition) {
+    QDeadlineTimer deadline(pelto::testing::reactionDeadline());
+    while (!condition() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    return condition();
+}
+
+TEST_F(PickerPhotoTest, PreviewCellsFitTheFrameInWholeStepsWhenEnlarged) {
+    EXPECT_DOUBLE_EQ(previewCellScale(40, 30), 2);
+    EXPECT_DOUBLE_EQ(previewCellScale(200, 150), 76.0 / 150);
+    EXPECT_DOUBLE_EQ(previewCellScale(130, 76), 1);
+    EXPECT_DOUBLE_EQ(previewCellScale(8, 8), 9);
+}
+
+TEST_F(PickerPhotoTest, ThePreviewsShowTheVariantPlainAndInTheChosenColours) {
+    model.packList = {recolourable("colours", 2)};
+    model.main = PickerModel::Character{model.packList[0], "v1", std::nullopt};
+    const auto picker = open();
+    ASSERT_TRUE(waitFor([&] { return !picker->arePreviewsLoading(); }));
+    const auto plain = picker->plainClip();
+    ASSERT_TRUE(plain.has_value());
+    EXPECT_FALSE(plain->frames.empty());
+    EXPECT_FALSE(picker->recoloredClip().has_value());
+    EXPECT_TRUE(picker->recoloredPreview().isValid()) << "the right cell shows the plain clip";
+    EXPECT_DOUBLE_EQ(picker->previewScale(), 9);
+
+    picker->setPrimaryColor(QColor(20, 200, 40));
+    ASSERT_TRUE(waitFor([&] { return !picker->arePreviewsLoading(); }));
+    ASSERT_TRUE(picker->recoloredClip().has_value());
+    EXPECT_NE(*picker->recoloredClip()->frames.front(), *plain->frames.front());
+
+    picker->restoreOriginalColors();
+    EXPECT_FALSE(picker->recoloredClip().has_value());
+
+    // Back on a choice seen before, its plain clip is there at once.
+    picker->selectChoiceID("colours/v2");
+    ASSERT_TRUE(waitFor([&] { return !picker->arePreviewsLoading(); }));
+    picker->selectChoiceID("colours/v1");
+    EXPECT_FALSE(picker->arePreviewsLoading());
+    EXPECT_TRUE(picker->plainClip().has_value());
+}
+
 TEST_F(PickerPhotoTest, TheRealAnalysisRunsInTheBackgroundAndFindsNoPetInALandscape) {
     model.packList = {recolourable("cats", 1)};
     pelto::testing::RgbaImage landscape(400, 300, {90, 150, 220, 255});
@@ -288,8 +332,7 @@ TEST_F(PickerPhotoTest, TheRealAnalysisRunsInTheBackgroundAndFindsNoPetInALandsc
     pelto::testing::writePng(dir / "landscape.png", landscape);
     const auto picker = open();
     picker->importPhoto(dir / "landscape.png");
-    QDeadlineTimer deadline(pelto::testing::reactionDeadline());
-    while (picker->isAnalyzingPhoto() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    ASSERT_TRUE(waitFor([&] { return !picker->isAnalyzingPhoto(); }));
     EXPECT_EQ(picker->photoStatus(), PhotoStatus::notAPet);
     EXPECT_EQ(model.signalsSent, photoAnalyzed("notAPet"));
 }
