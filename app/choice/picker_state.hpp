@@ -60,6 +60,7 @@ class PickerState : public QObject {
     Q_PROPERTY(QString name READ name WRITE setName NOTIFY changed)
     Q_PROPERTY(QString namePrompt READ namePrompt NOTIFY changed)
     Q_PROPERTY(bool loadFailed READ loadFailed NOTIFY changed)
+    Q_PROPERTY(QString loadFailedText READ loadFailedText CONSTANT)
     Q_PROPERTY(bool showsCancel READ showsCancel NOTIFY changed)
     Q_PROPERTY(bool showsRemoveFriend READ showsRemoveFriend NOTIFY changed)
     Q_PROPERTY(QString mainButtonTitle READ mainButtonTitle NOTIFY changed)
@@ -110,6 +111,7 @@ public:
     bool loadFailed() const { return loadFailed_; }
     // The variant name a photo match was based on.
     const std::string& matchedVariantName() const { return matchedVariantName_; }
+    QString loadFailedText() const { return kLoadFailedText; }
     const std::optional<Pack>& downloading() const { return downloading_; }
     DownloadCard* downloadCard() const { return card_; }
     CatGridModel* grid() { return &grid_; }

@@ -4,7 +4,7 @@
 #include <QVBoxLayout>
 
 #include "app/shell/app_model.hpp"
-#include "app/shell/character_picker_view.hpp"
+#include "app/shell/picker_page.hpp"
 
 namespace pelto::shell {
 
@@ -18,8 +18,13 @@ OnboardingView::OnboardingView(AppModel& model, std::function<void()> close, Onb
                                std::optional<std::string> pickerPhoto, QWidget* parent)
     : QWidget(parent), step_(step), pickerPhoto_(std::move(pickerPhoto)) {
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(24, 8, 24, 24);
-    layout->addWidget(headingLabel(tr("Welcome to Pelto"), 1.6, this));
+    layout->setContentsMargins(24, 36, 24, 24);
+    auto* heading = new QLabel(tr("Welcome to Pelto"), this);
+    QFont font = heading->font();
+    font.setBold(true);
+    font.setPointSizeF(font.pointSizeF() * 1.6);
+    heading->setFont(font);
+    layout->addWidget(heading);
 
     std::string keys;
     if (const auto* shortcut = model.visibilityShortcut()) {
@@ -31,9 +36,8 @@ OnboardingView::OnboardingView(AppModel& model, std::function<void()> close, Onb
     line->setWordWrap(true);
     layout->addWidget(line);
 
-    auto* picker = new CharacterPickerView(model, pickerPhoto_, std::move(close), this);
-    picker->embedInOnboarding();
-    layout->addWidget(picker);
+    picker_ = new PickerPage(model, std::move(close), this);
+    layout->addWidget(picker_);
 }
 
 }  // namespace pelto::shell

@@ -15,6 +15,8 @@ class AppModel;
 
 namespace pelto::shell {
 
+class PickerPage;
+
 // The welcome line, quoting the visibility shortcut's keys while it has some.
 QString welcomeLine(const std::string& shortcutKeys);
 
@@ -29,10 +31,12 @@ public:
                    std::optional<std::string> pickerPhoto, QWidget* parent = nullptr);
 
     OnboardingStep step() const { return step_; }
+    PickerPage& picker() const { return *picker_; }
 
 private:
     OnboardingStep step_;
     std::optional<std::string> pickerPhoto_;
+    PickerPage* picker_ = nullptr;
 };
 
 }  // namespace pelto::shell

@@ -5,7 +5,6 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QGuiApplication>
-#include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QStyle>
@@ -28,17 +27,15 @@ UtilityWindow::UtilityWindow(const QString& title, bool frameless) : frameless_(
     layout_->setContentsMargins(0, 0, 0, 0);
     layout_->setSpacing(0);
     if (frameless) {
-        auto* bar = new QHBoxLayout;
-        bar->setContentsMargins(8, 8, 8, 0);
-        auto* close = new QToolButton(this);
-        close->setObjectName(QStringLiteral("closeButton"));
-        close->setAutoRaise(true);
-        close->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
-        close->setToolTip(tr("Close"));
-        connect(close, &QToolButton::clicked, this, &QWidget::close);
-        bar->addWidget(close);
-        bar->addStretch();
-        layout_->addLayout(bar);
+        // The close button floats over the content's top-left corner, so the
+        // window is exactly as large as its content.
+        closeButton_ = new QToolButton(this);
+        closeButton_->setObjectName(QStringLiteral("closeButton"));
+        closeButton_->setAutoRaise(true);
+        closeButton_->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
+        closeButton_->setToolTip(tr("Close"));
+        closeButton_->move(8, 8);
+        connect(closeButton_, &QToolButton::clicked, this, &QWidget::close);
     }
 }
 
@@ -50,6 +47,7 @@ void UtilityWindow::setContent(QWidget* content) {
     delete content_;
     content_ = content;
     layout_->addWidget(content);
+    if (closeButton_) closeButton_->raise();
 
     const QSize wanted = sizeHint();
     QScreen* screen = QGuiApplication::screenAt(QCursor::pos());

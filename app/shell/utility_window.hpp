@@ -4,6 +4,7 @@
 #include <QString>
 #include <QWidget>
 
+class QToolButton;
 class QVBoxLayout;
 
 namespace pelto::shell {
@@ -38,6 +39,7 @@ protected:
 private:
     bool frameless_ = false;
     QVBoxLayout* layout_ = nullptr;
+    QToolButton* closeButton_ = nullptr;
     QPointer<QWidget> content_;
 };
 

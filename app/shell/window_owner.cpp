@@ -7,8 +7,8 @@
 #include "app/base/build_config.hpp"
 #include "app/shell/about_view.hpp"
 #include "app/shell/app_model.hpp"
-#include "app/shell/character_picker_view.hpp"
 #include "app/shell/onboarding_view.hpp"
+#include "app/shell/picker_page.hpp"
 #include "app/shell/settings_binding.hpp"
 #include "app/shell/settings_view.hpp"
 
@@ -67,10 +67,8 @@ WindowKind kindOf(UtilityWindowID id) {
             return {QStringLiteral("About Pelto"), false,
                     [](AppModel& model) { return new AboutView(aboutInputs(model.packs())); }};
         case UtilityWindowID::picker:
-            return {QStringLiteral("Choose a Character"), true, [](AppModel& model) {
-                        return new CharacterPickerView(model, model.settings().text("debugPhoto"),
-                                                       [&model] { model.closePicker(); });
-                    }};
+            return {QStringLiteral("Choose a Character"), true,
+                    [](AppModel& model) { return new PickerPage(model, [&model] { model.closePicker(); }); }};
         case UtilityWindowID::onboarding:
             return {QStringLiteral("Welcome to Pelto"), true, [](AppModel& model) {
                         // An unknown or missing step opens the window at its start.
@@ -103,8 +101,11 @@ void WindowOwner::open(UtilityWindowID id) {
     slot->raise();
     slot->activateWindow();
     if (isNew) {
-        // The window itself holds the focus, so a stray key changes no field.
-        slot->setFocus(Qt::OtherFocusReason);
+        // A view that binds its own keys takes them at once; otherwise the
+        // window itself holds the focus, so a stray key changes no field.
+        QWidget* content = slot->content();
+        QWidget* focus = content && content->focusPolicy() != Qt::NoFocus ? content : slot.get();
+        focus->setFocus(Qt::OtherFocusReason);
     }
 }
 

@@ -3,13 +3,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
-#include <QListWidget>
-#include <QPushButton>
 
 #include <fstream>
 
 #include "app/platform/log.hpp"
+#include "app/choice/picker_state.hpp"
 #include "app/shell/onboarding_view.hpp"
+#include "app/shell/picker_page.hpp"
 #include "tests/app/launch/launch_fixture.hpp"
 #include "tests/app/shell/event_wait.hpp"
 
@@ -91,15 +91,18 @@ TEST(UtilityWindows, AChoiceInOnboardingEndsIt) {
     fixture.model->launch();
     auto* window = fixture.window("onboarding");
     ASSERT_TRUE(window && window->isVisible());
-    QWidget* content = window->content();
+    auto* onboarding = qobject_cast<shell::OnboardingView*>(window->content());
+    ASSERT_TRUE(onboarding);
+    choice::PickerState& picker = onboarding->picker().state();
     // Onboarding chooses the first pet only.
-    EXPECT_FALSE(content->findChild<QWidget*>("slots")->isVisibleTo(content));
-    auto* list = content->findChild<QListWidget*>("choices");
-    const auto preview = list->findItems("Gold \u2014 Bengal (Download)", Qt::MatchExactly);
-    ASSERT_EQ(preview.size(), 1);
-    list->setCurrentItem(preview[0]);
-    content->findChild<QPushButton*>("confirm")->click();
-    ASSERT_TRUE(runEventsUntil([&] { return !window->isVisible(); }));
+    EXPECT_FALSE(picker.showsSlotBlock());
+    picker.selectChoiceID("realistic-cats-bengal/gold");
+    picker.confirmChoice();
+    ASSERT_NE(picker.downloadCard(), nullptr) << "the preview downloads first";
+    ASSERT_TRUE(runEventsUntil([&] {
+        fixture.stage.advance(0.1);
+        return !window->isVisible();
+    }));
     EXPECT_EQ(fixture.stored()["hasOnboarded"], true);
     EXPECT_EQ(fixture.stored()["packID"], "realistic-cats-bengal");
     EXPECT_TRUE(fixture.model->hasPet());

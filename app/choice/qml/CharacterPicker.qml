@@ -1,0 +1,391 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Templates as T
+import Pelto.Choice
+
+// The "Choose a Character" window's content: the photo of the choice on show
+// behind everything, the left panel with the slot or title, the species, the
+// grid and the name, the caption and buttons at the bottom right, and the
+// download card over all of it while a preview pack is installed. The rules
+// are the picker state's; this draws them and passes the user's acts on.
+//
+// Escape and Return are bound here, on the root, so they work before any click.
+Item {
+    id: root
+
+    required property PickerState picker
+    // The photo section below the grid, shown while the state offers it; none
+    // leaves the grid alone.
+    property Component photoSection: null
+    property bool reducesMotion: Motion.reduced
+    // Set once the window first shows; starts the entrances.
+    property bool hasAppeared: false
+
+    // A press on the background, for the host to move the window by.
+    signal backgroundPressed()
+
+    width: picker.windowWidth
+    height: picker.windowHeight
+    focus: true
+    Keys.onPressed: (event) => {
+        if (event.key === Qt.Key_Escape) {
+            event.accepted = root.picker.pressEscape()
+        } else if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
+            event.accepted = root.picker.pressReturn()
+        }
+    }
+    Component.onCompleted: Qt.callLater(() => root.hasAppeared = true)
+
+    PhotoBackdrop {
+        id: backdrop
+        objectName: "backdrop"
+        anchors.fill: parent
+        source: root.picker.backdropPath
+        leadingDarkness: 0.7
+    }
+    MouseArea {
+        anchors.fill: parent
+        onPressed: root.backgroundPressed()
+    }
+
+    // ---- The left panel ----
+    Entrance {
+        id: panelEntrance
+        x: 22
+        y: 32
+        width: root.picker.panelWidth
+        height: root.height - 32 - 20
+        isVisible: root.hasAppeared
+        order: 0
+        reducesMotion: root.reducesMotion
+
+        Item {
+            objectName: "panel"
+            width: panelEntrance.width
+            height: panelEntrance.height
+
+            GlassBackground {
+                anchors.fill: parent
+                radius: 22
+                behind: backdrop
+            }
+
+            Column {
+                id: top
+                x: 18
+                y: 18
+                width: parent.width - 36
+                spacing: 12
+
+                Column {
+                    objectName: "slotBlock"
+                    visible: root.picker.showsSlotBlock
+                    width: parent.width
+                    spacing: 6
+                    SegmentedPicker {
+                        objectName: "slotPicker"
+                        width: parent.width
+                        label: qsTr("Cat")
+                        segments: [qsTr("First Cat"), qsTr("Friend")]
+                        currentIndex: root.picker.slot
+                        onActivated: (index) => root.picker.slot = index
+                    }
+                    Text {
+                        objectName: "slotHint"
+                        width: parent.width
+                        text: root.picker.slotHint
+                        textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
+                        font.family: Kit.fontFamily
+                        font.pixelSize: 12
+                        color: KitPalette.secondary
+                    }
+                }
+                Text {
+                    objectName: "title"
+                    visible: !root.picker.showsSlotBlock
+                    width: parent.width
+                    text: qsTr("Choose your companion")
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    font.family: Kit.fontFamily
+                    font.pixelSize: 24
+                    font.weight: Font.Bold
+                    font.letterSpacing: -0.72
+                    color: KitPalette.primary
+                }
+                SegmentedPicker {
+                    objectName: "speciesPicker"
+                    visible: root.picker.showsSpeciesPicker
+                    width: parent.width
+                    label: qsTr("Species")
+                    segments: [qsTr("Cat"), qsTr("Dog")]
+                    currentIndex: root.picker.species
+                    onActivated: (index) => root.picker.species = index
+                }
+            }
+
+            // The choices: the grid and the photo section, scrolled only when
+            // they do not fit.
+            Flickable {
+                id: choices
+                objectName: "choices"
+                visible: root.picker.hasChoices
+                x: 18
+                y: top.y + top.height + 12
+                width: parent.width - 36
+                height: Math.max(0, bottom.y - 12 - y)
+                contentWidth: width
+                contentHeight: choiceColumn.height
+                clip: contentHeight > height
+                interactive: contentHeight > height
+                boundsBehavior: Flickable.StopAtBounds
+                ScrollBar.vertical: ScrollBar { policy: choices.interactive ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff }
+
+                Column {
+                    id: choiceColumn
+                    width: choices.width
+                    spacing: 12
+
+                    CatGrid {
+                        id: grid
+                        objectName: "grid"
+                        width: parent.width
+                        readonly property int rows: Math.ceil(root.picker.grid.count / Math.max(1, columns))
+                        height: rows * (cardHeight + rowSpacing)
+                        model: root.picker.grid
+                        columns: root.picker.columns
+                        selectedID: root.picker.selectedID
+                        disabledPackID: root.picker.disabledPackID
+                        isVisible: root.hasAppeared
+                        reducesMotion: root.reducesMotion
+                        onSelect: (choiceID) => root.picker.selectChoiceID(choiceID)
+                        onHoveredIDChanged: root.picker.hoveredID = hoveredID
+                    }
+                    Loader {
+                        objectName: "photoSection"
+                        width: parent.width
+                        active: root.picker.showsPhotoSection && root.photoSection !== null
+                        sourceComponent: root.photoSection
+                    }
+                }
+
+                // While scrolling, a newly selected card is brought to the middle.
+                Connections {
+                    target: root.picker
+                    function onChanged() { choices.centreSelection() }
+                }
+                property string centredID: root.picker.selectedID
+                function centreSelection() {
+                    if (root.picker.selectedID === centredID) return
+                    centredID = root.picker.selectedID
+                    if (!interactive || centredID === "") return
+                    const card = root.findByName(grid, "card:" + centredID)
+                    if (!card) return
+                    const middle = card.mapToItem(choiceColumn, 0, card.height / 2).y
+                    contentY = Math.max(0, Math.min(contentHeight - height, middle - height / 2))
+                }
+            }
+
+            Column {
+                objectName: "placeholder"
+                visible: !root.picker.hasChoices
+                anchors.centerIn: parent
+                width: parent.width - 36
+                spacing: 6
+                Symbol {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    width: 36
+                    height: 36
+                    name: "pawprint"
+                    color: KitPalette.secondary
+                }
+                Text {
+                    width: parent.width
+                    horizontalAlignment: Text.AlignHCenter
+                    text: qsTr("No Characters Yet")
+                    textFormat: Text.PlainText
+                    font.family: Kit.fontFamily
+                    font.pixelSize: 17
+                    font.weight: Font.Bold
+                    color: KitPalette.primary
+                }
+                Text {
+                    width: parent.width
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    text: root.picker.placeholderText
+                    textFormat: Text.PlainText
+                    font.family: Kit.fontFamily
+                    font.pixelSize: 13
+                    color: KitPalette.secondary
+                }
+            }
+
+            Column {
+                id: bottom
+                x: 18
+                width: parent.width - 36
+                anchors.bottom: parent.bottom
+                anchors.bottomMargin: 18
+                spacing: 12
+
+                T.TextField {
+                    id: nameField
+                    objectName: "name"
+                    width: parent.width
+                    implicitHeight: 28
+                    leftPadding: 8
+                    rightPadding: 8
+                    verticalAlignment: TextInput.AlignVCenter
+                    placeholderText: root.picker.namePrompt
+                    placeholderTextColor: KitPalette.secondary
+                    text: root.picker.name
+                    onTextEdited: root.picker.name = text
+                    selectByMouse: true
+                    font.family: Kit.fontFamily
+                    font.pixelSize: 13
+                    color: KitPalette.primary
+                    selectionColor: KitPalette.accent
+                    Accessible.name: qsTr("Name")
+                    background: Rectangle {
+                        radius: 6
+                        color: KitPalette.dark ? Qt.rgba(0, 0, 0, 0.25) : Qt.rgba(1, 1, 1, 0.7)
+                        border.color: nameField.activeFocus ? KitPalette.accent : KitPalette.hairline
+                        border.width: nameField.activeFocus ? 2 : 1
+                        // The template draws no prompt of its own.
+                        Text {
+                            objectName: "namePrompt"
+                            x: nameField.leftPadding
+                            width: parent.width - nameField.leftPadding - nameField.rightPadding
+                            height: parent.height
+                            verticalAlignment: Text.AlignVCenter
+                            visible: nameField.length === 0 && nameField.preeditText === ""
+                            text: nameField.placeholderText
+                            textFormat: Text.PlainText
+                            elide: Text.ElideRight
+                            font: nameField.font
+                            color: nameField.placeholderTextColor
+                        }
+                    }
+                }
+                Row {
+                    objectName: "loadFailure"
+                    visible: root.picker.loadFailed
+                    width: parent.width
+                    spacing: 6
+                    Symbol {
+                        width: 14
+                        height: 14
+                        name: "exclamationmark.triangle"
+                        color: KitPalette.secondary
+                    }
+                    Text {
+                        width: parent.width - 20
+                        text: root.picker.loadFailedText
+                        textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
+                        font.family: Kit.fontFamily
+                        font.pixelSize: 12
+                        color: KitPalette.secondary
+                    }
+                }
+            }
+        }
+    }
+
+    // ---- The right column: the caption and the buttons, at the bottom ----
+    Column {
+        id: trailing
+        anchors.right: parent.right
+        anchors.rightMargin: 22
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 20
+        width: Math.max(caption.width, buttons.width)
+        spacing: 12
+
+        PhotoCaption {
+            id: caption
+            objectName: "caption"
+            anchors.right: parent.right
+            captionID: root.picker.shownChoiceID
+            title: root.picker.captionTitle
+            detail: root.picker.choiceSubtitle
+            behind: backdrop
+        }
+        Row {
+            id: buttons
+            objectName: "buttons"
+            anchors.horizontalCenter: parent.horizontalCenter
+            spacing: 10
+            QuietButtonStyle {
+                objectName: "cancel"
+                visible: root.picker.showsCancel
+                text: qsTr("Cancel")
+                behind: backdrop
+                onClicked: root.picker.cancel()
+            }
+            QuietButtonStyle {
+                objectName: "removeFriend"
+                visible: root.picker.showsRemoveFriend
+                destructive: true
+                text: qsTr("Remove Friend")
+                behind: backdrop
+                onClicked: root.picker.removeFriend()
+            }
+            PillButtonStyle {
+                objectName: "confirm"
+                text: root.picker.mainButtonTitle
+                enabled: root.picker.canConfirm
+                onClicked: root.picker.confirmChoice()
+            }
+        }
+    }
+
+    // ---- The download card, faded in and out over everything ----
+    Loader {
+        id: cardLayer
+        objectName: "cardLayer"
+        anchors.fill: parent
+        active: false
+        property DownloadCard card: null
+        property bool shown: false
+        opacity: shown ? 1 : 0
+        visible: opacity > 0
+        Behavior on opacity { NumberAnimation { duration: 300; easing.type: Easing.Bezier; easing.bezierCurve: Kit.curve } }
+        onOpacityChanged: if (opacity === 0 && !shown) active = false
+        sourceComponent: DownloadCardView {
+            objectName: "downloadCard"
+            card: cardLayer.card
+            behind: backdrop
+            reducesMotion: root.reducesMotion
+        }
+        function follow() {
+            const card = root.picker.downloadCard
+            if (card) {
+                // A new card starts afresh, even while the last one fades out.
+                active = false
+                cardLayer.card = card
+                active = true
+                shown = true
+            } else {
+                shown = false
+            }
+        }
+        Connections {
+            target: root.picker
+            function onDownloadCardChanged() { cardLayer.follow() }
+        }
+        Component.onCompleted: follow()
+    }
+
+    // Depth-first search of the drawn items, which views parent only visually.
+    function findByName(item, name) {
+        if (item.objectName === name) return item
+        for (let i = 0; i < item.children.length; ++i) {
+            const found = findByName(item.children[i], name)
+            if (found) return found
+        }
+        return null
+    }
+}

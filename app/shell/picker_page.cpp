@@ -1,0 +1,66 @@
+#include "app/shell/picker_page.hpp"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWidget>
+#include <QVBoxLayout>
+#include <QWindow>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include "app/choice/picker_state.hpp"
+#include "app/platform/log.hpp"
+#include "app/shell/app_model.hpp"
+
+Q_IMPORT_QML_PLUGIN(Pelto_ChoicePlugin)
+
+namespace pelto::shell {
+
+PickerPage::PickerPage(AppModel& model, std::function<void()> close, QWidget* parent)
+    : QWidget(parent), binding_(model), state_(std::make_unique<choice::PickerState>(binding_, std::move(close), model.clock())) {
+    for (const auto signal : {&AppModel::packsChanged, &AppModel::characterChanged, &AppModel::companionChanged,
+                              &AppModel::hasPetChanged, &AppModel::petNameChanged, &AppModel::companionNameChanged}) {
+        connect(&model, signal, state_.get(), &choice::PickerState::modelChanged);
+    }
+
+    view_ = new QQuickWidget(this);
+    view_->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    view_->setResizeMode(QQuickWidget::SizeRootObjectToView);
+    view_->setFixedSize(state_->windowWidth(), state_->windowHeight());
+
+    const QUrl source(QStringLiteral("qrc:/qt/qml/Pelto/Choice/CharacterPicker.qml"));
+    auto* component = new QQmlComponent(view_->engine(), source, view_);
+    QObject* root = component->createWithInitialProperties({{QStringLiteral("picker"), QVariant::fromValue(state_.get())}});
+    if (!root) {
+        appLogger().error("The picker's view could not be built: " + component->errorString().toStdString());
+    } else {
+        // Without a source: a source would have the widget build the root
+        // again, without the state, once it is shown.
+        view_->setContent(QUrl(), component, root);
+        connect(root, SIGNAL(backgroundPressed()), this, SLOT(startWindowMove()));
+    }
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(view_);
+    // The window's keys reach the view's root from the start.
+    setFocusPolicy(Qt::StrongFocus);
+    setFocusProxy(view_);
+
+    // A saved character waiting for its download, or a diagnostic download,
+    // starts as the window opens.
+    state_->resumePendingChoice();
+}
+
+PickerPage::~PickerPage() {
+    // The view reads the state, and the state the binding: they go in that order.
+    delete view_;
+    view_ = nullptr;
+    state_.reset();
+}
+
+void PickerPage::startWindowMove() {
+    if (auto* handle = window()->windowHandle()) handle->startSystemMove();
+}
+
+}  // namespace pelto::shell

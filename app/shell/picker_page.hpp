@@ -1,0 +1,47 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include <QWidget>
+
+#include "app/shell/picker_model_binding.hpp"
+
+class QQuickWidget;
+
+namespace pelto {
+class AppModel;
+}
+
+namespace pelto::choice {
+class PickerState;
+}
+
+namespace pelto::shell {
+
+// The content of the "Choose a Character" window: the picker's Qt Quick view
+// over its state, which reads and changes the model through a binding. It
+// follows the model's packs and characters, takes the keyboard as soon as the
+// window shows, and moves the frameless window when its background is dragged.
+class PickerPage : public QWidget {
+    Q_OBJECT
+
+public:
+    // `close` closes the window. The model outlives the page.
+    PickerPage(AppModel& model, std::function<void()> close, QWidget* parent = nullptr);
+    ~PickerPage() override;
+
+    choice::PickerState& state() { return *state_; }
+    QQuickWidget* view() const { return view_; }
+
+private slots:
+    void startWindowMove();
+
+private:
+
+    PickerModelBinding binding_;
+    std::unique_ptr<choice::PickerState> state_;
+    QQuickWidget* view_ = nullptr;
+};
+
+}  // namespace pelto::shell

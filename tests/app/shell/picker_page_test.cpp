@@ -1,0 +1,248 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include <QQuickItem>
+#include <QQuickWidget>
+#include <QTest>
+#include <QUrl>
+
+#include "app/choice/picker_state.hpp"
+#include "app/shell/picker_page.hpp"
+#include "tests/app/shell/event_wait.hpp"
+#include "tests/app/shell/stage_model_fixture.hpp"
+#include "tests/app/support/virtual_time.hpp"
+
+namespace pelto {
+namespace {
+
+using choice::DownloadCard;
+using choice::PickerState;
+using testing::StageModelFixture;
+using Slot = PickerState::Slot;
+
+const std::string kGreyCat = R"({"packID": "realistic-cats", "variantID": "grey"})";
+const QString kBengal = "realistic-cats-bengal/gold";
+
+std::vector<Pack> packsWithPreview() {
+    auto packs = StageModelFixture::bundledPacks();
+    packs.push_back(Pack::load(std::filesystem::path(PELTO_SHARE_DIR) / "Previews" / "realistic-cats-bengal", true));
+    return packs;
+}
+
+// The bundled pack server, unless the overlay names another.
+SettingsStore::Overlay withPackServer(SettingsStore::Overlay overlay) {
+    const auto tree = std::filesystem::path(PELTO_SHARE_DIR) / "pack-server";
+    overlay.emplace("debugPacksURL", QUrl::fromLocalFile(QString::fromStdString(tree.string())).toString().toStdString());
+    return overlay;
+}
+
+// The picker's page over a model whose catalogue also holds the bengal
+// preview; the saved character's pets run when asked.
+struct Picker {
+    explicit Picker(const std::string& json = kGreyCat, bool petsRun = true, SettingsStore::Overlay overlay = {})
+        : model(json, withPackServer(std::move(overlay)), packsWithPreview()) {
+        if (petsRun && model->character()) model->startPet(*model->character());
+    }
+
+    shell::PickerPage& page() {
+        if (!shown) {
+            shown = std::make_unique<shell::PickerPage>(*model, [this] { ++closes; });
+            shown->show();
+            shown->activateWindow();
+            shown->setFocus();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(shown.get()));
+        }
+        return *shown;
+    }
+    PickerState& state() { return page().state(); }
+    QQuickItem* item(const char* name) {
+        QQuickItem* root = page().view()->rootObject();
+        return root ? root->findChild<QQuickItem*>(name) : nullptr;
+    }
+    void key(Qt::Key key) {
+        QQuickItem* root = page().view()->rootObject();
+        EXPECT_TRUE(root && root->hasActiveFocus()) << "the view's root holds the keys";
+        QTest::keyClick(page().view(), key);
+    }
+    std::string characterID() const {
+        return model.model->character() ? model.model->character()->pack.id() + "/" + model.model->character()->variant
+                                        : "";
+    }
+    // Lets virtual time pass, and the install's answers arrive, until `done`.
+    bool runUntil(const std::function<bool()>& done) {
+        return testing::runEventsUntil([&] {
+            testing::advanceTogether(model.clock, model.scheduler, 0.1);
+            return done();
+        });
+    }
+
+    StageModelFixture model;
+    int closes = 0;
+    std::unique_ptr<shell::PickerPage> shown;
+};
+
+TEST(PickerPage, DrawsTheStateAtTheWindowsSizeWithTheKeysBoundBeforeAnyClick) {
+    Picker picker;
+    ASSERT_NE(picker.page().view()->rootObject(), nullptr) << "the view was built";
+    EXPECT_EQ(picker.page().view()->size(), QSize(picker.state().windowWidth(), picker.state().windowHeight()));
+    EXPECT_EQ(picker.state().selectedIDText(), "realistic-cats/grey");
+    ASSERT_TRUE(picker.item("confirm"));
+    EXPECT_EQ(picker.item("confirm")->property("text").toString(), "Use");
+    EXPECT_TRUE(picker.item("cancel")->isVisible());
+    EXPECT_TRUE(picker.item("slotBlock")->isVisible());
+    EXPECT_FALSE(picker.item("title")->isVisible());
+
+    picker.state().selectChoiceID("realistic-cats-siamese/seal");
+    picker.key(Qt::Key_Return);
+    EXPECT_EQ(picker.characterID(), "realistic-cats-siamese/seal");
+    EXPECT_EQ(picker.closes, 1);
+
+    Picker escaped;
+    escaped.key(Qt::Key_Escape);
+    EXPECT_EQ(escaped.closes, 1);
+    EXPECT_EQ(escaped.characterID(), "realistic-cats/grey");
+
+    // Before any pet, nothing cancels and the title asks for a companion.
+    Picker first("", false);
+    EXPECT_FALSE(first.item("cancel")->isVisible());
+    EXPECT_TRUE(first.item("title")->isVisible());
+    first.key(Qt::Key_Escape);
+    EXPECT_EQ(first.closes, 0);
+}
+
+TEST(PickerPage, ConfirmingChoosesForTheSlotShownThroughTheModel) {
+    const struct {
+        Slot slot;
+        QString choice;
+        std::string character;
+        std::vector<std::string> friends;
+    } cases[] = {
+        {Slot::first, "realistic-cats-siamese/seal", "realistic-cats-siamese/seal", {}},
+        {Slot::friend_, "realistic-cats-tuxedo/classic", "realistic-cats/grey", {"realistic-cats-tuxedo/classic"}},
+        // The model refuses a friend of the first cat's own pack.
+        {Slot::friend_, "realistic-cats/grey", "realistic-cats/grey", {}},
+    };
+    for (const auto& row : cases) {
+        Picker picker;
+        picker.state().setSlot(row.slot);
+        picker.state().selectChoiceID(row.choice);
+        picker.state().confirmChoice();
+        EXPECT_EQ(picker.closes, row.friends.empty() && row.slot == Slot::friend_ ? 0 : 1) << row.choice.toStdString();
+        EXPECT_EQ(picker.characterID(), row.character);
+        EXPECT_EQ(picker.model.script.companionsAdded, row.friends);
+        EXPECT_EQ(picker.model->companion().has_value(), !row.friends.empty());
+    }
+}
+
+TEST(PickerPage, AChoiceThatCannotLoadStaysOpenWithTheNote) {
+    Picker picker;
+    picker.model.script.changesFail = true;
+    picker.state().selectChoiceID("realistic-cats-tuxedo/classic");
+    picker.state().confirmChoice();
+    EXPECT_EQ(picker.closes, 0);
+    EXPECT_TRUE(picker.item("loadFailure")->isVisible());
+    EXPECT_EQ(picker.characterID(), "realistic-cats/grey");
+    EXPECT_TRUE(picker.state().canConfirm());
+}
+
+TEST(PickerPage, RemoveFriendClearsTheStageWhenItRunsThenForgetsTheFriend) {
+    const std::string withFriend = R"({"packID": "realistic-cats", "variantID": "grey", "companionName": "Tux",
+        "companionPackID": "realistic-cats-tuxedo", "companionVariantID": "classic"})";
+    for (const bool petsRun : {true, false}) {
+        Picker picker(withFriend, petsRun);
+        ASSERT_TRUE(picker.model->companion());
+        if (petsRun) {
+            picker.state().setSlot(Slot::friend_);
+            EXPECT_TRUE(picker.item("removeFriend")->isVisible());
+            EXPECT_EQ(picker.item("confirm")->property("text").toString(), "Change Friend");
+            EXPECT_EQ(picker.state().selectedIDText(), "realistic-cats-tuxedo/classic");
+        }
+        picker.state().removeFriend();
+        EXPECT_EQ(picker.model.script.companionRemovals, petsRun ? 1 : 0);
+        EXPECT_FALSE(picker.model->companion());
+        const auto stored = picker.model.storedSettings();
+        EXPECT_FALSE(stored.contains("companionPackID"));
+        EXPECT_EQ(stored["companionName"], "");
+        EXPECT_EQ(picker.closes, 1);
+    }
+}
+
+TEST(PickerPage, APreviewIsDownloadedBehindTheCardThenChosenWithoutASecondClick) {
+    for (const Slot slot : {Slot::first, Slot::friend_}) {
+        Picker picker;
+        picker.state().setSlot(slot);
+        picker.state().selectChoiceID(kBengal);
+        picker.state().confirmChoice();
+        ASSERT_NE(picker.state().downloadCard(), nullptr);
+        ASSERT_TRUE(picker.runUntil([&] { return picker.item("downloadCard") != nullptr; })) << "the card is drawn";
+        ASSERT_TRUE(picker.runUntil([&] { return picker.closes == 1; }));
+        EXPECT_EQ(picker.state().downloadCard(), nullptr);
+        const auto& packs = picker.model->packs();
+        EXPECT_TRUE(std::any_of(packs.begin(), packs.end(), [](const Pack& pack) {
+            return pack.id() == "realistic-cats-bengal" && !pack.isPreview();
+        }));
+        if (slot == Slot::first) {
+            EXPECT_EQ(picker.characterID(), kBengal.toStdString());
+        } else {
+            EXPECT_EQ(picker.model.script.companionsAdded, std::vector<std::string>{kBengal.toStdString()});
+        }
+    }
+}
+
+TEST(PickerPage, WithoutAPackServerTheCardFailsAndEscapeTakesItAwayThenClosesTheWindow) {
+    Picker picker(kGreyCat, true, {{"debugPacksURL", ""}});
+    picker.state().selectChoiceID(kBengal);
+    picker.state().confirmChoice();
+    ASSERT_TRUE(picker.runUntil([&] {
+        const DownloadCard* card = picker.state().downloadCard();
+        return card && card->phase() == DownloadCard::Phase::failed;
+    }));
+    EXPECT_EQ(picker.state().downloadCard()->statusText(),
+              "Bengal couldn't come over. Check your internet connection and try again.");
+    picker.key(Qt::Key_Return);  // Try Again, which fails the same way
+    EXPECT_EQ(picker.state().downloadCard()->attempt(), 1);
+    picker.key(Qt::Key_Escape);
+    testing::deliverPostedEvents();
+    EXPECT_EQ(picker.state().downloadCard(), nullptr);
+    EXPECT_EQ(picker.closes, 0);
+    EXPECT_EQ(picker.state().selectedIDText(), kBengal) << "the selection stays";
+    picker.key(Qt::Key_Escape);
+    EXPECT_EQ(picker.closes, 1);
+    EXPECT_EQ(picker.characterID(), "realistic-cats/grey");
+}
+
+TEST(PickerPage, OpeningResumesAPendingRestoreElseTheDownloadOptionOnce) {
+    const std::string bengalSaved = R"({"hasOnboarded": true, "packID": "realistic-cats-bengal", "variantID": "gold"})";
+    const struct {
+        const char* name;
+        std::string settings;
+        SettingsStore::Overlay overlay;
+        std::string chosen;
+    } cases[] = {
+        {"a pending restore", bengalSaved, {}, "realistic-cats-bengal/gold"},
+        {"the restore before the option", bengalSaved, {{"debugDownload", "realistic-cats-siamese"}},
+         "realistic-cats-bengal/gold"},
+        {"the option's first choice", "", {{"debugDownload", "realistic-cats-siamese"}}, "realistic-cats-siamese/seal"},
+        {"an option naming no pack", "", {{"debugDownload", "nope"}}, ""},
+    };
+    for (const auto& row : cases) {
+        Picker picker(row.settings, false, row.overlay);
+        picker.page();
+        if (!row.chosen.empty()) {
+            ASSERT_TRUE(picker.runUntil([&] { return picker.closes == 1; })) << row.name;
+        }
+        EXPECT_EQ(picker.characterID(), row.chosen) << row.name;
+        EXPECT_EQ(picker.closes, row.chosen.empty() ? 0 : 1) << row.name;
+        EXPECT_FALSE(picker.model->restoring()) << row.name;
+        // A second picker resumes nothing the first one took.
+        if (!row.settings.empty()) {
+            shell::PickerPage again(*picker.model, [] {});
+            EXPECT_EQ(again.state().downloadCard(), nullptr) << row.name;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace pelto
