@@ -30,15 +30,6 @@
 
 Q_IMPORT_QML_PLUGIN(Pelto_ChoicePlugin)
 
-// The OpenGL driver keeps a few small allocations until the process ends and
-// unloads itself before the leak check runs, so the check could not even name
-// it. Keeping libraries loaded lets it name the driver, and these lines pass
-// over what the driver and fontconfig keep.
-extern "C" int dlclose(void*) { return 0; }
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\nleak:_dri.so\nleak:libLLVM\nleak:libGLX_mesa.so\nleak:libglapi.so\n";
-}
-
 namespace {
 
 using namespace pelto;
