@@ -201,6 +201,16 @@ TEST(PickerPage, WithoutAPackServerTheCardFailsAndEscapeTakesItAwayThenClosesThe
     }));
     EXPECT_EQ(picker.state().downloadCard()->statusText(),
               "Bengal couldn't come over. Check your internet connection and try again.");
+    // The drawn card offers both ways out and names the pack.
+    QQuickItem* card = picker.item("downloadCard");
+    ASSERT_TRUE(card);
+    const auto shows = [&](const char* name) {
+        const auto* found = card->findChild<QQuickItem*>(name);
+        return found && found->isVisible();
+    };
+    ASSERT_TRUE(picker.runUntil([&] { return shows("tryAgain"); }));
+    EXPECT_TRUE(shows("cancel"));
+    EXPECT_EQ(card->findChild<QQuickItem*>("packName")->property("text").toString(), "Bengal");
     picker.key(Qt::Key_Return);  // Try Again, which fails the same way
     EXPECT_EQ(picker.state().downloadCard()->attempt(), 1);
     picker.key(Qt::Key_Escape);
