@@ -157,51 +157,61 @@ Item {
             anchors.bottom: parent.bottom
             anchors.margins: 26
 
-            Column {
-                id: heading
+            // What does not fit above the status line is cut off rather
+            // than drawn over it.
+            Item {
+                anchors.top: parent.top
+                anchors.bottom: footer.top
+                anchors.bottomMargin: 12
                 width: parent.width
+                clip: true
 
-                Eyebrow {
-                    objectName: "eyebrow"
-                    width: parent.width
-                    text: view.eyebrow
-                }
-                Item { width: 1; height: 8 }
-                Text {
-                    objectName: "packName"
-                    width: parent.width
-                    text: view.packName
-                    textFormat: Text.PlainText
-                    wrapMode: Text.Wrap
-                    font.family: Kit.fontFamily
-                    font.pixelSize: 28
-                    font.weight: Font.Bold
-                    font.letterSpacing: -0.84
-                    color: KitPalette.primary
-                }
-                Item { width: 1; height: 4; visible: view.tagline !== "" }
-                Text {
-                    objectName: "tagline"
-                    width: parent.width
-                    visible: view.tagline !== ""
-                    text: view.tagline
-                    textFormat: Text.PlainText
-                    wrapMode: Text.Wrap
-                    font.family: Kit.fontFamily
-                    font.pixelSize: 14
-                    color: KitPalette.secondary
-                }
-                Item { width: 1; height: 18 }
                 Column {
-                    objectName: "facts"
+                    id: heading
                     width: parent.width
-                    spacing: 10
-                    Repeater {
-                        model: factList
-                        delegate: FactRow {
-                            required property string fact
-                            width: parent.width
-                            text: fact
+
+                    Eyebrow {
+                        objectName: "eyebrow"
+                        width: parent.width
+                        text: view.eyebrow
+                    }
+                    Item { width: 1; height: 8 }
+                    Text {
+                        objectName: "packName"
+                        width: parent.width
+                        text: view.packName
+                        textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
+                        font.family: Kit.fontFamily
+                        font.pixelSize: 28
+                        font.weight: Font.Bold
+                        font.letterSpacing: -0.84
+                        color: KitPalette.primary
+                    }
+                    Item { width: 1; height: 4; visible: view.tagline !== "" }
+                    Text {
+                        objectName: "tagline"
+                        width: parent.width
+                        visible: view.tagline !== ""
+                        text: view.tagline
+                        textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
+                        font.family: Kit.fontFamily
+                        font.pixelSize: 14
+                        color: KitPalette.secondary
+                    }
+                    Item { width: 1; height: 18 }
+                    Column {
+                        objectName: "facts"
+                        width: parent.width
+                        spacing: 10
+                        Repeater {
+                            model: factList
+                            delegate: FactRow {
+                                required property string fact
+                                width: parent.width
+                                text: fact
+                            }
                         }
                     }
                 }
