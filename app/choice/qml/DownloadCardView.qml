@@ -208,6 +208,7 @@ Item {
                         Repeater {
                             model: factList
                             delegate: FactRow {
+                                objectName: "fact"
                                 required property string fact
                                 width: parent.width
                                 text: fact

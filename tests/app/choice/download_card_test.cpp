@@ -8,6 +8,7 @@
 #include <QLocale>
 #include <gtest/gtest.h>
 
+#include "tests/app/choice/scripted_installer.hpp"
 #include "tests/app/support/virtual_time.hpp"
 #include "tests/support/pack_fixture.hpp"
 #include "tests/support/temp_dir.hpp"
@@ -17,32 +18,7 @@ namespace {
 
 using pelto::testing::advanceTogether;
 using Phase = DownloadCard::Phase;
-
-// An installer the test answers by hand; `answerAtOnce` answers inside the call
-// as the model does for an installed pack or without a server.
-class ScriptedInstaller : public PackInstallSource {
-public:
-    struct Call {
-        Ticket ticket;
-        Progress progress;
-        Completion completion;
-    };
-
-    Ticket installPack(const Pack& pack, Progress progress, Completion completion) override {
-        const Ticket ticket = nextTicket++;
-        if (answerAtOnce) {
-            completion(*answerAtOnce ? std::optional<Pack>(pack) : std::nullopt);
-        }
-        calls.push_back({ticket, std::move(progress), std::move(completion)});
-        return ticket;
-    }
-    void cancelInstall(Ticket ticket) override { cancelled.push_back(ticket); }
-
-    std::optional<bool> answerAtOnce;
-    std::vector<Call> calls;
-    std::vector<Ticket> cancelled;
-    Ticket nextTicket = 7;
-};
+using pelto::testing::ScriptedInstaller;
 
 class DownloadCardTest : public ::testing::Test {
 protected:
