@@ -4,8 +4,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 #include <utility>
 
@@ -14,6 +12,8 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include "app/base/settings_file.hpp"
+#include "app/base/settings_parsing.hpp"
 #include "app/platform/log.hpp"
 
 namespace pelto {
@@ -105,20 +105,16 @@ SettingsStore::SettingsStore(fs::path file, Overlay overlay) : file_(std::move(f
 }
 
 void SettingsStore::load() {
-    std::ifstream in(file_, std::ios::binary);
-    if (!in) {
-        std::error_code error;
-        if (!fs::exists(file_, error)) return;  // the first run: nothing stored yet
-    }
-    std::ostringstream content;
-    content << in.rdbuf();
-    json parsed = json::parse(content.str(), nullptr, false);
-    if (in.bad() || !parsed.is_object()) {
+    const SettingsFileRead read = readSettingsFile(file_);
+    if (read.kind == SettingsFileRead::Kind::missing) return;  // the first run: nothing stored yet
+    std::optional<json> parsed;
+    if (read.kind == SettingsFileRead::Kind::read) parsed = parseSettingsText(read.bytes);
+    if (!parsed) {
         corrupt_ = true;
         appLogger().error("Berkas pengaturan rusak, memakai nilai bawaan: " + file_.string());
         return;
     }
-    values_ = std::move(parsed);
+    values_ = std::move(*parsed);
 }
 
 const json* SettingsStore::stored(std::string_view key) const {
@@ -182,15 +178,16 @@ void SettingsStore::remove(std::string_view key) {
 }
 
 bool SettingsStore::moveCorruptFileAside() {
-    fs::path aside = file_;
-    aside += ".corrupt";
-    std::error_code error;
-    fs::rename(file_, aside, error);  // replaces an older one
-    std::error_code ignored;
-    if (error && fs::exists(file_, ignored)) {
-        appLogger().error("Berkas pengaturan rusak tidak dapat disisihkan: " + file_.string() + ": " +
-                          error.message());
-        return false;
+    try {
+        moveCorruptCopyAside(file_);
+    } catch (const fs::filesystem_error& error) {
+        // Gone already (removed by hand, say): nothing is left to keep.
+        std::error_code ignored;
+        if (fs::exists(fs::symlink_status(file_, ignored))) {
+            appLogger().error("Berkas pengaturan rusak tidak dapat disisihkan: " + file_.string() + ": " +
+                              error.code().message());
+            return false;
+        }
     }
     corrupt_ = false;
     return true;

@@ -33,9 +33,10 @@ std::optional<double> parseSettingNumber(std::string_view text);
 // - text: a JSON text, or a number written as text.
 // - value: the JSON as stored (dictionaries, data); a command-line value is a text.
 //
-// A file that is not a JSON object gives defaults and one log line. Just before
-// the first write it is moved aside to <file>.corrupt, so nothing is lost. A
-// write that fails is logged and the value stays in memory.
+// A file that is not a JSON object (or is refused by parseSettingsText, or is
+// no regular file) gives defaults and one log line. Just before the first
+// write it is moved aside under a name of its own (moveCorruptCopyAside), so
+// nothing is lost. A write that fails is logged and the value stays in memory.
 class SettingsStore {
 public:
     using Overlay = std::map<std::string, std::string, std::less<>>;

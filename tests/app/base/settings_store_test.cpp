@@ -1,6 +1,8 @@
 #include "app/base/settings_store.hpp"
 
+#include <algorithm>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include <sys/stat.h>
@@ -8,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/base/settings_file.hpp"
+#include "app/base/settings_parsing.hpp"
 #include "app/platform/log.hpp"
 #include "tests/support/temp_dir.hpp"
 
@@ -174,7 +178,6 @@ TEST(SettingsStore, ACorruptFileGivesDefaultsAndIsMovedAsideOnlyAtTheFirstWrite)
         const fs::path file = folder / "settings.json";
         const fs::path aside = folder / "settings.json.corrupt";
         writeFile(file, corrupt);
-        writeFile(aside, "an older corrupt file");
 
         LogCapture log;
         SettingsStore store(file);
@@ -190,6 +193,79 @@ TEST(SettingsStore, ACorruptFileGivesDefaultsAndIsMovedAsideOnlyAtTheFirstWrite)
         EXPECT_EQ(contents(aside), corrupt);
         EXPECT_EQ(log.lines().size(), 1u);
     }
+}
+
+// A file the store must not trust: what to put where the settings belong.
+struct HostileFile {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+};
+
+std::string nested(int depth) { return R"({"dailyTally": )" + std::string(depth, '[') + std::string(depth, ']') + "}"; }
+
+TEST(SettingsStore, HostileFilesAreRefusedKeptAsideAndDefaultsServe) {
+    const std::vector<HostileFile> cases = {
+        {"nesting 10,000 deep", [](const fs::path& file) { writeFile(file, nested(10'000)); }},
+        {"nesting just past the limit", [](const fs::path& file) { writeFile(file, nested(kMaxSettingsDepth)); }},
+        {"text after a NUL", [](const fs::path& file) { writeFile(file, std::string(R"({"petName": "Kiki"})") + '\0' + "hidden"); }},
+        {"a FIFO", [](const fs::path& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }},
+        {"a link to /dev/zero", [](const fs::path& file) { fs::create_symlink("/dev/zero", file); }},
+        {"a folder", [](const fs::path& file) { fs::create_directory(file); }},
+        {"2 MiB of valid JSON", [](const fs::path& file) {
+             writeFile(file, R"({"petName": ")" + std::string(2 << 20, 'a') + "\"}");
+         }},
+    };
+    for (const HostileFile& hostile : cases) {
+        SCOPED_TRACE(hostile.name);
+        testing::TempDir folder;
+        const fs::path file = folder / "settings.json";
+        hostile.make(file);
+        const auto original = fs::symlink_status(file).type();
+        const std::string bytes = original == fs::file_type::regular ? contents(file) : std::string();
+
+        LogCapture log;
+        SettingsStore store(file);
+        EXPECT_FALSE(store.contains("petName"));
+        EXPECT_EQ(log.lines().size(), 1u);
+
+        store.set("speed", 1.5);
+        const fs::path aside = folder / "settings.json.corrupt";
+        ASSERT_EQ(fs::symlink_status(aside).type(), original) << "the original is kept as it was";
+        if (original == fs::file_type::regular) {
+            EXPECT_EQ(contents(aside), bytes);
+        }
+        EXPECT_EQ(json::parse(contents(file)), json::parse(R"({"speed": 1.5})"));
+    }
+}
+
+TEST(SettingsStore, NestingUpToTheLimitIsRead) {
+    testing::TempDir folder;
+    const fs::path file = folder / "settings.json";
+    writeFile(file, nested(kMaxSettingsDepth - 1));
+    SettingsStore store(file);
+    EXPECT_TRUE(store.contains("dailyTally"));
+}
+
+TEST(SettingsStore, EachCorruptionKeepsItsOwnCopyAndOnlyTheNewestFew) {
+    testing::TempDir folder;
+    const fs::path file = folder / "settings.json";
+    const int corruptions = kKeptCorruptCopies + 2;
+    for (int i = 1; i <= corruptions; ++i) {
+        writeFile(file, "corrupt " + std::to_string(i));
+        LogCapture log;
+        SettingsStore(file).set("speed", i);
+    }
+    std::vector<std::string> kept;
+    for (const auto& entry : fs::directory_iterator(folder.path())) {
+        if (entry.path() != file) kept.push_back(entry.path().filename().string() + ": " + contents(entry.path()));
+    }
+    std::sort(kept.begin(), kept.end());
+    std::vector<std::string> expected;
+    for (int i = corruptions - kKeptCorruptCopies + 1; i <= corruptions; ++i) {
+        expected.push_back("settings.json.corrupt." + std::to_string(i) + ": corrupt " + std::to_string(i));
+    }
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(kept, expected);
 }
 
 TEST(SettingsStore, AFailedWriteIsLoggedAndTheValueStaysInMemory) {
