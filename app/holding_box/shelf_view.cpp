@@ -43,11 +43,13 @@ ShelfView::~ShelfView() = default;
 
 void ShelfView::setItems(std::vector<Item> items) {
     items_ = std::move(items);
+    shownTitles_.clear();
+    for (const Slot& slot : iconSlots()) shownTitles_.push_back(shownText(items_[slot.index].title()));
     update();
 }
 
 void ShelfView::setCaption(std::optional<std::string> caption) {
-    caption_ = std::move(caption);
+    caption_ = caption ? std::optional(shownText(*caption)) : std::nullopt;
     update();
 }
 
@@ -97,7 +99,7 @@ void ShelfView::paintEvent(QPaintEvent*) {
     if (box_) painter.setClipPath(openingPath(), Qt::IntersectClip);
     for (const Slot& slot : iconSlots()) {
         const QRectF& r = slot.rect;
-        icon(slot.item).paint(&painter, QRect(static_cast<int>(std::lround(r.x())), static_cast<int>(std::lround(r.y())),
+        icon(items_[slot.index]).paint(&painter, QRect(static_cast<int>(std::lround(r.x())), static_cast<int>(std::lround(r.y())),
                                               static_cast<int>(std::lround(r.width())),
                                               static_cast<int>(std::lround(r.height()))));
     }
@@ -146,12 +148,11 @@ void ShelfView::drawBubble(QPainter& painter, const std::string& text) const {
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(0, 0, 0, static_cast<int>(std::lround(0.72 * 255))));
     painter.drawRoundedRect(bubble, 9, 9);
-    painter.setFont(captionFont_);
     painter.setPen(Qt::white);
     const QRectF inner = bubble.adjusted(8, 4, -8, -4);
     painter.save();
     painter.setClipRect(inner);
-    painter.drawText(inner, QString::fromStdString(text), captionOption());
+    bubbleText(text).layout->draw(&painter, inner.topLeft());
     painter.restore();
 }
 
@@ -264,10 +265,10 @@ std::unique_ptr<QMenu> ShelfView::menu(QPointF at) {
     auto menu = std::make_unique<QMenu>(this);
     // A popped-up menu goes once it is closed.
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    if (const auto under = item(at)) {
-        QAction* remove = menu->addAction(QString::fromUtf8("Remove \u201C") + QString::fromStdString(under->title()) +
+    if (const auto under = itemIndex(at)) {
+        QAction* remove = menu->addAction(QString::fromUtf8("Remove \u201C") + QString::fromStdString(shownTitle(*under)) +
                                           QString::fromUtf8("\u201D"));
-        connect(remove, &QAction::triggered, this, [this, taken = *under] { onTakeOut({taken}); });
+        connect(remove, &QAction::triggered, this, [this, taken = items_[*under]] { onTakeOut({taken}); });
     }
     if (!items_.empty()) {
         connect(menu->addAction(QStringLiteral("Empty Box")), &QAction::triggered, this, [this] {

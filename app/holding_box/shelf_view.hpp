@@ -5,6 +5,8 @@
 #include <QPainterPath>
 #include <QPointF>
 #include <QRectF>
+#include <QSizeF>
+#include <QTextLayout>
 #include <QTextOption>
 #include <QWidget>
 
@@ -12,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/rendering/prop_art.hpp"
@@ -41,10 +44,13 @@ public:
     static constexpr double kCaptionRoom = 44;
     // The view is never narrower than this, so a caption fits beside a small box.
     static constexpr double kMinimumWidth = 300;
+    // Every text the box shows (a title, a bubble, a menu entry) is cut to this
+    // many characters: a dropped link or text may be megabytes long.
+    static constexpr std::size_t kMaxShownCharacters = 200;
 
-    // One shown icon: the item and where it is drawn.
+    // One shown icon: the item's index into items() and where it is drawn.
     struct Slot {
-        Item item;
+        std::size_t index;
         QRectF rect;
     };
 
@@ -92,6 +98,9 @@ public:
     QRectF bubbleRect(const std::string& text) const;
     // How the bubble's text wraps.
     static QTextOption captionOption();
+    // The text as the box shows it: at most kMaxShownCharacters characters,
+    // an ellipsis ending a text that was cut.
+    static std::string shownText(std::string_view text);
     // What the bubble says now, if anything.
     std::optional<std::string> hoverText() const;
 
@@ -121,6 +130,14 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    // The bubble's text, laid out once for each text and width it is asked for.
+    struct BubbleText {
+        std::string text;
+        double width = -1;
+        std::unique_ptr<QTextLayout> layout;
+        QSizeF size;
+    };
+
     struct Press {
         QPointF at;
         std::vector<Item> items;
@@ -132,8 +149,16 @@ private:
     void drawBox(QPainter& painter) const;
     void drawBadge(QPainter& painter, const QRectF& badge) const;
     void drawBubble(QPainter& painter, const std::string& text) const;
+    const BubbleText& bubbleText(const std::string& text) const;
+    // The index into items() of the item whose icon is under the point.
+    std::optional<std::size_t> itemIndex(QPointF at) const;
+    // The shown title of items()[index], computed once per item set.
+    std::string shownTitle(std::size_t index) const;
 
     std::vector<Item> items_;
+    // The titles of the items that show as icons, the oldest first; only those
+    // are ever asked for, so a drop of thousands computes four.
+    std::vector<std::string> shownTitles_;
     std::optional<std::string> caption_;
     double boxMinX_ = 0;
     std::optional<PropArt::Picture> box_;
@@ -143,6 +168,7 @@ private:
     std::optional<Press> press_;
     std::vector<Item> leaving_;
     QFont captionFont_;
+    mutable BubbleText bubble_;
 };
 
 }  // namespace pelto::holding_box

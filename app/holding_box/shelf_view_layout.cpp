@@ -37,16 +37,13 @@ std::vector<ShelfView::Slot> ShelfView::iconSlots() const {
     const double top = box.bottom() - 0.5 * box.height() - size;
     std::vector<Slot> shown;
     for (std::size_t i = 0; i < n; ++i) {
-        shown.push_back({items_[items_.size() - n + i], QRectF(firstX + static_cast<double>(i) * step, top, size, size)});
+        shown.push_back({items_.size() - n + i, QRectF(firstX + static_cast<double>(i) * step, top, size, size)});
     }
     return shown;
 }
 
 std::optional<Shelf::Item> ShelfView::item(QPointF at) const {
-    const std::vector<Slot> shown = iconSlots();
-    for (auto slot = shown.rbegin(); slot != shown.rend(); ++slot) {
-        if (slot->rect.contains(at)) return slot->item;
-    }
+    if (const auto index = itemIndex(at)) return items_[*index];
     return std::nullopt;
 }
 
@@ -88,34 +85,72 @@ QTextOption ShelfView::captionOption() {
     return option;
 }
 
-QRectF ShelfView::bubbleRect(const std::string& text) const {
+const ShelfView::BubbleText& ShelfView::bubbleText(const std::string& text) const {
+    const double available = width() - 20;
+    if (bubble_.layout && bubble_.text == text && bubble_.width == available) return bubble_;
     QString lines = QString::fromStdString(text);
     lines.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    QTextLayout layout(lines, captionFont_);
-    layout.setTextOption(captionOption());
-    double measuredWidth = 0;
-    double measuredHeight = 0;
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(width() - 20);
-        line.setPosition(QPointF(0, measuredHeight));
-        measuredHeight += line.height();
-        measuredWidth = std::max(measuredWidth, line.naturalTextWidth());
-    }
-    layout.endLayout();
-    const double textWidth = std::ceil(measuredWidth);
-    const double bubbleHeight = std::ceil(std::min(measuredHeight, kBubbleTextHeight)) + 8;
-    const double bubbleWidth = textWidth + 16;
+    auto layout = std::make_unique<QTextLayout>(lines, captionFont_);
+    layout->setTextOption(captionOption());
+    // Twice: once to find the widest line, then at that width, so that each
+    // line centres within the bubble rather than within the whole view.
+    const auto lay = [&layout](double lineWidth) {
+        double widest = 0;
+        double height = 0;
+        layout->beginLayout();
+        for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
+            line.setLineWidth(lineWidth);
+            line.setPosition(QPointF(0, height));
+            height += line.height();
+            widest = std::max(widest, line.naturalTextWidth());
+        }
+        layout->endLayout();
+        return QSizeF(std::ceil(widest), height);
+    };
+    const QSizeF measured = lay(available);
+    lay(std::max(measured.width(), 1.0));
+    bubble_ = BubbleText{text, available, std::move(layout), measured};
+    return bubble_;
+}
+
+QRectF ShelfView::bubbleRect(const std::string& text) const {
+    const QSizeF measured = bubbleText(text).size;
+    const double bubbleHeight = std::ceil(std::min(measured.height(), kBubbleTextHeight)) + 8;
+    const double bubbleWidth = measured.width() + 16;
     const QRectF box = boxRect();
     double x = std::max(box.center().x() - bubbleWidth / 2, 2.0);
     x = std::min(x, width() - bubbleWidth - 2);
     return QRectF(x, box.top() - kBubbleGap - bubbleHeight, bubbleWidth, bubbleHeight);
 }
 
+std::string ShelfView::shownText(std::string_view text) {
+    // Cut between code points: the first byte of each is not a continuation byte.
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
+        if (characters++ == kMaxShownCharacters) return std::string(text.substr(0, i)) + "\u2026";
+    }
+    return std::string(text);
+}
+
+std::optional<std::size_t> ShelfView::itemIndex(QPointF at) const {
+    const std::vector<Slot> shown = iconSlots();
+    for (auto slot = shown.rbegin(); slot != shown.rend(); ++slot) {
+        if (slot->rect.contains(at)) return slot->index;
+    }
+    return std::nullopt;
+}
+
+std::string ShelfView::shownTitle(std::size_t index) const {
+    const std::size_t firstShown = items_.size() - shownTitles_.size();
+    if (index >= firstShown && index < items_.size()) return shownTitles_[index - firstShown];
+    return shownText(items_[index].title());
+}
+
 std::optional<std::string> ShelfView::hoverText() const {
     if (isTargeted_) return "Release to keep";
     if (hover_) {
-        if (const auto under = item(*hover_)) return under->title();
+        if (const auto under = itemIndex(*hover_)) return shownTitle(*under);
         if (boxRect().contains(*hover_)) {
             return items_.empty() ? "Drag files here to keep them for later" : "Drag an item out, or drag the box for all";
         }

@@ -2,9 +2,14 @@
 #include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
+#include <unicode/utf8.h>
 #include <unicode/unorm2.h>
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <memory>
+#include <utility>
 
 #include "core/shelf/shelf.hpp"
 
@@ -55,18 +60,36 @@ std::string linkTitle(const std::string& url) {
     return host.empty() ? url : host;
 }
 
+// Only the start of a line can show in a title; converting a long line whole
+// for every title would cost time in proportion to what is dropped.
+constexpr int32_t kTitleWindowBytes = 4096;
+
 std::string textTitle(const std::string& text) {
-    const icu::UnicodeString whole = unicode(text);
-    const int32_t length = whole.length();
+    // Walked in UTF-8 as it stands: a dropped text may be many megabytes.
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    const auto length = static_cast<int32_t>(std::min<std::size_t>(text.size(), INT32_MAX));
+    const auto peek = [&](int32_t at) {
+        UChar32 c = 0;
+        U8_NEXT(bytes, at, length, c);
+        return std::pair{c, at};
+    };
+    const auto before = [&](int32_t at) {
+        UChar32 c = 0;
+        U8_PREV(bytes, 0, at, c);
+        return std::pair{c, at};
+    };
     // The first line that is not empty: runs of breaks yield no lines.
     int32_t start = 0;
-    while (start < length && isLineBreak(whole.char32At(start))) start = whole.moveIndex32(start, 1);
+    while (start < length && isLineBreak(peek(start).first)) start = peek(start).second;
     int32_t end = start;
-    while (end < length && !isLineBreak(whole.char32At(end))) end = whole.moveIndex32(end, 1);
+    while (end < length && !isLineBreak(peek(end).first)) end = peek(end).second;
     // A blank first line stays blank: the next line is not taken instead.
-    while (start < end && isTrimmed(whole.char32At(start))) start = whole.moveIndex32(start, 1);
-    while (end > start && isTrimmed(whole.char32At(whole.moveIndex32(end, -1)))) end = whole.moveIndex32(end, -1);
-    icu::UnicodeString line(whole, start, end - start);
+    while (start < end && isTrimmed(peek(start).first)) start = peek(start).second;
+    while (end > start && isTrimmed(before(end).first)) end = before(end).second;
+    int32_t stop = std::min(end, start + kTitleWindowBytes);
+    if (stop < end) U8_SET_CP_START(bytes, start, stop);
+    const icu::UnicodeString line = icu::UnicodeString::fromUTF8(
+        icu::StringPiece(text.data() + start, static_cast<int32_t>(stop - start)));
 
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<icu::BreakIterator> characters(

@@ -64,7 +64,7 @@ TEST_F(ShelfViewTest, TheNewestFourItemsShowOverlappingTheNewestOnTop) {
     const auto shown = view.iconSlots();
     ASSERT_EQ(shown.size(), 4u);
     for (std::size_t i = 0; i < 4; ++i) {
-        EXPECT_EQ(shown[i].item, items[i + 2]);
+        EXPECT_EQ(view.items()[shown[i].index], items[i + 2]);
         // 26-point icons 14 points apart, centred on the box, on its middle.
         EXPECT_EQ(shown[i].rect, QRectF(116 + 14.0 * static_cast<double>(i), 58, 26, 26));
     }
@@ -115,6 +115,36 @@ TEST_F(ShelfViewTest, HoverTexts) {
         view.setCaption(c.caption);
         EXPECT_EQ(view.hoverText(), c.text);
     }
+}
+
+TEST_F(ShelfViewTest, EveryShownTextIsBoundedWithAnEllipsis) {
+    // A data: address has no host, so its title would be the whole megabyte.
+    const std::string huge = "data:image/png;base64," + std::string(1 << 20, 'A');
+    const std::string ellipsis = "\u2026";
+    const auto expectBounded = [&](const std::optional<std::string>& text) {
+        ASSERT_TRUE(text);
+        EXPECT_EQ(text->size(), ShelfView::kMaxShownCharacters + ellipsis.size());
+        EXPECT_TRUE(text->ends_with(ellipsis)) << *text;
+    };
+    view.setItems({Item::link(huge)});
+    view.setHover(QPointF(150, 70));
+    SCOPED_TRACE("the icon's title");
+    expectBounded(view.hoverText());
+    auto menu = view.menu(QPointF(150, 70));
+    EXPECT_LE(menu->actions().front()->text().size(), static_cast<qsizetype>(ShelfView::kMaxShownCharacters + 12));
+
+    view.setHover(std::nullopt);
+    view.setCaption(huge);
+    SCOPED_TRACE("the caption");
+    expectBounded(view.caption());
+    const QRectF bubble = view.bubbleRect(*view.caption());
+    EXPECT_LE(bubble.height(), 34 + 8);
+
+    EXPECT_EQ(ShelfView::shownText("caf\u00e9 short"), "caf\u00e9 short") << "short texts stay whole";
+    std::string letters;
+    for (std::size_t i = 0; i < ShelfView::kMaxShownCharacters + 5; ++i) letters += "\u00e9";
+    EXPECT_EQ(ShelfView::shownText(letters).size(), 2 * ShelfView::kMaxShownCharacters + ellipsis.size())
+        << "cut between characters, never inside one";
 }
 
 TEST_F(ShelfViewTest, TheBubbleStaysInsideTheView) {

@@ -57,6 +57,27 @@ TEST(ShelfItem, EqualItemsHashEquallyAndKindsStayApart) {
     EXPECT_NE(hash(Item::text("https://x.org/")), hash(Item::link("https://x.org/")));
 }
 
+TEST(ShelfAdd, ManyDistinctItemsAreAllKeptInOrder) {
+    std::vector<Item> drop;
+    for (int i = 0; i < 20'000; ++i) drop.push_back(Item::file("/home/me/" + std::to_string(i)));
+    drop.push_back(drop.front());
+    Shelf shelf;
+    EXPECT_EQ(shelf.add(drop), 20'000u);
+    EXPECT_EQ(shelf.items.back(), Item::file("/home/me/19999"));
+    EXPECT_EQ(shelf.add(drop), 0u);
+    shelf.remove(std::span(drop).subspan(1, drop.size() - 2));
+    EXPECT_EQ(shelf.items, std::vector<Item>{drop.front()});
+}
+
+TEST(ShelfItem, AHugeTextsTitleComesFromItsFirstLine) {
+    const std::string line = "  " + std::string(10'000, 'x') + "   ";
+    EXPECT_EQ(Item::text("\n\n" + line + "\n" + std::string(1 << 20, 'y')).title(), std::string(40, 'x'));
+    EXPECT_EQ(Item::text("a" + std::string(10'000, ' ') + "\nb").title(), "a") << "the line's end is trimmed however far";
+    std::string marks = "e";
+    for (int i = 0; i < 5'000; ++i) marks += "\u0301";
+    EXPECT_FALSE(Item::text(marks).title().empty()) << "one character of many marks still shows";
+}
+
 TEST(ShelfItem, Titles) {
     struct Case {
         const char* name;
