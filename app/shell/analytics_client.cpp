@@ -6,14 +6,20 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
+#include "app/shell/reply_limits.hpp"
 #include "app/shell/web_address.hpp"
 
 namespace pelto {
 
 namespace {
 
-// A collector that does not answer must not hold its requests for ever.
+// A collector that does not answer must not hold its requests for ever: a
+// silent one is dropped after this long, and any one once its signal has been
+// on its way for kSignalDeadline seconds.
 constexpr int kTransferTimeoutMilliseconds = 15'000;
+constexpr double kSignalDeadline = 20;
+// Answers are never used; one longer than this is a collector gone wrong.
+constexpr qint64 kMaxAnswerBytes = 64 * 1024;
 
 QByteArray signalBody(const QString& app, const QString& name, const AnalyticsClient::Parameters& parameters,
                       std::optional<double> value) {
@@ -59,6 +65,7 @@ void AnalyticsClient::send(const QString& name, const Parameters& parameters, st
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     request.setTransferTimeout(kTransferTimeoutMilliseconds);
     QNetworkReply* reply = network_->post(request, signalBody(identifier_, name, parameters, value));
+    ReplyLimits::attach(*reply, kMaxAnswerBytes, kSignalDeadline, ReplyLimits::Body::discard);
     ++unanswered_;
     connect(reply, &QNetworkReply::finished, this, [this, reply] {
         reply->deleteLater();

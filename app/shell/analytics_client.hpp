@@ -20,7 +20,7 @@ namespace pelto {
 // "value" is left out when the signal has no number. The client adds nothing
 // that could tell users, machines or installs apart (no cookies either), never
 // retries, keeps nothing on disk and never blocks: answers are read only to
-// free them.
+// free them, and one that runs long or comes too slowly is cut off.
 class AnalyticsClient : public QObject {
     Q_OBJECT
 

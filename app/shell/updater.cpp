@@ -5,6 +5,7 @@
 #include <QNetworkRequest>
 
 #include "app/rendering/timers.hpp"
+#include "app/shell/reply_limits.hpp"
 #include "app/shell/update_feed.hpp"
 #include "app/shell/web_address.hpp"
 
@@ -14,6 +15,8 @@ namespace {
 
 constexpr qint64 kMaxFeedBytes = 64 * 1024;
 constexpr int kFeedTimeoutMilliseconds = 15'000;
+// However slowly the feed trickles in, a check ends after this many seconds.
+constexpr double kFeedDeadline = 15;
 constexpr double kFirstCheckDelay = 60;
 constexpr double kCheckInterval = 24 * 60 * 60;
 
@@ -75,17 +78,10 @@ void Updater::check(Mode mode) {
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
     request.setTransferTimeout(kFeedTimeoutMilliseconds);
     QNetworkReply* reply = network_->get(request);
-    auto oversized = std::make_shared<bool>(false);
-    const auto guardSize = [reply, oversized](qint64 received, qint64 total) {
-        if (received > kMaxFeedBytes || total > kMaxFeedBytes) {
-            *oversized = true;
-            reply->abort();
-        }
-    };
-    connect(reply, &QNetworkReply::downloadProgress, reply, guardSize);
-    connect(reply, &QNetworkReply::finished, this, [this, reply, oversized, mode] {
+    const ReplyLimits& limits = ReplyLimits::attach(*reply, kMaxFeedBytes, kFeedDeadline, ReplyLimits::Body::keep);
+    connect(reply, &QNetworkReply::finished, this, [this, reply, &limits, mode] {
         reply->deleteLater();
-        if (*oversized) {
+        if (limits.ending() == ReplyLimits::Ending::oversized) {
             conclude(mode, failure(QStringLiteral("The update feed is larger than 64 KiB.")), {});
             return;
         }
@@ -97,7 +93,7 @@ void Updater::check(Mode mode) {
         } else if (reply->error() != QNetworkReply::NoError) {
             conclude(mode, failure(reply->errorString()), {});
         } else {
-            const auto parsed = parseUpdateFeed(reply->read(kMaxFeedBytes + 1));
+            const auto parsed = parseUpdateFeed(limits.body());
             if (const auto* reason = std::get_if<QString>(&parsed)) {
                 conclude(mode, failure(*reason), {});
             } else {

@@ -17,16 +17,30 @@ HttpRecorder::HttpRecorder() : server_(std::make_unique<httplib::Server>()) {
     server_->set_keep_alive_timeout(1);
     const auto handle = [this](const httplib::Request& request, httplib::Response& response) {
         Answer answer{404, "not found", "text/plain", {}};
+        bool endless = false;
         {
             std::unique_lock lock(mutex_);
             requests_.push_back({request.method, request.path, {request.headers.begin(), request.headers.end()}, request.body});
             changed_.notify_all();
             changed_.wait_for(lock, kLongestHold, [&] { return !holding_ || stopping_; });
+            endless = endless_.count(request.path) > 0;
             if (auto found = answers_.find(request.path); found != answers_.end()) {
                 answer = found->second;
             } else if (request.method == "POST") {
                 answer = {200, "", "text/plain", {}};
             }
+        }
+        if (endless) {
+            response.status = 200;
+            response.set_chunked_content_provider("application/octet-stream", [this](std::size_t, httplib::DataSink& sink) {
+                static const std::string chunk(64 * 1024, 'x');
+                {
+                    std::lock_guard lock(mutex_);
+                    if (stopping_) return false;
+                }
+                return sink.write(chunk.data(), chunk.size());
+            });
+            return;
         }
         response.status = answer.status;
         for (const auto& [name, value] : answer.headers) response.set_header(name, value);
@@ -63,6 +77,11 @@ void HttpRecorder::answer(const std::string& path, int status, std::string body,
                           Headers headers) {
     std::lock_guard lock(mutex_);
     answers_[path] = {status, std::move(body), std::move(contentType), std::move(headers)};
+}
+
+void HttpRecorder::answerEndlessly(const std::string& path) {
+    std::lock_guard lock(mutex_);
+    endless_.insert(path);
 }
 
 void HttpRecorder::hold() {

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -46,6 +47,10 @@ public:
     void answer(const std::string& path, int status, std::string body, std::string contentType = "application/json",
                 Headers headers = {});
 
+    // Answers the path with 200 and a body that never ends: chunks as fast as
+    // the client takes them, until it hangs up or the recorder closes.
+    void answerEndlessly(const std::string& path);
+
     // While held, requests are recorded on arrival and answered only once
     // released (or when the recorder closes).
     void hold();
@@ -71,6 +76,7 @@ private:
     bool holding_ = false;
     bool stopping_ = false;
     std::map<std::string, Answer> answers_;
+    std::set<std::string> endless_;
     std::vector<Request> requests_;
 };
 
