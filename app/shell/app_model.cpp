@@ -5,6 +5,7 @@
 #include "app/base/build_config.hpp"
 #include "app/shell/configured_value.hpp"
 #include "app/shell/settings_keys.hpp"
+#include "core/packs/pack_staging.hpp"
 
 namespace pelto {
 
@@ -31,6 +32,8 @@ AppModel::AppModel(std::vector<Pack> packs, AppEnvironment environment, QObject*
       resources_(std::move(environment.resources)),
       packsFolder_(std::move(environment.packsFolder)),
       analytics_(new Analytics(std::move(environment.analytics), this)) {
+    // Installs killed part-way (a crash, a power cut) leave their staging behind.
+    removeAbandonedStaging(packsFolder_);
     if (auto updater = Updater::make(environment.updateFeedURL, environment.version)) {
         updater_ = updater.release();
         updater_->setParent(this);

@@ -289,6 +289,8 @@ private:
     void startDiagnosticRuns(stage::PetController& controller, const Character& main);
     bool isSelfTest() const;
     void saveTally();
+    // A downloaded pack that fails to start goes back to its preview.
+    void offerDownloadAgain(const Pack& pack, const std::exception& error);
 
     SettingsStore& settings_;
     const Clock& clock_;

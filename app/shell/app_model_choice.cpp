@@ -3,6 +3,7 @@
 #include "app/platform/log.hpp"
 #include "app/shell/app_model.hpp"
 #include "app/shell/settings_keys.hpp"
+#include "core/packs/pack_error.hpp"
 #include "core/packs/rgb.hpp"
 
 namespace pelto {
@@ -57,6 +58,7 @@ bool AppModel::chooseCompanion(const Character& companion) {
         petStage_->addCompanion(companion);
     } catch (const std::exception& error) {
         appLogger().error(std::string("Teman gagal dimuat: ") + error.what());
+        offerDownloadAgain(companion.pack, error);
         return false;
     }
     setCompanion(companion);
@@ -69,6 +71,21 @@ bool AppModel::chooseCompanion(const Character& companion) {
                                               {"variant", QString::fromStdString(companion.variant)}});
     }
     return true;
+}
+
+void AppModel::offerDownloadAgain(const Pack& pack, const std::exception& error) {
+    // Only a pack's own fault counts, and only a download can be fetched anew:
+    // a bundled pack has no preview to go back to.
+    std::error_code ignored;
+    if (!dynamic_cast<const PackError*>(&error) || pack.isPreview() ||
+        !std::filesystem::equivalent(pack.url().parent_path(), packsFolder_, ignored)) {
+        return;
+    }
+    const auto previews = resources_.previews();
+    if (!previews) return;
+    for (Pack& preview : loadPacks({*previews}, true, [](const auto&, const auto&) {})) {
+        if (preview.id() == pack.id()) catalogue_->replace(std::move(preview));
+    }
 }
 
 void AppModel::releaseCompanion() {

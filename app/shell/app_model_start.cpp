@@ -42,6 +42,7 @@ bool AppModel::startPet(const Character& character) {
             petStage_->setCharacter(character, 0);
         } catch (const std::exception& error) {
             appLogger().error(std::string("Karakter gagal dimuat: ") + error.what());
+            offerDownloadAgain(character.pack, error);
             return false;
         }
         markPetStarted();
@@ -68,6 +69,7 @@ bool AppModel::startPet(const Character& character) {
         } catch (const std::exception& error) {
             // The friend stays: it was never shown to have failed on its own.
             appLogger().error(std::string("Karakter gagal dimuat: ") + error.what());
+            offerDownloadAgain(character.pack, error);
             return false;
         }
         if (pairError) {

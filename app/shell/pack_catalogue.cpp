@@ -48,17 +48,20 @@ PackInstaller::Ticket PackCatalogue::installPack(const Pack& pack, PackInstaller
     return installer_->install(*server, pack.id(), std::move(progress), std::move(completion));
 }
 
+void PackCatalogue::replace(Pack pack) {
+    const auto entry = std::find_if(packs_.begin(), packs_.end(), [&](const Pack& kept) { return kept.id() == pack.id(); });
+    if (entry == packs_.end()) return;
+    *entry = std::move(pack);
+    emit packsChanged();
+}
+
 void PackCatalogue::settle(const std::string& id, const InstallOutcome& outcome, bool wanted) {
     const double started = startedAt_[id];
     startedAt_.erase(id);
     if (!outcome.pack) return;
     // The folder now holds the full pack even when nobody waits for it any
     // more, so the catalogue follows it either way.
-    const auto entry = std::find_if(packs_.begin(), packs_.end(), [&](const Pack& pack) { return pack.id() == id; });
-    if (entry != packs_.end()) {
-        *entry = *outcome.pack;
-        emit packsChanged();
-    }
+    replace(*outcome.pack);
     if (!wanted) return;
     const auto seconds = static_cast<long long>(clock_.mediaSeconds() - started);
     analytics_.send(QStringLiteral("pack.downloaded"), {{QStringLiteral("pack"), QString::fromStdString(id)},

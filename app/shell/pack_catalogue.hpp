@@ -59,6 +59,10 @@ public:
     // stopped install changes neither the catalogue nor the packs folder.
     void cancelInstall(PackInstaller::Ticket ticket) { installer_->cancel(ticket); }
 
+    // Puts `pack` in place of the entry of its id (an installed pack in place of
+    // its preview, or back); nothing when no entry has that id.
+    void replace(Pack pack);
+
 signals:
     void packsChanged();
 

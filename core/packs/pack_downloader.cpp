@@ -1,12 +1,14 @@
 #include "core/packs/pack_downloader.hpp"
 
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <vector>
 
 #include "core/packs/pack_download_error.hpp"
 #include "core/packs/pack_download_sinks.hpp"
 #include "core/packs/pack_staging.hpp"
+#include "core/packs/transport_error.hpp"
 
 namespace pelto {
 
@@ -26,6 +28,15 @@ bool isHexDigest(std::string_view text) {
     return std::all_of(text.begin(), text.end(), [](char c) {
         return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
     });
+}
+
+// Builds every variant's clips once, as starting a pet would, and drops them.
+void requireEveryFrameDecodes(const Pack& pack, std::stop_token stop) {
+    for (const Manifest::Variant& variant : pack.manifest().variants) {
+        if (stop.stop_requested()) throw TransportError(TransportError::Reason::cancelled, "cancelled");
+        static_cast<void>(pack.animations(variant.id, std::nullopt));
+    }
+    static_cast<void>(pack.reactEffect());
 }
 
 }  // namespace
@@ -70,22 +81,40 @@ Pack PackDownloader::install(std::string_view id, const std::function<void(doubl
     report(0);
     const double total = static_cast<double>(std::max<std::int64_t>(packIndex.size(), 1));
     std::int64_t done = 0;
+    // Bytes of files still arriving count too, so a large file shows its way
+    // in and a stalled one shows as standing still.
+    std::map<std::size_t, const VerifiedFileSink*> arriving;
+    std::int64_t reported = 0;
+    const auto reportArrived = [&] {
+        std::int64_t arrived = done;
+        for (const auto& [i, sink] : arriving) arrived += sink->bytesWritten();
+        if (arrived == reported) return;
+        reported = arrived;
+        report(static_cast<double>(arrived) / total);
+    };
     const auto& files = packIndex.files;
     runTransfers(
         files.size(), kTransfersInFlight,
         [&](std::size_t i) -> TransferRequest {
             const PackIndex::File& file = files[i];
             if (!isHexDigest(file.sha256)) throw PackDownloadError::corrupt(file.path);
-            return {url(id, "/files/" + percentEncodedSegment(file.sha256)),
-                    std::make_unique<VerifiedFileSink>(file, staging.partTemplate(), staging.path() / file.path)};
+            auto sink = std::make_unique<VerifiedFileSink>(file, staging.partTemplate(), staging.path() / file.path);
+            arriving[i] = sink.get();
+            return {url(id, "/files/" + percentEncodedSegment(file.sha256)), std::move(sink)};
         },
-        [&](std::size_t, TransferSink& sink) {
+        [&](std::size_t i, TransferSink& sink) {
+            arriving.erase(i);
             done += static_cast<VerifiedFileSink&>(sink).bytesWritten();
+            reported = done;
             report(static_cast<double>(done) / total);
         },
-        policy, session_, session_.installDeadline(started, packIndex.size()), stop);
+        policy, session_, session_.installDeadline(started, packIndex.size()), stop, reportArrived);
 
-    if (Pack::load(staging.path(), false).id() != id) throw PackDownloadError::invalidIndex();
+    const Pack staged = Pack::load(staging.path(), false);
+    if (staged.id() != id) throw PackDownloadError::invalidIndex();
+    // Loading probes only the images' headers; a frame that cannot be decoded
+    // in full would install a character that never starts.
+    requireEveryFrameDecodes(staged, stop);
 
     const fs::path destination = packsFolder_ / std::string(id);
     fs::create_directories(packsFolder_);

@@ -36,10 +36,13 @@ public:
     // from there. Blocks the calling thread, which should be a worker: the
     // transfers run in it, at most four at once, started in index order.
     // `progress` is called in this thread, one call at a time: 0 once the files
-    // start, then bytes done over bytes total after each file. A stop request
-    // cancels the transfers in flight (TransportError cancelled) until every
-    // file is in, and so does the session's install deadline (TransportError
-    // timedOut). Every failure leaves the installed copy as it was.
+    // start, then bytes received over bytes total as they arrive and after each
+    // file, never going down. A stop request cancels the transfers in flight
+    // (TransportError cancelled) until every file is in, and so does the
+    // session's install deadline (TransportError timedOut). Before the swap
+    // every frame of every variant is decoded in full, so a pack that cannot
+    // start is refused (PackError) like any other failure. Every failure
+    // leaves the installed copy as it was.
     Pack install(std::string_view id, const std::function<void(double)>& progress, std::stop_token stop = {}) const;
 
 private:

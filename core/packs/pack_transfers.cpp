@@ -244,7 +244,7 @@ void TransferPolicy::check(const std::string& url) const {
 void runTransfers(std::size_t count, std::size_t limit, const std::function<TransferRequest(std::size_t)>& make,
                   const std::function<void(std::size_t, TransferSink&)>& finished, const TransferPolicy& policy,
                   const TransferOptions& options, std::chrono::steady_clock::time_point deadline,
-                  std::stop_token stop) {
+                  std::stop_token stop, const std::function<void()>& polled) {
     initialiseCurlOnce();
     MultiHandle multi;
     // A stop request wakes the poll at once instead of after its time-out.
@@ -296,6 +296,7 @@ void runTransfers(std::size_t count, std::size_t limit, const std::function<Tran
             finished(ended->index, *ended->sink);
             ++done;
         }
+        if (polled) polled();
         if (!progressed && done < count) {
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
             const int wait = static_cast<int>(std::clamp<std::int64_t>(left.count() + 1, 1, 1000));
@@ -310,7 +311,7 @@ std::chrono::steady_clock::time_point TransferOptions::installDeadline(std::chro
     const std::int64_t rate = std::max<std::int64_t>(installRate, 1);
     // Both terms are capped far below the range of milliseconds in 64 bits.
     const std::int64_t sizeMs = std::clamp<std::int64_t>(bytes, 0, std::int64_t{1} << 40) * 1000 / rate;
-    return start + installTime + std::chrono::milliseconds(sizeMs);
+    return start + std::min<std::chrono::milliseconds>(installTime + std::chrono::milliseconds(sizeMs), longestInstall);
 }
 
 std::string percentEncodedSegment(std::string_view text) {

@@ -24,9 +24,11 @@ struct TransferOptions {
     // A server that trickles just above the low-speed limit could still hold an
     // install for hours, so each install has an overall deadline: installTime
     // (all the index may take), plus the declared size at installRate bytes per
-    // second. Past it the install fails with TransportError(timedOut).
+    // second, but never more than longestInstall whatever size the server
+    // declares. Past it the install fails with TransportError(timedOut).
     std::chrono::milliseconds installTime{60'000};
     long installRate = 8 * 1024;
+    std::chrono::milliseconds longestInstall{10 * 60'000};
 
     // When an install that starts at `start` and declares `bytes` must end.
     std::chrono::steady_clock::time_point installDeadline(std::chrono::steady_clock::time_point start,
@@ -77,11 +79,13 @@ struct TransferRequest {
 // redirect is followed only after its target passes the policy, so no request
 // goes where the policy forbids. The first failure ends every other transfer
 // and is rethrown; a stop request does the same with TransportError(cancelled),
-// and passing the deadline with TransportError(timedOut).
+// and passing the deadline with TransportError(timedOut). `polled`, when
+// given, runs in the calling thread after every round of receiving or waiting
+// (at least once a second), so the caller can follow bytes as they arrive.
 void runTransfers(std::size_t count, std::size_t limit, const std::function<TransferRequest(std::size_t)>& make,
                   const std::function<void(std::size_t, TransferSink&)>& finished, const TransferPolicy& policy,
                   const TransferOptions& options, std::chrono::steady_clock::time_point deadline,
-                  std::stop_token stop);
+                  std::stop_token stop, const std::function<void()>& polled = {});
 
 // Percent-encodes everything but the unreserved characters, so a text always
 // stays one path segment of a URL.

@@ -4,6 +4,7 @@
 #include <QSoundEffect>
 #include <QUrl>
 
+#include "app/platform/sound/wav_header.hpp"
 #include "app/platform/sound_output.hpp"
 
 namespace pelto::platform {
@@ -34,6 +35,8 @@ public:
         // round in the background.
         const QFileInfo info(QString::fromStdString(file.string()));
         if (!info.isFile() || !info.isReadable()) return nullptr;
+        // Qt trusts a WAV header's sizes; a pack's file must earn that first.
+        if (!isSoundFileWithinBounds(file)) return nullptr;
         return std::make_unique<QtSoundClip>(file);
     }
 };

@@ -153,7 +153,7 @@ TEST_F(PackDownloaderTest, InstallsInPlaceOfTheOldCopyAndReportsBytesDone) {
     EXPECT_EQ(snapshot(packs / "tabby"), snapshot(dir / "source" / "tabby"));  // the old-only file is gone
     EXPECT_EQ(entriesOf(downloads), std::vector<std::string>{});
 
-    ASSERT_EQ(progress.size(), index.files.size() + 1);
+    ASSERT_GE(progress.size(), index.files.size() + 1);
     EXPECT_EQ(progress.front(), 0.0);
     EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
     EXPECT_EQ(progress.back(), 1.0);
@@ -285,6 +285,8 @@ TEST_F(PackDownloaderTest, AnInstallEndsAtItsDeadlineHoweverSteadilyTheServerTri
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(defaults.installDeadline(start, 0) - start, 60s);
     EXPECT_EQ(defaults.installDeadline(start, 8 * 1024 * 90) - start, 150s);
+    EXPECT_EQ(defaults.installDeadline(start, kMaxPackBytes) - start, 10min) << "minutes, whatever the size";
+    EXPECT_EQ(defaults.installDeadline(start, std::int64_t{1} << 50) - start, 10min);
 
     // The trickle keeps well above the low-speed limit, so only the deadline
     // can end it: half a second, with the declared size adding next to nothing.
@@ -379,6 +381,35 @@ TEST_F(PackDownloaderTest, AStagedPackOfAnotherIdIsRefused) {
     EXPECT_EQ(outcomeOf([&] { PackDownloader(other.baseURL(), packs, fast).install("tabby", [](double) {}); }),
               "invalidIndex");
     expectOldCopyAndNoStaging();
+}
+
+TEST_F(PackDownloaderTest, APackWhoseFrameDoesNotDecodeIsRefusedBeforeTheSwap) {
+    // The header still reads, so only a full decode finds the fault; the size
+    // and digest in the index are honest.
+    fs::path frame;
+    for (const auto& entry : fs::recursive_directory_iterator(dir / "source" / "tabby"))
+        if (entry.path().filename() == "walk.png") frame = entry.path();
+    ASSERT_FALSE(frame.empty());
+    fs::resize_file(frame, fs::file_size(frame) / 2);
+    testing::writePackServerTree(dir / "truncated-server", "tabby", dir / "source" / "tabby");
+    PackServer truncated(dir / "truncated-server");
+
+    const std::string outcome =
+        outcomeOf([&] { PackDownloader(truncated.baseURL(), packs, patient).install("tabby", [](double) {}); });
+    EXPECT_TRUE(outcome.starts_with("pack unreadableImage")) << outcome;
+    expectOldCopyAndNoStaging();
+}
+
+TEST_F(PackDownloaderTest, ProgressFollowsTheBytesOfAFileStillArriving) {
+    // One byte every 50 ms: the file's share grows while it arrives.
+    const auto smallest = std::min_element(index.files.begin(), index.files.end(),
+                                           [](const auto& a, const auto& b) { return a.size < b.size; });
+    server->inject(fileRequest(static_cast<std::size_t>(smallest - index.files.begin())), PackServer::Fault::trickling());
+    std::vector<double> progress;
+    downloader().install("tabby", [&](double value) { progress.push_back(value); });
+    EXPECT_GT(progress.size(), index.files.size() + 3);
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+    EXPECT_EQ(progress.back(), 1.0);
 }
 
 TEST_F(PackDownloaderTest, MatchesUpperCaseDigestsAndRequestsThemAsWritten) {

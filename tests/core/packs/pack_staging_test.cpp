@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "core/packs/pack_staging.hpp"
 #include "tests/support/image_files.hpp"
@@ -47,6 +50,50 @@ TEST(StagingFolder, StaysBesideThePacksFolderWrittenWithATrailingSeparator) {
         const StagingFolder staging(dir / "Pelto" / spelling, "tabby");
         EXPECT_EQ(staging.path().parent_path(), dir / "Pelto" / "Downloads") << spelling;
     }
+}
+
+TEST(AbandonedStaging, WhatKilledInstallsLeftIsClearedAndLiveStagingSurvives) {
+    TempDir dir;
+    const fs::path packs = dir / "Pelto" / "Packs";
+    const fs::path downloads = dir / "Pelto" / "Downloads";
+    const std::string uuid = "-0B1C2D3E-4F50-6172-8394-A5B6C7D8E9F0";
+    // A killed install of "tabby": its staging, a part file and a set-aside copy
+    // whose pack is back in place.
+    writeText(downloads / ("tabby" + uuid) / "manifest.json", "staged");
+    writeText(downloads / ("tabby" + uuid + ".part-Ab12Cd"), "part");
+    writeText(downloads / ("tabby" + uuid + ".previous") / "manifest.json", "older");
+    writeText(packs / "tabby" / "manifest.json", "installed");
+    // One killed between its two renames: the old copy is all there is.
+    writeText(downloads / ("calico" + uuid + ".previous") / "manifest.json", "calico");
+    // Not a name installs make.
+    writeText(downloads / "notes.txt", "mine");
+
+    const StagingFolder live(packs, "siamese");
+    writeText(live.path() / "manifest.json", "arriving");
+    writeText(live.partTemplate().replace(live.partTemplate().size() - 6, 6, "Zz9Yy8"), "part");
+
+    {
+        // While another Pelto stages or swaps, nothing is touched.
+        const FolderLock busy(downloads);
+        removeAbandonedStaging(packs);
+        EXPECT_TRUE(fs::exists(downloads / ("tabby" + uuid)));
+    }
+    removeAbandonedStaging(packs);
+
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(downloads)) left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    const std::string liveName = live.path().filename().string();
+    EXPECT_EQ(left, (std::vector<std::string>{"notes.txt", liveName, liveName + ".part-Zz9Yy8"}));
+    EXPECT_EQ(read(packs / "tabby" / "manifest.json"), "installed");
+    EXPECT_EQ(read(packs / "calico" / "manifest.json"), "calico") << "the only copy goes back in place";
+    EXPECT_EQ(read(live.path() / "manifest.json"), "arriving");
+}
+
+TEST(AbandonedStaging, NoDownloadsFolderIsNothingToDo) {
+    TempDir dir;
+    removeAbandonedStaging(dir / "Pelto" / "Packs");
+    EXPECT_FALSE(fs::exists(dir / "Pelto"));
 }
 
 class ReplaceFolder : public ::testing::Test {
