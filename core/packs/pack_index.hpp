@@ -38,7 +38,7 @@ struct PackIndex {
 // or a pack beyond them is refused before any file is requested. A whole pack
 // must also arrive within an install's longest time (ten minutes), which this
 // size allows on any line of about half a megabyte a second.
-inline constexpr std::int64_t kMaxPackFileBytes = std::int64_t{256} << 20;
+inline constexpr std::int64_t kMaxPackFileBytes = std::int64_t{64} << 20;
 inline constexpr std::int64_t kMaxPackBytes = std::int64_t{256} << 20;
 // The index is read into memory whole.
 inline constexpr std::int64_t kMaxPackIndexBytes = std::int64_t{4} << 20;
