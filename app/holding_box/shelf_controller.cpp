@@ -64,12 +64,13 @@ ShelfController::ShelfController(ShelfServices services, QObject* parent)
     // The view's callbacks end with the view, which the controller outlives.
     view_->onDeposit = [this](const std::vector<Item>& items) { deposit(items); };
     view_->onTakeOut = [this](const std::vector<Item>& items) { takeOut(items); };
-    view_->onDismiss = [this] { toggleHoldingBox(); };
+    view_->onDismiss = [this] { hideBox(); };
 }
 
 ShelfController::~ShelfController() {
     captionTimer_.invalidate();
     glideTimer_.invalidate();
+    settleTimer_.invalidate();
 }
 
 ShelfController::Placement ShelfController::placement() const {
@@ -115,6 +116,11 @@ void ShelfController::toggleHoldingBox() {
     }
     refresh();
     if (isPinned_) showCaption(kOpenCaption, 5);
+}
+
+void ShelfController::hideBox() {
+    isPinned_ = false;
+    refresh();
 }
 
 void ShelfController::takeOut(const std::vector<Item>& items) {

@@ -107,6 +107,9 @@ public:
     // Empties and closes an open or filled box; opens an empty one, unless a
     // drag is being followed (then the box shows for the drag only).
     void toggleHoldingBox();
+    // The view's "Hide Box": the box is no longer pinned open and goes away,
+    // unless items or a followed drag keep it.
+    void hideBox();
     // Items left the box; a pinned box stays open.
     void takeOut(const std::vector<Item>& items);
     // The global mouse monitor's handler: one left-up or left-dragged event
@@ -148,6 +151,8 @@ private:
     double lastLook_ = 0;
     TimerHandle captionTimer_;
     TimerHandle glideTimer_;
+    // The wait after a followed drag's release; a new drag cancels it.
+    TimerHandle settleTimer_;
     bool prepared_ = false;
     Rect panelFrame_;
     Rect boxFrame_;

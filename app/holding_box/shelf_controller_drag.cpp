@@ -1,5 +1,3 @@
-#include <QPointer>
-
 #include <algorithm>
 
 #include "app/holding_box/shelf_controller.hpp"
@@ -31,10 +29,8 @@ void ShelfController::handleMonitorEvent(const platform::MouseEvent& event) {
     }
     if (event.kind == platform::MouseEvent::Kind::leftUp) {
         if (watcher_.released()) {
-            const QPointer<ShelfController> self(this);
-            scheduleOnce(*this, kSettleDelay, [self] {
-                if (self) self->settleAfterDrag();
-            });
+            settleTimer_.invalidate();
+            settleTimer_ = scheduleOnce(*this, kSettleDelay, [this] { settleAfterDrag(); });
         }
         return;
     }
@@ -54,6 +50,8 @@ void ShelfController::followDrag(long changeCount, platform::DragPasteboard& pas
         if (wasFollowing && !watcher_.isDragging()) refresh();
         return;
     }
+    // The last drag's box would otherwise go home in the middle of this one.
+    settleTimer_.invalidate();
     const Placement place = placement();
     Rect screen = place.screen;
     for (const platform::ScreenInfo& info : services_.platform.desktop().screens()) {

@@ -168,6 +168,17 @@ TEST_F(ShelfTest, TheViewsHideBoxClosesAnOpenEmptyBox) {
     EXPECT_FALSE(box->isPanelVisible());
 }
 
+TEST_F(ShelfTest, HideBoxWhileAFollowedDragSettlesHidesRatherThanPins) {
+    startDrag({"text/uri-list"}, Point{400, 500});
+    release(Point{400, 500});
+    ASSERT_TRUE(box->isPanelVisible()) << "waiting for a drop to land";
+    box->view().onDismiss();
+    EXPECT_FALSE(box->isPinned());
+    EXPECT_FALSE(box->isPanelVisible());
+    advance(1);
+    EXPECT_FALSE(box->isPanelVisible());
+}
+
 TEST_F(ShelfTest, ShowingThePanelPutsItOnEveryDesktop) {
     box->toggleHoldingBox();
     ASSERT_EQ(windows.prepared.size(), 1u);

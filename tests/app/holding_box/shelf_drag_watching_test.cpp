@@ -108,6 +108,22 @@ TEST_F(ShelfTest, AfterAFollowedDragTheBoxGoesAwayOrGlidesHome) {
     }
 }
 
+TEST_F(ShelfTest, ASecondDragSoonAfterTheFirstKeepsTheBoxBesideThePointer) {
+    startDrag({"text/uri-list"}, Point{400, 500});
+    release(Point{400, 500});
+    advance(0.1);
+    startDrag({"text/uri-list"}, Point{700, 300});
+    ASSERT_TRUE(box->watcher().isDragging());
+    const Rect beside = box->panelFrame();
+    advance(1);  // well past the first drag's settling
+    EXPECT_EQ(box->panelFrame(), beside) << "the first drag's settling sent the box home";
+    EXPECT_EQ(caption(), "Drop here to keep for later");
+
+    release(Point{700, 300});
+    advance(0.7);
+    EXPECT_FALSE(box->isPanelVisible()) << "the second drag settles in its turn";
+}
+
 TEST_F(ShelfTest, ADropBesideThePointerReportsHomeAndGlidesThere) {
     startDrag({"text/uri-list"}, Point{400, 500});
     box->view().onDeposit({fileA});
