@@ -39,6 +39,7 @@ AppModel::AppModel(std::vector<Pack> packs, AppEnvironment environment, QObject*
         updater_->setParent(this);
     }
     usage_ = new UsageTracker(clock_, *analytics_, this);
+    clips_ = new ClipBuilder(this);
     catalogue_ = new PackCatalogue(
         std::move(packs), [this] { return makeDownloader(); }, clock_, *analytics_,
         this);
@@ -73,11 +74,14 @@ std::optional<PackDownloader> AppModel::makeDownloader() const {
 
 void AppModel::setCharacter(std::optional<Character> character) {
     character_ = std::move(character);
+    // The pet holds the clips; the model keeps only what names the character.
+    if (character_) character_->clips = nullptr;
     emit characterChanged();
 }
 
 void AppModel::setCompanion(std::optional<Character> companion) {
     companion_ = std::move(companion);
+    if (companion_) companion_->clips = nullptr;
     emit companionChanged();
 }
 

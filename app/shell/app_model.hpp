@@ -18,6 +18,7 @@
 #include "app/base/settings_store.hpp"
 #include "app/rendering/timer_handle.hpp"
 #include "app/shell/analytics.hpp"
+#include "app/shell/clip_builder.hpp"
 #include "app/shell/launch_at_login.hpp"
 #include "app/shell/pack_catalogue.hpp"
 #include "app/shell/pack_discovery.hpp"
@@ -183,6 +184,14 @@ public:
     bool chooseCharacter(const Character& character);
     bool canHaveFriend() const;
     bool chooseCompanion(const Character& companion);
+    // As chooseCharacter and chooseCompanion, with the character's clips built
+    // off the main thread first while the pets go on; `done` hears the outcome
+    // on the main thread. A newer request of the same kind replaces one still
+    // under way, whose `done` is never called.
+    void requestCharacter(const Character& character, std::function<void(bool chosen)> done = {});
+    void requestCompanion(const Character& companion, std::function<void(bool chosen)> done = {});
+    // Clips are being built for a request or for the saved pets at launch.
+    bool isBuildingClips() const { return clips_->isBuilding(); }
     // Forgets the friend in the model and the settings; the stage is the
     // caller's to clear.
     void releaseCompanion();
@@ -322,11 +331,13 @@ private:
     std::optional<PendingRestore> restoring_;
 
     StageFactory stageFactory_;
+    ClipBuilder* clips_ = nullptr;
     std::unique_ptr<PetStage> petStage_;
     TimerHandle routine_;
 
     // Launch and the windows.
     void applyDebugOpen();
+    void startSaved(std::vector<Character> built);
     std::optional<stage::StageServices> desktop_;
     shell::VisibilityShortcut* shortcut_ = nullptr;
     std::function<void()> statusItemClick_;

@@ -88,6 +88,21 @@ void AppModel::offerDownloadAgain(const Pack& pack, const std::exception& error)
     }
 }
 
+void AppModel::requestCharacter(const Character& character, std::function<void(bool)> done) {
+    clips_->build(ClipBuilder::Slot::main, {character}, [this, done = std::move(done)](std::vector<Character> built) {
+        const bool chosen = chooseCharacter(built.front());
+        if (done) done(chosen);
+    });
+}
+
+void AppModel::requestCompanion(const Character& companion, std::function<void(bool)> done) {
+    clips_->build(ClipBuilder::Slot::companion, {companion},
+                  [this, done = std::move(done)](std::vector<Character> built) {
+                      const bool chosen = chooseCompanion(built.front());
+                      if (done) done(chosen);
+                  });
+}
+
 void AppModel::releaseCompanion() {
     setCompanion(std::nullopt);
     setCompanionName(QString());

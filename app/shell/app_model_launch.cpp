@@ -21,18 +21,30 @@ void AppModel::launch() {
         // The model lives as long as the process; the shortcut dies with it.
         shortcut_->activate([this] { handleVisibilityShortcut(); });
     }
-    bool started = false;
-    if (character_ && settings_.boolean(keys::hasOnboarded).value_or(false)) {
-        started = startPet(*character_);
-    }
-    if (!started) {
-        if (settings_.boolean(keys::hasOnboarded).value_or(false)) {
-            openPicker();
-        } else {
-            openOnboarding();
-        }
+    const bool onboarded = settings_.boolean(keys::hasOnboarded).value_or(false);
+    if (character_ && onboarded) {
+        // The saved pets come once their clips are built off the main thread.
+        std::vector<Character> saved{*character_};
+        if (companion_ && !isSelfTest()) saved.push_back(*companion_);
+        clips_->build(ClipBuilder::Slot::main, std::move(saved),
+                      [this](std::vector<Character> built) { startSaved(std::move(built)); });
+    } else if (onboarded) {
+        openPicker();
+    } else {
+        openOnboarding();
     }
     applyDebugOpen();
+}
+
+void AppModel::startSaved(std::vector<Character> built) {
+    // The friend's clips serve only the friend the model still has.
+    if (built.size() > 1 && companion_ && companion_->pack.id() == built[1].pack.id() &&
+        companion_->variant == built[1].variant) {
+        companion_->clips = built[1].clips;
+    }
+    const bool started = startPet(built.front());
+    if (companion_) companion_->clips = nullptr;
+    if (!started) openPicker();
 }
 
 void AppModel::handleVisibilityShortcut() {

@@ -5,7 +5,7 @@
 namespace pelto::stage {
 
 struct Pet::Start {
-    Built built;
+    std::shared_ptr<const CharacterClips> clips;
     double scale;
     Size spriteSize;
     World world;
@@ -13,13 +13,9 @@ struct Pet::Start {
     Point position;
 };
 
-Pet::Built Pet::build(const PetCharacter& character) {
-    return {character.pack.animations(character.variant, character.fur), character.pack.reactEffect()};
-}
-
 Pet::Start Pet::prepare(const PetCharacter& character, const PetTuning& tuning, const WorldBuilder& makeWorld,
                         const StartPoint& startPoint) {
-    Built built = build(character);
+    std::shared_ptr<const CharacterClips> clips = clipsOf(character);
     const double scale = PetTuning::scale(character.pack, tuning.sizeStep);
     const Size size = stage::spriteSize(character.pack, scale);
     World world = makeWorld(size, character.pack.anchor());
@@ -28,7 +24,7 @@ Pet::Start Pet::prepare(const PetCharacter& character, const PetTuning& tuning, 
     config.setHabits(personality);
     config.setPace(personality, tuning.speed, tuning.activity);
     const Point position = startPoint(world);
-    return {std::move(built), scale, size, std::move(world), config, position};
+    return {std::move(clips), scale, size, std::move(world), config, position};
 }
 
 Pet::Pet(PetCharacter character, const PetTuning& tuning, const WorldBuilder& makeWorld,
@@ -42,27 +38,29 @@ Pet::Pet(PetCharacter character, const PetTuning& tuning, const WorldBuilder& ma
 
 Pet::Pet(Start start, PetCharacter character, const std::function<double()>& now, Rng generator,
          BoxPicture hasBoxPicture)
-    : engine(start.position, now(), start.config, poseDurations(start.built.animations, character.pack),
+    : engine(start.position, now(), start.config, poseDurations(start.clips->animations, character.pack),
              start.spriteSize.width / 2, generator),
       world(std::move(start.world)),
       character_(std::move(character)),
-      animations_(start.built.animations),
+      animations_(start.clips->animations),
       // The renderer draws its alternates from a generator of its own, seeded
       // from the pet's so that a seeded stage repeats itself.
       renderer_(std::make_unique<PetRenderer>(Rng(generator.next()))),
       hasBoxPicture_(std::move(hasBoxPicture)),
       spriteSize_(start.spriteSize),
       scale_(start.scale) {
-    giveRenderer(start.built);
+    // The pet keeps its own copy; the character does not hold the clips twice.
+    character_.clips = nullptr;
+    giveRenderer(*start.clips);
     engine.pettingState = pettingState(character_.pack);
 }
 
 Pet::~Pet() = default;
 
-void Pet::giveRenderer(const Built& built) {
+void Pet::giveRenderer(const CharacterClips& clips) {
     PetRenderer& r = *renderer_;
-    r.animations = built.animations;
-    r.reactEffect = built.effect;
+    r.animations = clips.animations;
+    r.reactEffect = clips.effect;
     r.propStyle = character_.pack.manifest().style;
     r.setSmoothScaling(character_.pack.manifest().render.filter == Manifest::Render::Filter::linear);
     // The next pose starts its clip from the beginning.
@@ -114,15 +112,16 @@ void Pet::rescale(int sizeStep) {
 }
 
 void Pet::reloadCharacter(PetCharacter character, const PetTuning& tuning, bool keepsHabits) {
-    Built built = build(character);  // throws before anything changes
-    animations_ = built.animations;
+    const std::shared_ptr<const CharacterClips> clips = clipsOf(character);  // throws before anything changes
+    animations_ = clips->animations;
     character_ = std::move(character);
+    character_.clips = nullptr;
     const auto& personality = character_.pack.manifest().personality;
     if (!keepsHabits) engine.config.setHabits(personality);
     engine.config.setPace(personality, tuning.speed, tuning.activity);
     engine.durations = poseDurations(animations_, character_.pack);
     engine.pettingState = pettingState(character_.pack);
-    giveRenderer(built);
+    giveRenderer(*clips);
     rescale(tuning.sizeStep);
 }
 

@@ -25,9 +25,10 @@ public:
     // Whether a pack style has its own picture of the toy box.
     using BoxPicture = std::function<bool(const std::string& style)>;
 
-    // Throws what building the pack's clips or its react effect throws. The
-    // engine's time starts when the clips are built: reading the clock before
-    // would count the loading as time the pet has already lived.
+    // Takes the character's clips as built ahead, or builds them, throwing what
+    // building throws. The engine's time starts when the clips are built:
+    // reading the clock before would count the loading as time the pet has
+    // already lived.
     Pet(PetCharacter character, const PetTuning& tuning, const WorldBuilder& makeWorld,
         const StartPoint& startPoint, const std::function<double()>& now, Rng generator, BoxPicture hasBoxPicture);
     ~Pet();
@@ -37,8 +38,9 @@ public:
     // Everything that depends on the size step or on which clips the pack has.
     // The world is not rebuilt; callers that change the size re-sense.
     void rescale(int sizeStep);
-    // Another character in place: position, state and plans stay. Throws like
-    // the constructor and then changes nothing.
+    // Another character in place: position, state and plans stay. With clips
+    // built ahead it only swaps them in; else it throws like the constructor
+    // and then changes nothing.
     void reloadCharacter(PetCharacter character, const PetTuning& tuning, bool keepsHabits);
 
     static PoseDurations poseDurations(const AnimationSet& animations, const Pack& pack);
@@ -71,18 +73,12 @@ public:
     std::optional<BehaviorEngine::Pose> renderedPose;
 
 private:
-    // What a character's pack gives before anything is changed.
-    struct Built {
-        AnimationSet animations;
-        std::optional<SpriteEffect> effect;
-    };
     struct Start;
-    static Built build(const PetCharacter& character);
     static Start prepare(const PetCharacter& character, const PetTuning& tuning, const WorldBuilder& makeWorld,
                          const StartPoint& startPoint);
     Pet(Start start, PetCharacter character, const std::function<double()>& now, Rng generator,
         BoxPicture hasBoxPicture);
-    void giveRenderer(const Built& built);
+    void giveRenderer(const CharacterClips& clips);
     bool hasOwnClip(PetState state) const { return character_.pack.resolved(state) == state; }
 
     PetCharacter character_;

@@ -22,6 +22,15 @@ int toStep(double value) { return static_cast<int>(std::clamp(value, double{INT_
 
 }  // namespace
 
+std::shared_ptr<const CharacterClips> buildClips(const PetCharacter& character) {
+    return std::make_shared<const CharacterClips>(
+        CharacterClips{character.pack.animations(character.variant, character.fur), character.pack.reactEffect()});
+}
+
+std::shared_ptr<const CharacterClips> clipsOf(const PetCharacter& character) {
+    return character.clips ? character.clips : buildClips(character);
+}
+
 ClosedRange<int> PetTuning::sizeStepRange(const Pack& pack) {
     if (!isPixelPack(pack)) return smoothSteps;
     const double r = pixelBase(pack);

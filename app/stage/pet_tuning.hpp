@@ -1,15 +1,26 @@
 #pragma once
 
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "core/base/closed_range.hpp"
 #include "core/base/geometry.hpp"
 #include "core/packs/fur_palette.hpp"
+#include "core/packs/animation_set.hpp"
 #include "core/packs/pack.hpp"
+#include "core/packs/sprite_animation.hpp"
 
 namespace pelto::stage {
+
+// What a pet takes from its character's pack: the clips of its variant and fur,
+// and the react effect. Decoding them is the slow part of taking a character;
+// it touches nothing shared, so it may run on any thread.
+struct CharacterClips {
+    AnimationSet animations;
+    std::optional<SpriteEffect> effect;
+};
 
 // A character the stage shows: a pack, one of its variants and, for a pet
 // recoloured from a photo, its fur palette.
@@ -17,7 +28,15 @@ struct PetCharacter {
     Pack pack;
     std::string variant;
     std::optional<FurPalette> fur;
+    // The clips, built ahead of time off the main thread; none: they are built
+    // when a pet takes the character.
+    std::shared_ptr<const CharacterClips> clips = nullptr;
 };
+
+// Decodes the character's clips; throws what loading the pack's frames throws.
+std::shared_ptr<const CharacterClips> buildClips(const PetCharacter& character);
+// The clips built ahead, else built now.
+std::shared_ptr<const CharacterClips> clipsOf(const PetCharacter& character);
 
 // The user's size step, speed and activity. Speed and activity must be
 // positive; the application model keeps them within 0.5 to 2.

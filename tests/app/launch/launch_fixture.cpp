@@ -1,6 +1,12 @@
 #include "tests/app/launch/launch_fixture.hpp"
 
+#include <chrono>
 #include <fstream>
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 
 namespace pelto::testing {
 
@@ -25,6 +31,16 @@ LaunchFixture::LaunchFixture(const std::string& json, SettingsStore::Overlay ove
 bool LaunchFixture::isOpen(const char* name) const {
     const auto* shown = window(name);
     return shown && shown->isVisible();
+}
+
+void LaunchFixture::launch() {
+    model->launch();
+    // Generous: a sanitized build on a busy machine decodes slowly.
+    const QDeadlineTimer deadline(std::chrono::minutes(2));
+    while (model->isBuildingClips() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+    }
+    EXPECT_FALSE(model->isBuildingClips()) << "the saved pets' clips never came";
 }
 
 nlohmann::json LaunchFixture::stored() const {

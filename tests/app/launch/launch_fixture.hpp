@@ -18,6 +18,10 @@ class LaunchFixture {
 public:
     explicit LaunchFixture(const std::string& json = "", SettingsStore::Overlay overlay = {});
 
+    // The model's launch, once the saved pets' clips, built off the main
+    // thread, have come back.
+    void launch();
+
     // The settings file as the model left it.
     nlohmann::json stored() const;
     // The window kept under a name ("settings", "picker" ...), open or closed.

@@ -24,7 +24,7 @@ TEST(Launch, OpensTheWindowTheSavedStateCallsFor) {
     };
     for (const auto& c : cases) {
         LaunchFixture fixture(c.json);
-        fixture.model->launch();
+        fixture.launch();
         EXPECT_EQ(fixture.model->hasPet(), c.petsStart) << c.name;
         EXPECT_EQ(fixture.model->controller() != nullptr, c.petsStart) << c.name;
         for (const char* id : {"onboarding", "picker", "settings", "about"}) {
@@ -41,7 +41,7 @@ TEST(Launch, ASavedPreviewOpensThePickerWhichTakesThePendingRestore) {
     LaunchFixture fixture(R"({"hasOnboarded": true, "packID": ")" + manifest.id + R"(", "variantID": ")" +
                           manifest.variants.front().id + R"("})");
     ASSERT_TRUE(fixture.model->restoring());
-    fixture.model->launch();
+    fixture.launch();
     EXPECT_FALSE(fixture.model->hasPet());
     EXPECT_TRUE(fixture.isOpen("picker"));
     EXPECT_FALSE(fixture.model->restoring());  // the picker took it on appearing
@@ -50,7 +50,7 @@ TEST(Launch, ASavedPreviewOpensThePickerWhichTakesThePendingRestore) {
 TEST(Launch, NoScreenLeadsToThePicker) {
     LaunchFixture fixture(R"({"hasOnboarded": true, "packID": "realistic-cats", "variantID": "grey"})");
     fixture.stage.desktop().screenList.clear();
-    fixture.model->launch();
+    fixture.launch();
     EXPECT_FALSE(fixture.model->hasPet());
     EXPECT_TRUE(fixture.isOpen("picker"));
 }
@@ -63,7 +63,7 @@ protected:
 };
 
 TEST_F(VisibilityShortcutRows, HidesShowingPetsAndShowsHiddenOnes) {
-    fixture.model->launch();
+    fixture.launch();
     ASSERT_TRUE(fixture.model->visibilityShortcut());
     EXPECT_EQ(fixture.model->visibilityShortcut()->menuHint(), "Ctrl+Alt+Super+H");
     release();
@@ -75,7 +75,7 @@ TEST_F(VisibilityShortcutRows, HidesShowingPetsAndShowsHiddenOnes) {
 }
 
 TEST_F(VisibilityShortcutRows, EndsAPauseInsteadOfHiding) {
-    fixture.model->launch();
+    fixture.launch();
     fixture.model->togglePause();
     ASSERT_TRUE(fixture.model->isPaused());
     release();
@@ -86,7 +86,7 @@ TEST_F(VisibilityShortcutRows, EndsAPauseInsteadOfHiding) {
 
 TEST(LaunchShortcut, DoesNothingBeforeThePetsExist) {
     LaunchFixture fixture;
-    fixture.model->launch();
+    fixture.launch();
     fixture.stage.platform.fakeShortcuts.release("toggleVisibility");
     EXPECT_FALSE(fixture.model->isHidden());
     EXPECT_FALSE(fixture.model->controller());
@@ -95,7 +95,7 @@ TEST(LaunchShortcut, DoesNothingBeforeThePetsExist) {
 TEST(LaunchShortcut, ARefusedGrabShowsNoKeysInTheMenu) {
     LaunchFixture fixture;
     fixture.stage.platform.fakeShortcuts.taken = {"toggleVisibility"};
-    fixture.model->launch();
+    fixture.launch();
     EXPECT_EQ(fixture.model->visibilityShortcut()->menuHint(), "");
 }
 
@@ -105,7 +105,7 @@ TEST(TogglePause, WithoutPetsStillCountsAndResumeDoesNothing) {
     EXPECT_FALSE(fixture.model->isPaused());
 
     LaunchFixture withPets(R"({"hasOnboarded": true, "packID": "realistic-cats", "variantID": "grey"})");
-    withPets.model->launch();
+    withPets.launch();
     withPets.model->togglePause();
     EXPECT_TRUE(withPets.model->isPaused());
     withPets.stage.advance(3600.5);

@@ -18,7 +18,7 @@ TEST(DebugOpen, OpensExactlyTheNamedWindow) {
     for (const auto& c : {Case{"settings", "settings"}, Case{"about", "about"}, Case{"picker", "picker"},
                           Case{"Settings", nullptr}, Case{"ABOUT", nullptr}, Case{"window", nullptr}}) {
         LaunchFixture fixture({}, {{"debugOpen", c.value}});
-        fixture.model->launch();
+        fixture.launch();
         for (const char* id : {"settings", "about", "picker"}) {
             const auto* window = fixture.window(id);
             EXPECT_EQ(window && window->isVisible(), c.window && std::string(c.window) == id) << c.value << " " << id;
@@ -31,7 +31,7 @@ TEST(DebugOpen, MenuClicksTheTrayAfterASecondAndAHalf) {
     LaunchFixture fixture({}, {{"debugOpen", "menu"}});
     int clicks = 0;
     fixture.model->setStatusItemClick([&] { ++clicks; });
-    fixture.model->launch();
+    fixture.launch();
     fixture.stage.advance(1.4);
     EXPECT_EQ(clicks, 0);
     fixture.stage.advance(0.2);
@@ -41,7 +41,7 @@ TEST(DebugOpen, MenuClicksTheTrayAfterASecondAndAHalf) {
 TEST(DebugOpen, ShelfFillsTheHoldingBoxWithSamplesAfterASecondAndAHalf) {
     LaunchFixture fixture(R"({"hasOnboarded": true, "packID": "realistic-cats", "variantID": "grey"})",
                           {{"debugOpen", "shelf"}});
-    fixture.model->launch();
+    fixture.launch();
     ASSERT_TRUE(fixture.model->controller());
     const holding_box::ShelfController& box = fixture.model->controller()->shelf();
     fixture.stage.advance(1.4);
@@ -56,7 +56,7 @@ TEST(DebugOpen, ShelfFillsTheHoldingBoxWithSamplesAfterASecondAndAHalf) {
 
     // Without pets there is no box to fill.
     LaunchFixture onboarding({}, {{"debugOpen", "shelf"}});
-    onboarding.model->launch();
+    onboarding.launch();
     onboarding.stage.advance(2);
     EXPECT_FALSE(onboarding.model->controller());
 }
@@ -89,7 +89,7 @@ TEST(SelfTest, RunsItsChecksOnOneLockedPetWithTheOtherCharactersAndACatFriend) {
         "companionPackID": "realistic-cats-tuxedo", "companionVariantID": "classic"})",
                           {{"debugSelfTest", "YES"}});
     ::testing::internal::CaptureStdout();
-    fixture.model->launch();
+    fixture.launch();
     auto* controller = fixture.model->controller();
     ASSERT_TRUE(controller);
     EXPECT_EQ(controller->lockedPose(), 0);
@@ -120,7 +120,7 @@ TEST(SelfTest, APetThatCannotBeSeenFails) {
     LaunchFixture fixture(R"({"hasOnboarded": true, "packID": "realistic-cats", "variantID": "grey"})",
                           {{"debugSelfTest", "1"}});
     ::testing::internal::CaptureStdout();
-    fixture.model->launch();
+    fixture.launch();
     fixture.model->controller()->setHiddenByUser(true);
     fixture.stage.advance(0.35);
     const std::string output = ::testing::internal::GetCapturedStdout();
@@ -156,10 +156,10 @@ TEST(SelfTestFriend, IsTheFirstCatOfAnotherPackAndNoneForADog) {
 TEST(DebugPose, LocksOnlyWhenGivenOutsideTheSelfTest) {
     const std::string saved = R"({"hasOnboarded": true, "packID": "realistic-cats", "variantID": "grey"})";
     LaunchFixture absent(saved);
-    absent.model->launch();
+    absent.launch();
     EXPECT_EQ(absent.model->controller()->lockedPose(), std::nullopt);
     LaunchFixture zero(saved, {{"debugPose", "0"}});
-    zero.model->launch();
+    zero.launch();
     EXPECT_EQ(zero.model->controller()->lockedPose(), 0);
 }
 
@@ -187,7 +187,7 @@ TEST(DebugFilms, EachOptionNamingACaseExactlyStartsItsFilm) {
         ScopedEnvironment environment;
         environment.set("XDG_RUNTIME_DIR", fixture.dir.path().string());
         ::testing::internal::CaptureStdout();
-        fixture.model->launch();
+        fixture.launch();
         ::testing::internal::GetCapturedStdout();
         ASSERT_TRUE(fixture.model->controller());
         std::vector<std::string> started;

@@ -13,7 +13,7 @@ const char* kSaved = R"({"hasOnboarded": true, "packID": "realistic-cats", "vari
 
 TEST(TrayMenuBinding, TheSnapshotReadsTheModelAndTheStage) {
     LaunchFixture before;
-    before.model->launch();
+    before.launch();
     const auto empty = shell::menuSnapshot(*before.model);
     EXPECT_FALSE(empty.hasPet);
     EXPECT_TRUE(empty.availableCommands.empty());
@@ -22,7 +22,7 @@ TEST(TrayMenuBinding, TheSnapshotReadsTheModelAndTheStage) {
 
     LaunchFixture running(kSaved);
     running.model->setPetName("Tom & Jerry");
-    running.model->launch();
+    running.launch();
     const auto snapshot = shell::menuSnapshot(*running.model);
     EXPECT_TRUE(snapshot.hasPet);
     EXPECT_TRUE(snapshot.isCat);
@@ -34,7 +34,7 @@ TEST(TrayMenuBinding, TheSnapshotReadsTheModelAndTheStage) {
 
 TEST(TrayMenuBinding, ActionsReachTheModelAndTheStage) {
     LaunchFixture fixture(kSaved);
-    fixture.model->launch();
+    fixture.launch();
     int quits = 0;
     const auto run = [&](const shell::TrayMenuAction& action) {
         shell::runMenuAction(*fixture.model, action, [&] { ++quits; });
@@ -62,7 +62,7 @@ TEST(TrayMenuBinding, ActionsReachTheModelAndTheStage) {
 
 TEST(TrayMenuBinding, TheHoldingBoxItemOpensAndEmptiesTheBox) {
     LaunchFixture fixture(kSaved);
-    fixture.model->launch();
+    fixture.launch();
     const auto toggle = [&] { shell::runMenuAction(*fixture.model, MenuAction::toggleHoldingBox, [] {}); };
     holding_box::ShelfController& box = fixture.model->controller()->shelf();
     EXPECT_EQ(fixture.model->holdingBoxTitle(), "Show Holding Box");

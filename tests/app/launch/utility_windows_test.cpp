@@ -73,7 +73,7 @@ TEST(UtilityWindows, TheHeightStopsAtTheScreensFreeAreaBelowTheTitleBar) {
 
 TEST(UtilityWindows, OnboardingQuotesTheShortcutAndStartsAtTheNamedStep) {
     LaunchFixture fixture({}, {{"debugOnboardingStep", "meet"}});
-    fixture.model->launch();
+    fixture.launch();
     const auto* view = fixture.window("onboarding")->content()->findChild<QLabel*>("welcomeLine");
     ASSERT_TRUE(view);
     EXPECT_TRUE(view->text().contains("Ctrl+Alt+Super+H")) << view->text().toStdString();
@@ -88,7 +88,7 @@ TEST(UtilityWindows, OnboardingQuotesTheShortcutAndStartsAtTheNamedStep) {
 
 TEST(UtilityWindows, AChoiceInOnboardingEndsIt) {
     LaunchFixture fixture;
-    fixture.model->launch();
+    fixture.launch();
     auto* window = fixture.window("onboarding");
     ASSERT_TRUE(window && window->isVisible());
     auto* onboarding = qobject_cast<shell::OnboardingView*>(window->content());
@@ -111,7 +111,7 @@ TEST(UtilityWindows, AChoiceInOnboardingEndsIt) {
 TEST(MenuOperations, ChoosingTheSameOrAnUnknownDisplayDoesNothing) {
     LaunchFixture fixture(R"({"hasOnboarded": true, "packID": "realistic-cats", "variantID": "grey"})");
     fixture.stage.addRightScreen();
-    fixture.model->launch();
+    fixture.launch();
     ASSERT_EQ(fixture.model->screenID(), 11u);
     const auto displays = fixture.model->displays();
     ASSERT_EQ(displays.size(), 2u);

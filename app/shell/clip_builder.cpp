@@ -1,0 +1,70 @@
+#include "app/shell/clip_builder.hpp"
+
+#include <thread>
+#include <utility>
+
+namespace pelto {
+
+struct ClipBuilder::Job {
+    Completion completion;
+    std::jthread worker;
+};
+
+ClipBuilder::ClipBuilder(QObject* parent) : QObject(parent) {}
+
+ClipBuilder::~ClipBuilder() {
+    for (auto& [id, job] : jobs_) job->worker.request_stop();
+    // Each worker is joined as its job goes; results it queued are dropped with
+    // this object.
+    jobs_.clear();
+}
+
+void ClipBuilder::build(Slot slot, std::vector<stage::PetCharacter> characters, Completion completion) {
+    cancel(slot);
+    const JobID id = nextID_++;
+    auto job = std::make_shared<Job>();
+    job->completion = std::move(completion);
+    current_[slot] = id;
+    jobs_[id] = job;
+    job->worker = std::jthread([this, id, characters = std::move(characters)](std::stop_token stop) mutable {
+        for (stage::PetCharacter& character : characters) {
+            // A replaced request stops between characters; its answer is dropped anyway.
+            if (stop.stop_requested()) break;
+            if (character.clips) continue;
+            try {
+                character.clips = stage::buildClips(character);
+            } catch (...) {
+                // Left without clips: the main thread meets the same error and reports it.
+            }
+        }
+        QMetaObject::invokeMethod(
+            this, [this, id, characters = std::move(characters)]() mutable { finish(id, std::move(characters)); },
+            Qt::QueuedConnection);
+    });
+}
+
+void ClipBuilder::cancel(Slot slot) {
+    const auto found = current_.find(slot);
+    if (found == current_.end()) return;
+    if (const auto job = jobs_.find(found->second); job != jobs_.end()) job->second->worker.request_stop();
+    current_.erase(found);
+}
+
+void ClipBuilder::finish(JobID id, std::vector<stage::PetCharacter> characters) {
+    const auto found = jobs_.find(id);
+    if (found == jobs_.end()) return;
+    const std::shared_ptr<Job> job = found->second;
+    jobs_.erase(found);
+    job->worker.join();
+    bool wanted = false;
+    for (auto slot = current_.begin(); slot != current_.end(); ++slot) {
+        if (slot->second == id) {
+            current_.erase(slot);
+            wanted = true;
+            break;
+        }
+    }
+    if (wanted && job->completion) job->completion(std::move(characters));
+}
+
+}  // namespace pelto
