@@ -104,6 +104,8 @@ SettingsStore::SettingsStore(fs::path file, Overlay overlay) : file_(std::move(f
     load();
 }
 
+SettingsStore::~SettingsStore() { flush(); }
+
 void SettingsStore::load() {
     const SettingsFileRead read = readSettingsFile(file_);
     if (read.kind == SettingsFileRead::Kind::missing) return;  // the first run: nothing stored yet
@@ -166,15 +168,35 @@ std::optional<json> SettingsStore::value(std::string_view key) const {
 }
 
 void SettingsStore::set(std::string_view key, json value) {
+    const auto found = values_.find(key);
+    if (found != values_.end() && *found == value) return;
     values_[std::string(key)] = std::move(value);
-    write();
+    changed();
 }
 
 void SettingsStore::remove(std::string_view key) {
     const auto found = values_.find(key);
     if (found == values_.end()) return;
     values_.erase(found);
-    write();
+    changed();
+}
+
+void SettingsStore::changed() {
+    unwritten_ = true;
+    if (!scheduler_) {
+        flush();
+        return;
+    }
+    scheduler_(kWriteDelay, [this] { flush(); });
+}
+
+void SettingsStore::deferWrites(WriteScheduler scheduler) {
+    scheduler_ = std::move(scheduler);
+    if (!scheduler_) flush();
+}
+
+void SettingsStore::flush() {
+    if (unwritten_ && write()) unwritten_ = false;
 }
 
 bool SettingsStore::moveCorruptFileAside() {
@@ -193,12 +215,13 @@ bool SettingsStore::moveCorruptFileAside() {
     return true;
 }
 
-void SettingsStore::write() {
+bool SettingsStore::write() {
     // A corrupt file that cannot be moved aside is not overwritten either.
-    if (corrupt_ && !moveCorruptFileAside()) return;
+    if (corrupt_ && !moveCorruptFileAside()) return false;
 
     auto failed = [this](const std::string& problem) {
         appLogger().error("Pengaturan gagal disimpan: " + file_.string() + ": " + problem);
+        return false;
     };
     std::string problem;
     if (!makeFolders(file_.parent_path(), problem)) return failed(problem);
@@ -218,6 +241,7 @@ void SettingsStore::write() {
         return failed(reason);
     }
     if (!out.commit()) return failed(out.errorString().toStdString());
+    return true;
 }
 
 }  // namespace pelto

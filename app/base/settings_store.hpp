@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -20,8 +21,13 @@ namespace pelto {
 std::optional<double> parseSettingNumber(std::string_view text);
 
 // The user's settings: one JSON object in a file, written whole and atomically
-// (mode 0600) on every change. Launch arguments "-key value" lie over it: they
-// win for every key and are never written. Main thread only.
+// (mode 0600). Launch arguments "-key value" lie over it: they win for every key
+// and are never written. Main thread only.
+//
+// Setting a value it already holds changes nothing. Each change is written at
+// once, unless writes are deferred: then they wait for a quiet second, so a burst
+// of changes (clicks counted one by one) costs one write rather than one each.
+// flush() writes what is waiting, and the store flushes as it goes.
 //
 // Reads are typed, and a value of another type counts as absent:
 // - boolean: a JSON Boolean; over the command line YES, NO, true, false (any
@@ -44,7 +50,17 @@ public:
     // The "-key value" pairs of a command line; arguments[0] is the program.
     static Overlay overlayFromArguments(const std::vector<std::string>& arguments);
 
+    // Asked to run `write` once `delay` seconds have passed; a later request
+    // replaces the one still waiting. It may run the write at once.
+    using WriteScheduler = std::function<void(double delay, std::function<void()> write)>;
+
+    // How long the file waits after the last change while writes are deferred.
+    static constexpr double kWriteDelay = 1.0;
+
     explicit SettingsStore(std::filesystem::path file = settingsFile(), Overlay overlay = {});
+    ~SettingsStore();
+    SettingsStore(const SettingsStore&) = delete;
+    SettingsStore& operator=(const SettingsStore&) = delete;
 
     const std::filesystem::path& file() const { return file_; }
 
@@ -58,17 +74,28 @@ public:
     void set(std::string_view key, nlohmann::json value);
     void remove(std::string_view key);
 
+    // From here on changes wait for the scheduler; an empty one writes each at
+    // once again (after flushing what waits).
+    void deferWrites(WriteScheduler scheduler);
+    // Writes a change still waiting; nothing when all is on disk. A write that
+    // fails stays waiting, so the next flush tries again.
+    void flush();
+    bool hasUnwrittenChanges() const { return unwritten_; }
+
 private:
     const nlohmann::json* stored(std::string_view key) const;
     const std::string* overlaid(std::string_view key) const;
     void load();
     bool moveCorruptFileAside();
-    void write();
+    void changed();
+    bool write();
 
     std::filesystem::path file_;
     Overlay overlay_;
     nlohmann::json values_ = nlohmann::json::object();
     bool corrupt_ = false;
+    bool unwritten_ = false;
+    WriteScheduler scheduler_;
 };
 
 }  // namespace pelto

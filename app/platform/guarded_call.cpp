@@ -7,13 +7,13 @@
 
 namespace pelto::platform {
 
-void callGuarded(const std::function<void()>& work) noexcept {
+void callGuarded(const std::function<void()>& work, std::string_view what) noexcept {
     try {
         work();
     } catch (const std::exception& error) {
-        appLogger().error(std::string("a platform event handler failed: ") + error.what());
+        appLogger().error(std::string(what) + " failed: " + error.what());
     } catch (...) {
-        appLogger().error("a platform event handler failed with an exception of unknown type");
+        appLogger().error(std::string(what) + " failed with an exception of unknown type");
     }
 }
 

@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include "app/platform/guarded_call.hpp"
+
 namespace pelto {
 
 namespace {
@@ -87,7 +89,9 @@ TimerHandle makeMainTimer(QObject& owner, double interval, bool repeats, std::fu
         // A fired one-shot leaves nothing behind under its owner. Deletion is
         // deferred, so the block may still destroy the owner (and the timer).
         if (!repeats) timer->deleteLater();
-        block();
+        // A block that throws is logged: unwinding through the event loop
+        // would end the program without its last flush.
+        platform::callGuarded(block, "a timer block");
     });
     timer->start();
     return TimerHandle(std::make_shared<EventLoopTimer>(timer));

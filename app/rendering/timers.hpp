@@ -16,6 +16,9 @@ namespace pelto {
 // a nested event loop runs (an open menu, a modal dialog). While a test has a
 // ManualScheduler alive, the timers run on its virtual clock instead.
 //
+// A block that throws is logged, and its timer goes on as if it had returned;
+// on a ManualScheduler what it throws reaches the test.
+//
 // Intervals are seconds; anything below 0.1 ms (zero, negative, NaN) counts as
 // 0.1 ms. The first firing is due one interval after the call.
 

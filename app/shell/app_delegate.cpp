@@ -7,6 +7,7 @@
 #include "app/rendering/timers.hpp"
 #include "app/shell/pet_menu_fallback.hpp"
 #include "app/shell/quit_signals.hpp"
+#include "app/shell/settings_writes.hpp"
 #include "app/shell/tray_icon.hpp"
 #include "app/shell/tray_menu.hpp"
 #include "app/shell/tray_menu_binding.hpp"
@@ -28,6 +29,7 @@ AppDelegate::AppDelegate(std::vector<Pack> packs, AppEnvironment environment,
                          std::optional<stage::StageServices> desktop, QObject* parent)
     : QObject(parent) {
     model_ = new AppModel(std::move(packs), std::move(environment), this);
+    deferSettingsWrites(model_->settings(), *this);
     if (desktop) model_->attachDesktop(std::move(*desktop));
     windows_ = std::make_unique<WindowOwner>(*model_);
     model_->setWindowOpener(windows_.get());
@@ -36,19 +38,17 @@ AppDelegate::AppDelegate(std::vector<Pack> packs, AppEnvironment environment,
                                        [this](const TrayMenuAction& action) {
                                            runMenuAction(*model_, action, [this] { requestQuit(); });
                                        });
-    // A tray host may read the menu before it opens, so it follows the model.
+    // The menu is built as it opens; an open one follows the model in its status rows.
     for (const auto signal : {&AppModel::hasPetChanged, &AppModel::isAsleepChanged, &AppModel::isHiddenChanged,
                               &AppModel::isPausedChanged, &AppModel::companionChanged, &AppModel::characterChanged,
                               &AppModel::catsInteractChanged, &AppModel::shelfChanged, &AppModel::duetSceneChanged,
                               &AppModel::tallyChanged, &AppModel::petNameChanged, &AppModel::companionNameChanged}) {
-        connect(model_, signal, menu_.get(), &TrayMenu::rebuild);
-    }
-    if (auto* shortcut = model_->visibilityShortcut()) {
-        connect(shortcut, &VisibilityShortcut::changed, menu_.get(), &TrayMenu::rebuild);
+        connect(model_, signal, menu_.get(), &TrayMenu::refreshStatus);
     }
     icon_ = new TrayIcon(*menu_, this);
     model_->setStatusItemClick([this] { icon_->popUpMenu(); });
     quitSignals_ = new QuitSignals([this] { requestQuit(); }, this);
+    lastWords_ = std::make_unique<platform::LastWords>([this] { saveBeforeTheEnd(); });
 
     connect(model_, &AppModel::hasPetChanged, this, &AppDelegate::watchPetsForMenu);
     // Without a tray and without pets nothing else could reach "Quit Pelto".
@@ -59,6 +59,8 @@ AppDelegate::AppDelegate(std::vector<Pack> packs, AppEnvironment environment,
 }
 
 AppDelegate::~AppDelegate() {
+    lastWords_.reset();
+    SettingsStore& settings = model_->settings();
     // The windows go before the model their views read, and the model (and
     // the stage within it) before the menu it may open.
     model_->setWindowOpener(nullptr);
@@ -66,6 +68,9 @@ AppDelegate::~AppDelegate() {
     delete model_;
     model_ = nullptr;
     delete icon_;
+    // What the model saved on its way out, and anything still waiting, is
+    // written now; the store outlives the delegate and writes at once again.
+    settings.deferWrites({});
 }
 
 void AppDelegate::launch() { model_->launch(); }
@@ -80,11 +85,18 @@ void AppDelegate::requestQuit() {
     if (quitting_) return;
     quitting_ = true;
     model_->usage().flush();
+    model_->settings().flush();
     if (model_->analytics().isActive()) {
         scheduleOnce(*this, kUsageGrace, [this] { leaveOnceAnswered(); });
     } else {
         QCoreApplication::exit(0);
     }
+}
+
+void AppDelegate::saveBeforeTheEnd() {
+    // The report is handed over, though the process may end before it is sent.
+    if (!quitting_) model_->usage().flush();
+    model_->settings().flush();
 }
 
 void AppDelegate::leaveOnceAnswered() {

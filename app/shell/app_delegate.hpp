@@ -4,6 +4,7 @@
 
 #include <QObject>
 
+#include "app/platform/last_words.hpp"
 #include "app/shell/app_model.hpp"
 
 namespace pelto::shell {
@@ -14,9 +15,11 @@ class TrayMenu;
 class WindowOwner;
 
 // The top of the running program: it owns the model, the utility windows, the
-// tray icon and its menu, and answers every request to quit (the menu, Ctrl+Q, SIGTERM, SIGINT)
-// the same way: a last usage flush, then leaving the event loop, 0.3 s later
-// while analytics is on so that the flush reaches the collector.
+// tray icon and its menu, and answers every request to quit (the menu, Ctrl+Q,
+// SIGTERM, SIGINT) the same way: a last usage flush and the settings written,
+// then leaving the event loop, 0.3 s later while analytics is on so that the
+// flush reaches the collector. An end from deep inside (the X server gone)
+// still flushes both.
 class AppDelegate : public QObject {
     Q_OBJECT
 
@@ -38,6 +41,7 @@ private:
     void launch();
     void watchPetsForMenu();
     void leaveOnceAnswered();
+    void saveBeforeTheEnd();
 
     AppModel* model_ = nullptr;
     std::unique_ptr<WindowOwner> windows_;
@@ -45,6 +49,7 @@ private:
     TrayIcon* icon_ = nullptr;
     QuitSignals* quitSignals_ = nullptr;
     bool quitting_ = false;
+    std::unique_ptr<platform::LastWords> lastWords_;
 };
 
 }  // namespace pelto::shell

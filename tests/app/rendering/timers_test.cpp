@@ -11,6 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
+#include "app/platform/log.hpp"
+
 namespace pelto {
 namespace {
 
@@ -182,6 +186,19 @@ TEST(Timers, AnOwnerMayBeDestroyedByItsOwnTimer) {
         runFor(0.02);
         EXPECT_FALSE(handle.isValid()) << repeats;
     }
+}
+
+TEST(Timers, ABlockThatThrowsIsLoggedAndItsTimerGoesOn) {
+    LogCapture log;
+    QObject owner;
+    int fired = 0;
+    TimerHandle handle;
+    handle = scheduleRepeating(owner, 0.002, [&] {
+        if (++fired == 3) handle.invalidate();
+        throw std::runtime_error("no such pack");
+    });
+    runUntil([&] { return fired >= 3; });
+    EXPECT_EQ(log.lines(), std::vector<std::string>(3, "a timer block failed: no such pack"));
 }
 
 }  // namespace

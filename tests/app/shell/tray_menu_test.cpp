@@ -83,6 +83,66 @@ TEST(TrayMenu, DisabledSectionsAndRebuildsFollowTheModel) {
     EXPECT_EQ(menu.findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly).size(), 2);  // Commands, Toys
 }
 
+TEST(TrayMenu, AnOpenMenuKeepsItsEntriesAndRetitlesItsStatusRows) {
+    TrayMenuSnapshot snapshot;
+    snapshot.hasPet = snapshot.hasCompanion = snapshot.catsInteract = true;
+    snapshot.menuHeader = "Tom \u00B7 Today";
+    snapshot.todaySummary = {"No playtime yet"};
+    snapshot.holdingBoxTitle = "Show Holding Box";
+    TrayMenu menu([&] { return snapshot; }, [](const TrayMenuAction&) {});
+    menu.popup(QPoint(10, 10));
+    ASSERT_TRUE(menu.isVisible());
+    QMenu* together = submenuOf(menu, "Together");
+    ASSERT_NE(together, nullptr);
+    QAction* feed = actionOf(menu, "Feed");
+    const auto entriesBelowStatus = [&] {
+        const QList<QAction*> all = menu.actions();
+        return all.mid(all.indexOf(actionOf(menu, "Feed")) - 1);
+    };
+    const QList<QAction*> below = entriesBelowStatus();
+
+    // A duet starts and the tally moves while the pointer rests in the menu.
+    snapshot.menuHeader = "Tom & Jerry \u00B7 Today";
+    snapshot.duetStatus = "Playing tag";
+    snapshot.todaySummary = {"Played 1 time"};
+    snapshot.isHidden = true;
+    menu.refreshStatus();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QStringList texts;
+    for (QAction* action : menu.actions()) {
+        if (action == feed) break;
+        texts << action->text();
+    }
+    EXPECT_EQ(texts, (QStringList{"Tom & Jerry \u00B7 Today", "Playing tag", ""}));
+    EXPECT_EQ(submenuOf(menu, "Together"), together) << "an open submenu stays";
+    EXPECT_EQ(entriesBelowStatus(), below);
+    EXPECT_NE(actionOf(menu, "Hide Pet"), nullptr) << "entries other than status rows wait for the next opening";
+
+    // The duet ends: the day's lines come back, one more than before.
+    snapshot.duetStatus.reset();
+    snapshot.todaySummary = {"Played 1 time", "Fed 1 time"};
+    menu.refreshStatus();
+    ASSERT_GE(menu.actions().size(), 3);
+    EXPECT_EQ(menu.actions()[1]->text(), "Played 1 time");
+    EXPECT_EQ(menu.actions()[2]->text(), "Fed 1 time");
+    EXPECT_FALSE(menu.actions()[2]->isEnabled());
+    EXPECT_EQ(entriesBelowStatus(), below);
+
+    snapshot.todaySummary = {"Played 1 time"};
+    menu.refreshStatus();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(menu.actions()[2]->isSeparator(), true) << "the extra line went";
+    EXPECT_EQ(entriesBelowStatus(), below);
+
+    menu.hide();
+    snapshot.todaySummary = {"Played 2 times"};
+    menu.refreshStatus();
+    EXPECT_EQ(menu.actions()[1]->text(), "Played 1 time") << "a closed menu waits for its opening";
+    emit menu.aboutToShow();
+    EXPECT_EQ(menu.actions()[1]->text(), "Played 2 times");
+    EXPECT_NE(actionOf(menu, "Show Pet"), nullptr);
+}
+
 TEST(TrayMenu, TheIconOpensItWhereverItCan) {
     TrayMenu menu([] { return TrayMenuSnapshot{}; }, [](const TrayMenuAction&) {});
     TrayIcon tray(menu);

@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "app/base/clock.hpp"
+#include "app/base/settings_store.hpp"
+#include "app/rendering/manual_scheduler.hpp"
+#include "app/shell/app_delegate.hpp"
+#include "app/shell/settings_writes.hpp"
+#include "tests/support/temp_dir.hpp"
+
+namespace pelto::shell {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+// Every write replaces the file by a new one, so a new inode marks each write.
+ino_t inodeOf(const fs::path& file) {
+    struct stat info {};
+    return ::stat(file.c_str(), &info) == 0 ? info.st_ino : 0;
+}
+
+json stored(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return json::parse(text.str());
+}
+
+struct DeferredStore {
+    testing::TempDir dir;
+    fs::path file = dir / "settings.json";
+    ManualScheduler scheduler;
+    QObject owner;
+    SettingsStore settings{file};
+
+    DeferredStore() { deferSettingsWrites(settings, owner); }
+};
+
+TEST(SettingsWrites, ABurstOfChangesIsWrittenOnceAQuietSecondAfterTheLast) {
+    DeferredStore store;
+    // Ten clicks counted 0.3 s apart: the disk waits for them all.
+    int writes = 0;
+    ino_t last = 0;
+    for (int click = 1; click <= 10; ++click) {
+        store.settings.set("dailyTally", {{"day", "2026-03-07"}, {"counts", {{"pet", click}}}});
+        store.scheduler.advance(0.3);
+        if (const ino_t now = inodeOf(store.file); now != last) {
+            last = now;
+            ++writes;
+        }
+    }
+    EXPECT_EQ(writes, 0);
+    EXPECT_TRUE(store.settings.hasUnwrittenChanges());
+    store.scheduler.advance(0.69);
+    EXPECT_FALSE(fs::exists(store.file));
+    store.scheduler.advance(0.02);
+    ASSERT_TRUE(fs::exists(store.file));
+    EXPECT_EQ(stored(store.file)["dailyTally"]["counts"]["pet"], 10);
+    EXPECT_FALSE(store.settings.hasUnwrittenChanges());
+    EXPECT_FALSE(store.scheduler.nextDueTime()) << "nothing more to write";
+}
+
+TEST(SettingsWrites, AValueTheStoreAlreadyHoldsChangesNothing) {
+    DeferredStore store;
+    store.settings.set("petName", "Mimi");
+    store.settings.set("speed", 1.5);
+    store.scheduler.advance(1.1);
+    const ino_t written = inodeOf(store.file);
+    ASSERT_NE(written, 0u);
+
+    store.settings.set("petName", "Mimi");
+    store.settings.set("speed", 1.5);
+    store.settings.remove("neverSet");
+    EXPECT_FALSE(store.settings.hasUnwrittenChanges());
+    EXPECT_FALSE(store.scheduler.nextDueTime());
+    store.scheduler.advance(2);
+    EXPECT_EQ(inodeOf(store.file), written);
+}
+
+TEST(SettingsWrites, WhatWaitsIsWrittenWhenTheOwnerGoesAndWhenTheStoreGoes) {
+    testing::TempDir dir;
+    const fs::path file = dir / "settings.json";
+    ManualScheduler scheduler;
+    {
+        SettingsStore settings(file);
+        auto owner = std::make_unique<QObject>();
+        deferSettingsWrites(settings, *owner);
+        settings.set("petName", "Mimi");
+        owner.reset();
+        EXPECT_FALSE(fs::exists(file)) << "still waiting";
+        settings.set("speed", 1.5);  // no owner: at once
+        EXPECT_EQ(stored(file), json::parse(R"({"petName": "Mimi", "speed": 1.5})"));
+
+        auto second = std::make_unique<QObject>();
+        deferSettingsWrites(settings, *second);
+        settings.set("speed", 2.0);
+    }
+    EXPECT_EQ(stored(file)["speed"], 2.0) << "the store flushes as it goes";
+}
+
+TEST(SettingsWrites, QuittingWritesWhatWaitsAtOnce) {
+    testing::TempDir dir;
+    const fs::path file = dir / "config/pelto/settings.json";
+    ManualScheduler scheduler;
+    ManualClock clock;
+    SettingsStore settings(file);
+    AppDelegate delegate({}, AppEnvironment{settings, clock, Resources(dir / "share"), dir / "data/pelto/Packs",
+                                            [] { return AnalyticsConfiguration{}; }, "", "1.0"},
+                         std::nullopt);
+    settings.set("petName", "Mimi");
+    EXPECT_TRUE(settings.hasUnwrittenChanges());
+    delegate.requestQuit();
+    EXPECT_FALSE(settings.hasUnwrittenChanges());
+    EXPECT_EQ(stored(file)["petName"], "Mimi");
+}
+
+}  // namespace
+}  // namespace pelto::shell
