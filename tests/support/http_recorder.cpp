@@ -38,7 +38,10 @@ HttpRecorder::HttpRecorder() : server_(std::make_unique<httplib::Server>()) {
                     std::lock_guard lock(mutex_);
                     if (stopping_) return false;
                 }
-                return sink.write(chunk.data(), chunk.size());
+                if (sink.write(chunk.data(), chunk.size())) return true;
+                std::lock_guard lock(mutex_);
+                ++hungUp_;
+                return false;
             });
             return;
         }
@@ -100,6 +103,11 @@ void HttpRecorder::releaseAll() {
 std::vector<HttpRecorder::Request> HttpRecorder::requests() const {
     std::lock_guard lock(mutex_);
     return requests_;
+}
+
+std::size_t HttpRecorder::hungUpCount() const {
+    std::lock_guard lock(mutex_);
+    return hungUp_;
 }
 
 std::size_t HttpRecorder::requestCount() const {

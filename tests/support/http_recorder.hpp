@@ -50,6 +50,8 @@ public:
     // Answers the path with 200 and a body that never ends: chunks as fast as
     // the client takes them, until it hangs up or the recorder closes.
     void answerEndlessly(const std::string& path);
+    // Endless answers whose client hung up.
+    std::size_t hungUpCount() const;
 
     // While held, requests are recorded on arrival and answered only once
     // released (or when the recorder closes).
@@ -77,6 +79,7 @@ private:
     bool stopping_ = false;
     std::map<std::string, Answer> answers_;
     std::set<std::string> endless_;
+    std::size_t hungUp_ = 0;
     std::vector<Request> requests_;
 };
 

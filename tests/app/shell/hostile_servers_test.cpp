@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 
 #include "app/rendering/manual_scheduler.hpp"
@@ -19,20 +19,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::HttpRecorder;
-using testing::runEventsFor;
 using testing::runEventsUntil;
-
-// Memory growth allowed while a server streams without end.
-constexpr long kMostGrowthKiB = 32 * 1024;
-
-long residentKiB() {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
-    }
-    ADD_FAILURE() << "no VmRSS in /proc/self/status";
-    return 0;
-}
 
 std::unique_ptr<AnalyticsClient> startedClient(const HttpRecorder& collector) {
     auto client = std::make_unique<AnalyticsClient>(QUrl(QString::fromStdString(collector.url("/collect"))));
@@ -45,12 +32,12 @@ TEST(HostileServers, AnEndlessAnswerToASignalIsCutOffUnread) {
     HttpRecorder collector;
     collector.answerEndlessly("/collect");
     const auto client = startedClient(collector);
-    const long before = residentKiB();
     for (int i = 0; i < 4; ++i) client->send("pet.usage", {});
-    EXPECT_TRUE(runEventsUntil([&] { return client->unanswered() == 0; }, 60s));
-    // Long enough for an unbounded reader to have taken gigabytes.
-    runEventsFor(500ms);
-    EXPECT_LT(residentKiB() - before, kMostGrowthKiB);
+    // An unbounded reader would still be reading, taking gigabytes, and one
+    // that merely stopped reading would leave the server blocked: each reply
+    // must end with Pelto hanging up.
+    EXPECT_TRUE(runEventsUntil([&] { return client->unanswered() == 0 && collector.hungUpCount() == 4; }, 60s))
+        << collector.hungUpCount() << " of 4 endless answers hung up";
 }
 
 TEST(HostileServers, AnEndlessUpdateFeedIsCutOffAtItsCap) {
@@ -59,12 +46,10 @@ TEST(HostileServers, AnEndlessUpdateFeedIsCutOffAtItsCap) {
     std::vector<UpdateNotice> notices;
     Updater updater(QUrl(QString::fromStdString(feed.url("/feed.json"))), "1.4.0",
                     [&](const UpdateNotice& notice) { notices.push_back(notice); });
-    const long before = residentKiB();
     updater.checkForUpdates();
-    ASSERT_TRUE(runEventsUntil([&] { return !notices.empty(); }, 60s));
+    ASSERT_TRUE(runEventsUntil([&] { return !notices.empty() && feed.hungUpCount() == 1; }, 60s));
     EXPECT_EQ(notices[0].informativeText, "The update feed is larger than 64 KiB.");
-    runEventsFor(500ms);
-    EXPECT_LT(residentKiB() - before, kMostGrowthKiB);
+    QCoreApplication::processEvents();
     EXPECT_EQ(notices.size(), 1u);
 }
 
@@ -80,7 +65,7 @@ TEST(HostileServers, EveryRequestEndsAtItsDeadlineEvenWhileTheServerHoldsIt) {
     updater.checkForUpdates();
     ASSERT_TRUE(runEventsUntil([&] { return server.requestCount() == 2; }));
     scheduler.advance(14);
-    runEventsFor(100ms);
+    QCoreApplication::processEvents();
     EXPECT_EQ(client->unanswered(), 1) << "not before the deadline";
     EXPECT_TRUE(notices.empty());
 
