@@ -115,6 +115,10 @@ public:
     // The global mouse monitor's handler: one left-up or left-dragged event
     // from anywhere on screen.
     void handleMonitorEvent(const platform::MouseEvent& event);
+    // A new drag's types became known: the box looks at it at once, beside the
+    // pointer where it is now, as a hand that dragged quickly and then held
+    // still sends no further motion to look on.
+    void handleDragStarted(Point pointer);
     // Removes the global mouse monitor for good; drops still work.
     void stopWatching();
     // Moves the box to its home, gliding when asked and already shown.
@@ -133,6 +137,7 @@ public:
 private:
     void refresh();
     void handleDragEvent(const platform::MouseEvent& event);
+    void lookAtDrag(Point mouse);
     void followDrag(long changeCount, platform::DragPasteboard& pasteboard, Point mouse);
     void settleAfterDrag();
     void showCaption(const std::string& text, double seconds);

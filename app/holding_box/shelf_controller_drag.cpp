@@ -20,6 +20,27 @@ constexpr double kPointerHeight = 0.75;
 }  // namespace
 
 void ShelfController::handleMonitorEvent(const platform::MouseEvent& event) {
+    if (event.kind == platform::MouseEvent::Kind::leftUp) {
+        if (view_->isDraggingOut()) {
+            lookAtDrag(event.position);
+        } else if (watcher_.released()) {
+            settleTimer_.invalidate();
+            settleTimer_ = scheduleOnce(*this, kSettleDelay, [this] { settleAfterDrag(); });
+        }
+        return;
+    }
+    const double now = services_.clock.mediaSeconds();
+    if (!view_->isDraggingOut() && now - lastLook_ < kLookInterval) return;
+    lastLook_ = now;
+    lookAtDrag(event.position);
+}
+
+void ShelfController::handleDragStarted(Point pointer) {
+    lastLook_ = services_.clock.mediaSeconds();
+    lookAtDrag(pointer);
+}
+
+void ShelfController::lookAtDrag(Point mouse) {
     platform::DragPasteboard& pasteboard = services_.platform.drag();
     if (view_->isDraggingOut()) {
         // The box's own outgoing drag is no drag to follow: its change count
@@ -27,17 +48,7 @@ void ShelfController::handleMonitorEvent(const platform::MouseEvent& event) {
         watcher_.dragged(pasteboard.changeCount(), [] { return false; });
         return;
     }
-    if (event.kind == platform::MouseEvent::Kind::leftUp) {
-        if (watcher_.released()) {
-            settleTimer_.invalidate();
-            settleTimer_ = scheduleOnce(*this, kSettleDelay, [this] { settleAfterDrag(); });
-        }
-        return;
-    }
-    const double now = services_.clock.mediaSeconds();
-    if (now - lastLook_ < kLookInterval) return;
-    lastLook_ = now;
-    followDrag(pasteboard.changeCount(), pasteboard, event.position);
+    followDrag(pasteboard.changeCount(), pasteboard, mouse);
 }
 
 void ShelfController::followDrag(long changeCount, platform::DragPasteboard& pasteboard, Point mouse) {

@@ -32,6 +32,10 @@ void PetController::hookUpShelf() {
                 handOver(platform::MouseEvent::Kind::leftUp)),
         connect(&events, &platform::PlatformEvents::dragMotion, shelf_.get(),
                 handOver(platform::MouseEvent::Kind::leftDragged)),
+        connect(&events, &platform::PlatformEvents::dragStarted, shelf_.get(),
+                [box, &desktop = services_.platform.desktop()](long, const std::vector<std::string>&) {
+                    if (box) box->handleDragStarted(desktop.pointerPosition());
+                }),
     };
     services_.platform.mouse().start();
     shelf_->monitor.emplace(std::move(connections));

@@ -69,6 +69,14 @@ std::optional<QRect> redArea(const QImage& image, const QRect& area) {
 
 class HoldingBox : public ::testing::Test {
 protected:
+    // Whether pelto still runs, and what it printed: for a failure message.
+    std::string whatPeltoSaid() {
+        const auto status = pelto->exitStatus();
+        std::string said = status ? "pelto ended with " + std::to_string(*status) : "pelto still runs";
+        while (const auto line = pelto->readLine(milliseconds(0))) said += "\n  " + *line;
+        return said;
+    }
+
     // Starts pelto with the sample items; waits for the box, then for its glide
     // and for the caption to be drawn.
     void startWithSamples() {
@@ -78,7 +86,8 @@ protected:
         pelto = std::make_unique<Process>(std::vector<std::string>{binPath("pelto"), "-packID", "realistic-cats",
                                                                    "-variantID", "ginger", "-hasOnboarded", "YES",
                                                                    "-debugOpen", "shelf"});
-        ASSERT_TRUE(waitUntil([] { return boxWindow().has_value(); }, {}, startupDeadline())) << "the box never showed";
+        ASSERT_TRUE(waitUntil([] { return boxWindow().has_value(); }, {}, startupDeadline()))
+            << "the box never showed; " << whatPeltoSaid();
         shownAfter = std::chrono::duration<double>(std::chrono::steady_clock::now() - launched).count();
         ASSERT_TRUE(settledAtTheFloor()) << "the box at the end of the floor, its badge drawn";
     }
@@ -150,7 +159,7 @@ TEST_F(HoldingBox, AFileDropsIntoTheBoxAndTheItemsDragOutToAnotherProgram) {
             return now && now->top() < 600;
         },
         [] { return describe(boxWindow().value_or(QRect())); }))
-        << "the box beside the pointer";
+        << "the box beside the pointer; " << whatPeltoSaid();
     const QRect beside = *boxWindow();
     screenshot("holding-box-beside-the-pointer");
     // Onto the box's lower middle. A drop lands only where the target has
@@ -158,7 +167,7 @@ TEST_F(HoldingBox, AFileDropsIntoTheBoxAndTheItemsDragOutToAnotherProgram) {
     moveInSteps(QPoint(360, 360), QPoint(beside.center().x(), beside.bottom() - 20), 8);
     ASSERT_TRUE(source->waitForLine("accepted")) << "the box never took the drag";
     ASSERT_EQ(run({"xdotool", "mouseup", "1"}), 0);
-    EXPECT_TRUE(source->waitForLine("dropped")) << "the box refused the file";
+    EXPECT_TRUE(source->waitForLine("dropped")) << "the box refused the file; " << whatPeltoSaid();
     // It glides home with four items.
     ASSERT_TRUE(settledAtTheFloor()) << "the box home at the end of the floor";
     const QImage four = shot;

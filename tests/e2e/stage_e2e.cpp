@@ -224,7 +224,7 @@ TEST_F(Stage, ADoubleClickOnThePetIsAClickThenATrick) {
         moveTo(*pixel);
         restForABeat();
         run({"xdotool", "click", "--repeat", "2", "--delay", "80", "1"});
-        voiced = sinks->waitForLine("'new' on sink-input", std::chrono::seconds(3)).has_value();
+        voiced = sinks->waitForLine("'new' on sink-input").has_value();
     }
     ASSERT_TRUE(voiced) << "no sound reached the null sink";
     const QRect area(pixel->x() - 80, pixel->y() - 80, 160, 100);

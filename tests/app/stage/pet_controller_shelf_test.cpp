@@ -84,6 +84,7 @@ TEST_F(HoldingBox, ACrossingTakesAVisibleBoxHomeUnlessItFollowsADrag) {
         controller->move(stage.screen);
         if (shown == Shown::pinned) box.toggleHoldingBox();
         if (shown == Shown::followingADrag) {
+            stage.platform.fakeDesktop.pointer = Point{600, 400};
             stage.platform.fakeDrag.startDrag({"text/uri-list"});
             stage.platform.fakeMouse.drag(Point{600, 400});
         }
@@ -111,6 +112,7 @@ TEST_F(HoldingBox, ACrossingTakesAVisibleBoxHomeUnlessItFollowsADrag) {
 TEST_F(HoldingBox, TheGlobalMouseMonitorFeedsTheBoxUntilTheStageGoes) {
     auto& mouse = stage.platform.fakeMouse;
     ASSERT_TRUE(mouse.running);
+    stage.platform.fakeDesktop.pointer = Point{300, 400};
     stage.platform.fakeDrag.startDrag({"text/uri-list"});
     mouse.drag(Point{300, 400});
     holding_box::ShelfController& box = controller->shelf();
@@ -121,6 +123,17 @@ TEST_F(HoldingBox, TheGlobalMouseMonitorFeedsTheBoxUntilTheStageGoes) {
     EXPECT_FALSE(box.watcher().isDragging());
     stage.advance(1);
     EXPECT_FALSE(box.isPanelVisible());
+
+    // A quick hand: the drag's types become known after its last motion. The
+    // box comes to where the pointer rests without waiting for another.
+    stage.advance(1);
+    stage.platform.fakeDesktop.pointer = Point{500, 300};
+    stage.platform.fakeDrag.startDrag({"text/uri-list"});
+    EXPECT_TRUE(box.watcher().isDragging());
+    EXPECT_TRUE(box.isPanelVisible());
+    EXPECT_DOUBLE_EQ(box.boxFrame().minX(), 560) << "beside the resting pointer";
+    mouse.release(Point{500, 300});
+    stage.advance(1);
 
     controller.reset();
     EXPECT_FALSE(mouse.running);
