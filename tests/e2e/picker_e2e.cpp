@@ -104,8 +104,11 @@ TEST_F(Picker, ADownloadOptionInstallsThePreviewChoosesItAndCloses) {
     screenshot("picker-download");
     EXPECT_TRUE(waitUntil([] { return pickerWindow().empty(); }, {}, startupDeadline())) << "the window stays";
     EXPECT_TRUE(installed());
-    const auto settings = stored();
-    EXPECT_EQ(settings.value("packID", ""), "realistic-cats-bengal");
+    // Settings reach the disk a quiet moment after the last change.
+    nlohmann::json settings;
+    EXPECT_TRUE(waitUntil([&] { return (settings = stored()).value("packID", "") == "realistic-cats-bengal"; },
+                          [&] { return settings.dump(); }))
+        << "the choice stored";
     EXPECT_EQ(settings.value("variantID", ""), "gold");
 }
 
