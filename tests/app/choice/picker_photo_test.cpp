@@ -1,13 +1,21 @@
 #include <functional>
 
 #include <QDeadlineTimer>
+#include <QMimeData>
 #include <QPromise>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtQml/qqmlextensionplugin.h>
 
 #include "app/choice/photo_match.hpp"
 #include "app/platform/log.hpp"
 #include "tests/app/choice/picker_fixture.hpp"
 #include "tests/support/image_files.hpp"
 #include "tests/support/test_deadlines.hpp"
+
+Q_IMPORT_QML_PLUGIN(Pelto_ChoicePlugin)
 
 namespace pelto::choice {
 namespace {
@@ -335,6 +343,92 @@ TEST_F(PickerPhotoTest, TheRealAnalysisRunsInTheBackgroundAndFindsNoPetInALandsc
     ASSERT_TRUE(waitFor([&] { return !picker->isAnalyzingPhoto(); }));
     EXPECT_EQ(picker->photoStatus(), PhotoStatus::notAPet);
     EXPECT_EQ(model.signalsSent, photoAnalyzed("notAPet"));
+}
+
+// The photo section drawn over a picker state, in a window of its own.
+class SectionView {
+public:
+    explicit SectionView(PickerState& picker) {
+        engine_.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QQmlComponent component(&engine_, QUrl(QStringLiteral("qrc:/qt/qml/Pelto/Choice/PhotoSection.qml")));
+        root_.reset(qobject_cast<QQuickItem*>(
+            component.createWithInitialProperties({{QStringLiteral("picker"), QVariant::fromValue(&picker)}})));
+        EXPECT_TRUE(root_) << component.errorString().toStdString();
+        if (!root_) return;
+        root_->setParentItem(window_.contentItem());
+        root_->setWidth(320);
+        window_.resize(340, 480);
+    }
+
+    QQuickItem* item(const char* name) const { return root_ ? root_->findChild<QQuickItem*>(name) : nullptr; }
+    bool shows(const char* name) const {
+        const QQuickItem* found = item(name);
+        return found && found->isVisible();
+    }
+    QString text(const char* name) const { return item(name) ? item(name)->property("text").toString() : QString(); }
+    // Emits a button's clicked, as a press and release over it would.
+    void click(const char* name) const { QMetaObject::invokeMethod(item(name), "clicked"); }
+
+    // A drag of `urls` from another program enters the section, and is dropped
+    // when asked; true when the section accepted the drop.
+    bool drag(const QList<QUrl>& urls, bool drop) {
+        QMimeData data;
+        data.setUrls(urls);
+        const QPoint inside = item("photoDrop")->mapToScene({20, 20}).toPoint();
+        QDragEnterEvent enter(inside, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&window_, &enter);
+        QDragMoveEvent move(inside, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&window_, &move);
+        if (!drop) return false;
+        QDropEvent dropped(inside, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&window_, &dropped);
+        return dropped.isAccepted();
+    }
+
+private:
+    QQmlEngine engine_;
+    QQuickWindow window_;
+    std::unique_ptr<QQuickItem> root_;
+};
+
+TEST_F(PickerPhotoTest, TheSectionShowsWhatTheStateSaysAndTakesADrop) {
+    model.packList = {withFur(recolourable("colours", 2), {"#C08040", "#282828"})};
+    model.main = PickerModel::Character{model.packList[0], "v1", std::nullopt};
+    const auto picker = openWithAnalyser();
+    SectionView view(*picker);
+    EXPECT_EQ(view.text("photoTitle"), "Match colors from a photo (optional)");
+    EXPECT_EQ(view.text("photoStatus"), kIdleText);
+    EXPECT_TRUE(view.item("choosePhoto")->isEnabled());
+    EXPECT_FALSE(view.shows("photoProgress"));
+    EXPECT_FALSE(view.shows("joinWaitlist"));
+    EXPECT_TRUE(view.shows("photoPreviews"));
+    EXPECT_TRUE(view.shows("colorRow"));
+    EXPECT_FALSE(view.shows("restoreColors"));
+
+    // Hovering outlines the section; the drop analyses the first file only.
+    view.drag({QUrl::fromLocalFile("/photos/a.jpg"), QUrl::fromLocalFile("/photos/b.jpg")}, false);
+    EXPECT_EQ(view.item("dropOutline")->property("border").value<QObject*>()->property("width").toInt(), 2);
+    EXPECT_TRUE(view.drag({QUrl::fromLocalFile("/photos/a.jpg"), QUrl::fromLocalFile("/photos/b.jpg")}, true));
+    EXPECT_EQ(view.item("dropOutline")->property("border").value<QObject*>()->property("width").toInt(), 0);
+    ASSERT_EQ(pending.size(), 1u);
+    EXPECT_EQ(pending[0].file, "/photos/a.jpg");
+    EXPECT_FALSE(view.item("choosePhoto")->isEnabled()) << "no second photo from the dialog while one is read";
+    EXPECT_TRUE(view.shows("photoProgress"));
+    EXPECT_EQ(view.text("photoStatus"), QStringLiteral("Reading the fur colors…"));
+
+    finish(0, PhotoError::notACatOrDog());
+    EXPECT_TRUE(view.item("choosePhoto")->isEnabled());
+    EXPECT_FALSE(view.shows("photoProgress"));
+    ASSERT_TRUE(view.shows("joinWaitlist"));
+    view.click("joinWaitlist");
+    EXPECT_EQ(view.text("photoStatus"), "Thanks, your interest has been noted.");
+    EXPECT_FALSE(view.shows("joinWaitlist"));
+
+    picker->setPrimaryColor(QColor(10, 200, 30));
+    ASSERT_TRUE(view.shows("restoreColors"));
+    view.click("restoreColors");
+    EXPECT_FALSE(picker->hasFur());
+    EXPECT_FALSE(view.shows("restoreColors"));
 }
 
 }  // namespace
