@@ -69,6 +69,7 @@ class PickerState : public QObject {
     Q_PROPERTY(bool showsPhotoSection READ showsPhotoSection NOTIFY changed)
     Q_PROPERTY(QString photoStatusText READ photoStatusText NOTIFY changed)
     Q_PROPERTY(bool isAnalyzingPhoto READ isAnalyzingPhoto NOTIFY changed)
+    Q_PROPERTY(bool isPhotoIdle READ isPhotoIdle NOTIFY changed)
     Q_PROPERTY(bool showsWaitlist READ showsWaitlist NOTIFY changed)
     Q_PROPERTY(bool showsColorRow READ showsColorRow NOTIFY changed)
     Q_PROPERTY(bool hasFur READ hasFur NOTIFY changed)
@@ -148,6 +149,7 @@ public:
     bool showsPhotoSection() const;
     QString photoStatusText() const { return choice::photoStatusText(photoStatus_, matchedVariantName_); }
     bool isAnalyzingPhoto() const { return photoStatus_ == PhotoStatus::analyzing; }
+    bool isPhotoIdle() const { return photoStatus_ == PhotoStatus::idle; }
     bool showsWaitlist() const { return photoStatus_ == PhotoStatus::notAPet; }
     // While the selected pack recolours and a variant is selected.
     bool showsColorRow() const;

@@ -63,6 +63,7 @@ std::vector<CreditRow> libraryCreditRows() {
         {"libjpeg-turbo", "The libjpeg-turbo Project", "IJG and BSD-3-Clause", "https://libjpeg-turbo.org/"},
         {"ICU", "Unicode, Inc.", "Unicode License v3", "https://icu.unicode.org/"},
         {"libuuid", "The util-linux Project", "BSD-3-Clause", "https://github.com/util-linux/util-linux"},
+        {"OpenCV", "The OpenCV team", "Apache-2.0", "https://opencv.org/"},
     };
 }
 

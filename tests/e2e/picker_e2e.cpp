@@ -11,6 +11,8 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/e2e/support/screenshots.hpp"
+#include "tests/support/http_recorder.hpp"
+#include "tests/support/image_files.hpp"
 #include "tests/e2e/support/x_test_support.hpp"
 #include "tests/support/temp_dir.hpp"
 
@@ -127,6 +129,54 @@ TEST_F(Picker, AFailedDownloadShowsTryAgainAndEscapeTakesTheCardThenTheWindowAwa
     EXPECT_TRUE(waitUntil([] { return pickerWindow().empty(); })) << "the second Escape closes the window";
     EXPECT_FALSE(installed());
     EXPECT_EQ(stored().value("packID", ""), "realistic-cats");
+}
+
+void moveInSteps(QPoint from, QPoint to, int steps) {
+    for (int i = 1; i <= steps; ++i) {
+        const QPoint step = from + (to - from) * i / steps - (from + (to - from) * (i - 1) / steps);
+        run({"xdotool", "mousemove_relative", "--", std::to_string(step.x()), std::to_string(step.y())});
+    }
+}
+
+bool collected(const HttpRecorder& collector, const std::string& text) {
+    for (const auto& request : collector.requests()) {
+        if (request.body.find(text) != std::string::npos) return true;
+    }
+    return false;
+}
+
+TEST_F(Picker, APhotoDroppedOnThePhotoSectionIsAnalysed) {
+    RgbaImage landscape(640, 480, {90, 150, 220, 255});
+    landscape.fill(0, 320, 640, 160, {60, 120, 40, 255});
+    writePng(config.path() / "landscape.png", landscape);
+    // The analysis reports its result as a usage signal: a collector of our
+    // own hears it.
+    HttpRecorder collector;
+    ::setenv("PELTO_ANALYTICS_URL", collector.url("/collect").c_str(), 1);
+    ::setenv("PELTO_ANALYTICS_ID", "pelto-e2e", 1);
+    Process program({binPath("pelto"), "-debugOpen", "picker", "-telemetryEnabled", "YES"});
+    ::unsetenv("PELTO_ANALYTICS_URL");
+    ::unsetenv("PELTO_ANALYTICS_ID");
+    ASSERT_TRUE(waitUntil([] { return !pickerWindow().empty(); }, {}, startupDeadline())) << "the window";
+    const QRect box = geometry(pickerWindow());
+
+    // The section lies below the grid: the wheel over the choices brings the
+    // end of the list, and the section with it, to the panel's foot.
+    run({"xdotool", "mousemove", std::to_string(box.left() + 200), std::to_string(box.top() + 300)});
+    for (int i = 0; i < 20; ++i) run({"xdotool", "click", "5"});
+    screenshot("picker-photo-section");
+    const QPoint section = box.topLeft() + QPoint(220, 470);
+
+    const std::string file = "file://" + (config.path() / "landscape.png").string();
+    auto source = startDrag({"--uri", file}, 300, 300);
+    moveInSteps(QPoint(310, 300), section, 16);
+    ASSERT_TRUE(source->waitForLine("accepted")) << "the section never took the drag";
+    ASSERT_EQ(run({"xdotool", "mouseup", "1"}), 0);
+    EXPECT_TRUE(source->waitForLine("dropped")) << "the section refused the photo";
+    EXPECT_TRUE(waitUntil([&] { return collected(collector, "photo.analyzed") && collected(collector, "notAPet"); },
+                          {}, startupDeadline()))
+        << "no analysis reported";
+    screenshot("picker-photo-analysed");
 }
 
 }  // namespace

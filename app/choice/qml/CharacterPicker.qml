@@ -16,7 +16,12 @@ Item {
     required property PickerState picker
     // The photo section below the grid, shown while the state offers it; none
     // leaves the grid alone.
-    property Component photoSection: null
+    property Component photoSection: Component {
+        PhotoSection {
+            picker: root.picker
+            behind: backdrop
+        }
+    }
     property bool reducesMotion: Motion.reduced
     // Set once the window first shows; starts the entrances.
     property bool hasAppeared: false
@@ -163,6 +168,7 @@ Item {
                         onHoveredIDChanged: root.picker.hoveredID = hoveredID
                     }
                     Loader {
+                        id: photoLoader
                         objectName: "photoSection"
                         width: parent.width
                         active: root.picker.showsPhotoSection && root.photoSection !== null
@@ -170,11 +176,36 @@ Item {
                     }
                 }
 
-                // While scrolling, a newly selected card is brought to the middle.
+                // While scrolling, a newly selected card is brought to the
+                // middle, and news of a photo into view after it: the user
+                // acted on the photo last.
                 Connections {
                     target: root.picker
-                    function onChanged() { choices.centreSelection() }
+                    function onChanged() {
+                        choices.centreSelection()
+                        choices.revealPhotoStatus()
+                    }
                 }
+                // Set once, not bound: the handler above compares it with the
+                // new text before moving it on.
+                property string revealedStatus
+                Component.onCompleted: revealedStatus = root.picker.photoStatusText
+                // The section stays in view as it grows with its news, until
+                // the user scrolls.
+                property bool followsPhoto: false
+                function revealPhotoStatus() {
+                    if (root.picker.photoStatusText === revealedStatus) return
+                    revealedStatus = root.picker.photoStatusText
+                    followsPhoto = !root.picker.isPhotoIdle
+                    showPhotoSection()
+                }
+                function showPhotoSection() {
+                    if (!followsPhoto || !interactive || !photoLoader.item) return
+                    const bottom = photoLoader.y + photoLoader.height
+                    contentY = Math.max(0, Math.min(contentHeight - height, bottom - height))
+                }
+                onContentHeightChanged: showPhotoSection()
+                onMovementStarted: followsPhoto = false
                 property string centredID: root.picker.selectedID
                 function centreSelection() {
                     if (root.picker.selectedID === centredID) return

@@ -60,7 +60,7 @@ TEST(AboutWindow, OnlyWebAddressesBecomeLinks) {
     }
     EXPECT_EQ(titles(libraryCreditRows()),
               (std::vector<std::string>{"Qt", "libcurl", "JSON for Modern C++", "Xlib", "OpenSSL", "libpng",
-                                        "libjpeg-turbo", "ICU", "libuuid"}));
+                                        "libjpeg-turbo", "ICU", "libuuid", "OpenCV"}));
 }
 
 QLabel* labelShowing(const QWidget& root, const QString& text) {

@@ -13,6 +13,8 @@
 #include "tests/app/shell/event_wait.hpp"
 #include "tests/app/shell/stage_model_fixture.hpp"
 #include "tests/app/support/virtual_time.hpp"
+#include "tests/support/image_files.hpp"
+#include "tests/support/temp_dir.hpp"
 
 namespace pelto {
 namespace {
@@ -252,6 +254,25 @@ TEST(PickerPage, OpeningResumesAPendingRestoreElseTheDownloadOptionOnce) {
             EXPECT_EQ(again.state().downloadCard(), nullptr) << row.name;
         }
     }
+}
+
+TEST(PickerPage, TheLaunchPhotoIsAnalysedAndTheSectionSaysWhatWasFound) {
+    testing::TempDir dir;
+    testing::RgbaImage landscape(400, 300, {90, 150, 220, 255});
+    landscape.fill(0, 200, 400, 100, {60, 120, 40, 255});
+    testing::writePng(dir / "landscape.png", landscape);
+    Picker picker(kGreyCat, true, {{"debugPhoto", (dir / "landscape.png").string()}});
+    ASSERT_TRUE(picker.item("photoSection")) << "the section below the grid";
+    ASSERT_TRUE(picker.runUntil([&] { return !picker.state().isAnalyzingPhoto(); }));
+    EXPECT_EQ(picker.state().photoStatus(), choice::PhotoStatus::notAPet);
+    QQuickItem* section = picker.item("photoSection");
+    ASSERT_TRUE(section->isVisible());
+    QQuickItem* waitlist = section->findChild<QQuickItem*>("joinWaitlist");
+    ASSERT_TRUE(waitlist);
+    EXPECT_TRUE(waitlist->isVisible());
+    // The friend slot has no photo section.
+    picker.state().setSlot(Slot::friend_);
+    EXPECT_FALSE(picker.item("photoSection")->property("active").toBool());
 }
 
 }  // namespace
