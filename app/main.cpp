@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QQuickWindow>
 
 #include "app/base/build_config.hpp"
 #include "app/base/clock.hpp"
@@ -33,6 +34,11 @@ int main(int argc, char** argv) {
     }
 
     QApplication application(argc, argv);
+    // The picker and the welcome are Qt Quick inside widgets, drawn on the
+    // CPU: without a GPU (a remote or virtual display) their blurs through GL
+    // take many seconds before the first step shows, while the CPU draws the
+    // same windows, glass as plain fills, at once.
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     // Closing Settings or About never ends a program that lives in the tray.
     application.setQuitOnLastWindowClosed(false);
     application.setApplicationName(QStringLiteral("Pelto"));

@@ -149,6 +149,7 @@ public:
     Analytics& analytics() { return *analytics_; }
     SettingsStore& settings() { return settings_; }
     const Clock& clock() const { return clock_; }
+    const Resources& resources() const { return resources_; }
     // A saved main character waiting for its pack's download; the picker
     // takes it.
     const std::optional<PendingRestore>& restoring() const { return restoring_; }

@@ -7,7 +7,8 @@
 #include "app/base/build_config.hpp"
 #include "app/shell/about_view.hpp"
 #include "app/shell/app_model.hpp"
-#include "app/shell/onboarding_view.hpp"
+#include "app/onboarding/onboarding_window.hpp"
+#include "app/shell/onboarding_binding.hpp"
 #include "app/shell/picker_page.hpp"
 #include "app/shell/settings_binding.hpp"
 #include "app/shell/settings_view.hpp"
@@ -75,7 +76,9 @@ WindowKind kindOf(UtilityWindowID id) {
                         const auto step =
                             parseOnboardingStep(model.settings().text("debugOnboardingStep").value_or(""))
                                 .value_or(OnboardingStep::welcome);
-                        return new OnboardingView(model, [&model] { model.closeOnboarding(); }, step, std::nullopt);
+                        return new onboarding::OnboardingWindow(std::make_unique<OnboardingBinding>(model),
+                                                                [&model] { model.closeOnboarding(); }, step,
+                                                                model.clock());
                     }};
     }
     return {};
@@ -88,6 +91,14 @@ WindowOwner::WindowOwner(AppModel& model) : model_(model) {}
 WindowOwner::~WindowOwner() = default;
 
 void WindowOwner::open(UtilityWindowID id) {
+    // While the welcome is up, it is the place to choose the first pet: a
+    // picker over it would offer a second way and leave the welcome waiting.
+    if (id == UtilityWindowID::picker) {
+        if (auto* welcome = window(UtilityWindowID::onboarding); welcome && welcome->isVisible()) {
+            open(UtilityWindowID::onboarding);
+            return;
+        }
+    }
     auto& slot = windows_[id];
     const bool isNew = !slot || !slot->isVisible();
     if (isNew) {

@@ -15,7 +15,9 @@ TEST(DebugOpen, OpensExactlyTheNamedWindow) {
         const char* value;
         const char* window;  // besides onboarding, which a clean machine opens anyway
     };
-    for (const auto& c : {Case{"settings", "settings"}, Case{"about", "about"}, Case{"picker", "picker"},
+    // While the welcome shows, it is where the first pet is chosen: it stands
+    // in for the picker.
+    for (const auto& c : {Case{"settings", "settings"}, Case{"about", "about"}, Case{"picker", nullptr},
                           Case{"Settings", nullptr}, Case{"ABOUT", nullptr}, Case{"window", nullptr}}) {
         LaunchFixture fixture({}, {{"debugOpen", c.value}});
         fixture.launch();
@@ -25,6 +27,10 @@ TEST(DebugOpen, OpensExactlyTheNamedWindow) {
         }
         EXPECT_TRUE(fixture.window("onboarding")->isVisible()) << c.value;
     }
+    LaunchFixture onboarded(R"({"hasOnboarded": true, "packID": "realistic-cats", "variantID": "grey"})",
+                            {{"debugOpen", "picker"}});
+    onboarded.launch();
+    EXPECT_TRUE(onboarded.isOpen("picker"));
 }
 
 TEST(DebugOpen, MenuClicksTheTrayAfterASecondAndAHalf) {

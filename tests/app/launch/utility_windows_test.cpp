@@ -2,14 +2,13 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QLabel>
 
 #include <fstream>
 
 #include "app/platform/log.hpp"
-#include "app/choice/picker_state.hpp"
-#include "app/shell/onboarding_view.hpp"
-#include "app/shell/picker_page.hpp"
+#include "app/onboarding/choose_step.hpp"
+#include "app/onboarding/meet_step.hpp"
+#include "app/onboarding/onboarding_window.hpp"
 #include "tests/app/launch/launch_fixture.hpp"
 #include "tests/app/shell/event_wait.hpp"
 
@@ -71,41 +70,77 @@ TEST(UtilityWindows, TheHeightStopsAtTheScreensFreeAreaBelowTheTitleBar) {
     }
 }
 
-TEST(UtilityWindows, OnboardingQuotesTheShortcutAndStartsAtTheNamedStep) {
-    LaunchFixture fixture({}, {{"debugOnboardingStep", "meet"}});
-    fixture.launch();
-    const auto* view = fixture.window("onboarding")->content()->findChild<QLabel*>("welcomeLine");
-    ASSERT_TRUE(view);
-    EXPECT_TRUE(view->text().contains("Ctrl+Alt+Super+H")) << view->text().toStdString();
-    const auto* onboarding = qobject_cast<shell::OnboardingView*>(fixture.window("onboarding")->content());
-    ASSERT_TRUE(onboarding);
-    EXPECT_EQ(onboarding->step(), shell::OnboardingStep::meet);
-    EXPECT_EQ(shell::parseOnboardingStep("meet"), shell::OnboardingStep::meet);
-    EXPECT_EQ(shell::parseOnboardingStep("choose"), shell::OnboardingStep::choose);
-    EXPECT_EQ(shell::parseOnboardingStep("Meet"), std::nullopt);
-    EXPECT_EQ(shell::parseOnboardingStep(""), std::nullopt);
+onboarding::OnboardingWindow* onboardingOf(const LaunchFixture& fixture) {
+    auto* window = fixture.window("onboarding");
+    return window ? qobject_cast<onboarding::OnboardingWindow*>(window->content()) : nullptr;
 }
 
-TEST(UtilityWindows, AChoiceInOnboardingEndsIt) {
+TEST(UtilityWindows, OnboardingOpensAtTheNamedStepAndQuotesTheHidingKeys) {
+    LaunchFixture fixture({}, {{"debugOnboardingStep", "meet"}});
+    fixture.launch();
+    auto* onboarding = onboardingOf(fixture);
+    ASSERT_TRUE(onboarding);
+    EXPECT_EQ(onboarding->view().step(), shell::OnboardingStep::meet);
+    const auto* meet = qobject_cast<onboarding::MeetStep*>(onboarding->view().currentStep());
+    ASSERT_TRUE(meet);
+    EXPECT_EQ(meet->tips().back().title, "Ctrl+Alt+Super+H");
+    // The bundled packs call for the wide window, content and window alike.
+    EXPECT_EQ(onboarding->size(), QSize(924, 600));
+    EXPECT_EQ(fixture.window("onboarding")->size(), QSize(924, 600));
+    EXPECT_FALSE(fixture.model->hasPet());
+
+    // Any other word, or none, opens the welcome.
+    for (const std::optional<std::string>& word : {std::optional<std::string>("Meet"), std::optional<std::string>(""),
+                                                  std::optional<std::string>()}) {
+        SettingsStore::Overlay overlay;
+        if (word) overlay["debugOnboardingStep"] = *word;
+        LaunchFixture other({}, overlay);
+        other.launch();
+        ASSERT_TRUE(onboardingOf(other));
+        EXPECT_EQ(onboardingOf(other)->view().step(), shell::OnboardingStep::welcome) << word.value_or("none");
+    }
+}
+
+TEST(UtilityWindows, TheWelcomeTakesTheFirstPetThroughItsDownloadAndDoneClosesIt) {
     LaunchFixture fixture;
     fixture.launch();
     auto* window = fixture.window("onboarding");
-    ASSERT_TRUE(window && window->isVisible());
-    auto* onboarding = qobject_cast<shell::OnboardingView*>(window->content());
-    ASSERT_TRUE(onboarding);
-    choice::PickerState& picker = onboarding->picker().state();
-    // Onboarding chooses the first pet only.
-    EXPECT_FALSE(picker.showsSlotBlock());
-    picker.selectChoiceID("realistic-cats-bengal/gold");
-    picker.confirmChoice();
-    ASSERT_NE(picker.downloadCard(), nullptr) << "the preview downloads first";
+    auto* onboarding = onboardingOf(fixture);
+    ASSERT_TRUE(window && window->isVisible() && onboarding);
+    auto& view = onboarding->view();
+    EXPECT_TRUE(view.pressReturn());  // Get Started
+    auto* choose = qobject_cast<onboarding::ChooseStep*>(view.currentStep());
+    ASSERT_TRUE(choose);
+    std::string preview;
+    for (const auto& choice : choose->choices()) {
+        if (choice.pack.isPreview()) preview = choice.id();
+    }
+    ASSERT_EQ(preview.rfind("realistic-cats-bengal/", 0), 0u) << preview;
+    choose->select(QString::fromStdString(preview));
+    EXPECT_TRUE(view.pressReturn());  // Continue opens the download card
+    ASSERT_TRUE(choose->downloadCard());
+    choose->downloadCard()->appear();
+    // Once installed, the pet starts without another press.
     ASSERT_TRUE(runEventsUntil([&] {
         fixture.stage.advance(0.1);
-        return !window->isVisible();
+        return view.step() == shell::OnboardingStep::meet;
     }));
     EXPECT_EQ(fixture.stored()["hasOnboarded"], true);
     EXPECT_EQ(fixture.stored()["packID"], "realistic-cats-bengal");
     EXPECT_TRUE(fixture.model->hasPet());
+
+    EXPECT_TRUE(view.pressReturn());  // Done
+    ASSERT_TRUE(runEventsUntil([&] { return !window->isVisible(); }));
+    EXPECT_TRUE(fixture.model->hasPet());
+}
+
+TEST(UtilityWindows, ChangeCharacterWhileWelcomingRaisesTheWelcome) {
+    LaunchFixture fixture;
+    fixture.launch();
+    ASSERT_TRUE(fixture.window("onboarding")->isVisible());
+    fixture.model->openPicker();
+    EXPECT_EQ(fixture.window("picker"), nullptr);
+    EXPECT_TRUE(fixture.window("onboarding")->isVisible());
 }
 
 TEST(MenuOperations, ChoosingTheSameOrAnUnknownDisplayDoesNothing) {

@@ -1,0 +1,51 @@
+#include "app/shell/onboarding_binding.hpp"
+
+#include "app/shell/app_model.hpp"
+
+namespace pelto::shell {
+
+OnboardingBinding::OnboardingBinding(AppModel& model) : model_(model) {
+    connect(&model_, &AppModel::packsChanged, this, &OnboardingBinding::packsChanged);
+    connect(&model_, &AppModel::characterChanged, this, &OnboardingBinding::characterChanged);
+    connect(&model_, &AppModel::petNameChanged, this, &OnboardingBinding::petNameChanged);
+    if (auto* shortcut = model_.visibilityShortcut()) {
+        connect(shortcut, &VisibilityShortcut::changed, this, &OnboardingBinding::shortcutChanged);
+    }
+}
+
+const std::vector<Pack>& OnboardingBinding::packs() const { return model_.packs(); }
+
+const std::optional<OnboardingBinding::Character>& OnboardingBinding::character() const {
+    return model_.character();
+}
+
+void OnboardingBinding::chooseCharacter(const Character& character, Chosen chosen) {
+    // The clips are built off the main thread; the welcome goes on meanwhile.
+    model_.requestCharacter(character, std::move(chosen));
+}
+
+QString OnboardingBinding::petName() const { return model_.petName(); }
+
+void OnboardingBinding::setPetName(const QString& name) { model_.setPetName(name); }
+
+std::string OnboardingBinding::shortcutHint() const {
+    // Without a desktop there are no keys to hold.
+    const auto* shortcut = model_.visibilityShortcut();
+    return shortcut ? shortcut->menuHint() : std::string();
+}
+
+std::optional<std::filesystem::path> OnboardingBinding::welcomeImage() const {
+    return model_.resources().welcomeImage();
+}
+
+OnboardingBinding::Ticket OnboardingBinding::installPack(const Pack& pack, Progress progress, Completion completion) {
+    // The card shows every failure alike, so only the installed pack travels.
+    return model_.installPack(pack, std::move(progress),
+                              [completion = std::move(completion)](const InstallOutcome& outcome) {
+                                  completion(outcome.pack);
+                              });
+}
+
+void OnboardingBinding::cancelInstall(Ticket ticket) { model_.cancelInstall(ticket); }
+
+}  // namespace pelto::shell
