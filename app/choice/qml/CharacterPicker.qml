@@ -191,20 +191,20 @@ Item {
                 property string revealedStatus
                 Component.onCompleted: revealedStatus = root.picker.photoStatusText
                 // The section stays in view as it grows with its news, until
-                // the user scrolls.
+                // the user scrolls: a binding, so the place follows every
+                // change of the section's and the list's heights.
                 property bool followsPhoto: false
                 function revealPhotoStatus() {
                     if (root.picker.photoStatusText === revealedStatus) return
                     revealedStatus = root.picker.photoStatusText
                     followsPhoto = !root.picker.isPhotoIdle
-                    showPhotoSection()
                 }
-                function showPhotoSection() {
-                    if (!followsPhoto || !interactive || !photoLoader.item) return
-                    const bottom = photoLoader.y + photoLoader.height
-                    contentY = Math.max(0, Math.min(contentHeight - height, bottom - height))
+                Binding on contentY {
+                    when: choices.followsPhoto && choices.interactive && photoLoader.item !== null
+                    value: Math.max(0, Math.min(choices.contentHeight - choices.height,
+                                                photoLoader.y + photoLoader.height - choices.height))
+                    restoreMode: Binding.RestoreNone
                 }
-                onContentHeightChanged: showPhotoSection()
                 onMovementStarted: followsPhoto = false
                 property string centredID: root.picker.selectedID
                 function centreSelection() {

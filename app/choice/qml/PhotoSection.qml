@@ -116,7 +116,8 @@ Item {
             Flow {
                 objectName: "colorRow"
                 visible: section.picker.showsColorRow
-                width: parent.width
+                // Clear of a scroll bar over the right edge.
+                width: parent.width - 12
                 spacing: 14
 
                 ColorWell {

@@ -270,6 +270,12 @@ TEST(PickerPage, TheLaunchPhotoIsAnalysedAndTheSectionSaysWhatWasFound) {
     QQuickItem* waitlist = section->findChild<QQuickItem*>("joinWaitlist");
     ASSERT_TRUE(waitlist);
     EXPECT_TRUE(waitlist->isVisible());
+    // The list scrolls to show the news below the grid.
+    QQuickItem* choices = picker.item("choices");
+    ASSERT_TRUE(choices->property("interactive").toBool()) << "the grid and section fit without scrolling";
+    EXPECT_TRUE(picker.runUntil([&] {
+        return section->y() + section->height() <= choices->property("contentY").toDouble() + choices->height() + 0.5;
+    })) << "the section's foot out of view";
     // The friend slot has no photo section.
     picker.state().setSlot(Slot::friend_);
     EXPECT_FALSE(picker.item("photoSection")->property("active").toBool());
