@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -34,9 +35,13 @@ public:
     // True once the pets have started.
     virtual bool hasPet() const = 0;
     virtual bool canHaveFriend() const = 0;
-    // True when the pets now show the character; nothing is stored otherwise.
-    virtual bool chooseCharacter(const Character& character) = 0;
-    virtual bool chooseCompanion(const Character& companion) = 0;
+    // Hears on the main thread whether the pets now show the character.
+    using Chosen = std::function<void(bool chosen)>;
+    // Makes the character the pet (or the friend) once its clips are built
+    // while the pets go on; nothing is stored unless `chosen` hears true. A
+    // newer request replaces one still under way, whose `chosen` is dropped.
+    virtual void requestCharacter(const Character& character, Chosen chosen) = 0;
+    virtual void requestCompanion(const Character& companion, Chosen chosen) = 0;
     // Takes the friend off the desktop and forgets it with its name.
     virtual void removeCompanion() = 0;
     // The pending restore, cleared by taking it: only the first picker gets it.

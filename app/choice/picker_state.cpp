@@ -217,8 +217,19 @@ void PickerState::confirmChoice() {
         return;
     }
     const PickerModel::Character character{*pack, *variantID_, fur_};
-    const bool chosen =
-        slot_ == Slot::friend_ ? model_.chooseCompanion(character) : model_.chooseCharacter(character);
+    // The answer comes once the clips are built; a window closed by then
+    // hears nothing.
+    auto answer = [state = QPointer<PickerState>(this)](bool chosen) {
+        if (state) state->finishChoice(chosen);
+    };
+    if (slot_ == Slot::friend_) {
+        model_.requestCompanion(character, std::move(answer));
+    } else {
+        model_.requestCharacter(character, std::move(answer));
+    }
+}
+
+void PickerState::finishChoice(bool chosen) {
     if (chosen) {
         close_();
         return;

@@ -227,6 +227,7 @@ private:
     void takeDraft(Slot slot);
     void setSelection(std::optional<std::string> packID, std::optional<std::string> variantID,
                       std::optional<FurPalette> fur);
+    void finishChoice(bool chosen);
     void startDownload(const Pack& pack);
     void endDownload();
     void refreshGrid();

@@ -29,9 +29,13 @@ bool PickerModelBinding::hasPet() const { return model_.hasPet(); }
 
 bool PickerModelBinding::canHaveFriend() const { return model_.canHaveFriend(); }
 
-bool PickerModelBinding::chooseCharacter(const Character& character) { return model_.chooseCharacter(character); }
+void PickerModelBinding::requestCharacter(const Character& character, Chosen chosen) {
+    model_.requestCharacter(character, std::move(chosen));
+}
 
-bool PickerModelBinding::chooseCompanion(const Character& companion) { return model_.chooseCompanion(companion); }
+void PickerModelBinding::requestCompanion(const Character& companion, Chosen chosen) {
+    model_.requestCompanion(companion, std::move(chosen));
+}
 
 void PickerModelBinding::removeCompanion() {
     if (auto* stage = model_.stage()) stage->removeCompanion();

@@ -20,8 +20,8 @@ public:
     const std::optional<Character>& companion() const override;
     bool hasPet() const override;
     bool canHaveFriend() const override;
-    bool chooseCharacter(const Character& character) override;
-    bool chooseCompanion(const Character& companion) override;
+    void requestCharacter(const Character& character, Chosen chosen) override;
+    void requestCompanion(const Character& companion, Chosen chosen) override;
     void removeCompanion() override;
     std::optional<choice::RestoreTarget> takeRestoring() override;
     std::optional<std::string> debugDownload() const override;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <utility>
@@ -29,6 +30,10 @@ public:
     bool pets = false;
     bool friendPossible = true;
     bool chooseSucceeds = true;
+    // False: choices wait in `unanswered` until the test answers them, as
+    // while the model builds the clips.
+    bool answerChoices = true;
+    std::vector<std::function<void()>> unanswered;
     bool installSucceeds = true;
     bool answerInstalls = true;
     std::optional<RestoreTarget> restore;
@@ -47,8 +52,12 @@ public:
     const std::optional<Character>& companion() const override { return second; }
     bool hasPet() const override { return pets; }
     bool canHaveFriend() const override { return friendPossible; }
-    bool chooseCharacter(const Character& character) override { return choose(character, main); }
-    bool chooseCompanion(const Character& companion) override { return choose(companion, second); }
+    void requestCharacter(const Character& character, Chosen chosen) override {
+        answer([this, character, chosen] { chosen(choose(character, main)); });
+    }
+    void requestCompanion(const Character& companion, Chosen chosen) override {
+        answer([this, companion, chosen] { chosen(choose(companion, second)); });
+    }
     void removeCompanion() override {
         ++companionsRemoved;
         second.reset();
@@ -82,6 +91,13 @@ public:
     void cancelInstall(Ticket ticket) override { cancelled.push_back(ticket); }
 
 private:
+    void answer(std::function<void()> choice) {
+        if (answerChoices) {
+            choice();
+        } else {
+            unanswered.push_back(std::move(choice));
+        }
+    }
     bool choose(const Character& character, std::optional<Character>& slot) {
         if (!chooseSucceeds) return false;
         chosen.push_back(character);

@@ -143,6 +143,20 @@ TEST_F(PickerStateTest, ConfirmingChoosesInItsSlotOrShowsTheFailureNote) {
     EXPECT_EQ(closes, 1);
 }
 
+TEST_F(PickerStateTest, AChoiceAnsweredAfterTheWindowClosedIsHeardByNoOne) {
+    model.packList = {pack("tabby"), pack("siamese")};
+    model.answerChoices = false;
+    auto picker = open();
+    picker->selectChoiceID("siamese/v1");
+    picker->confirmChoice();
+    EXPECT_EQ(closes, 0) << "the window waits for the clips";
+    picker.reset();
+    ASSERT_EQ(model.unanswered.size(), 1u);
+    model.unanswered[0]();
+    EXPECT_EQ(model.chosen.size(), 1u);
+    EXPECT_EQ(closes, 0);
+}
+
 TEST_F(PickerStateTest, NamesGoToTheModelPerSlotAsTyped) {
     model.packList = {pack("tabby"), pack("siamese")};
     model.main = PickerModel::Character{model.packList[0], "v1", std::nullopt};

@@ -98,8 +98,8 @@ TEST(PickerPage, DrawsTheStateAtTheWindowsSizeWithTheKeysBoundBeforeAnyClick) {
 
     picker.state().selectChoiceID("realistic-cats-siamese/seal");
     picker.key(Qt::Key_Return);
+    ASSERT_TRUE(picker.runUntil([&] { return picker.closes == 1; }));
     EXPECT_EQ(picker.characterID(), "realistic-cats-siamese/seal");
-    EXPECT_EQ(picker.closes, 1);
 
     Picker escaped;
     escaped.key(Qt::Key_Escape);
@@ -131,6 +131,7 @@ TEST(PickerPage, ConfirmingChoosesForTheSlotShownThroughTheModel) {
         picker.state().setSlot(row.slot);
         picker.state().selectChoiceID(row.choice);
         picker.state().confirmChoice();
+        ASSERT_TRUE(picker.runUntil([&] { return picker.closes == 1 || picker.state().loadFailed(); }));
         EXPECT_EQ(picker.closes, row.friends.empty() && row.slot == Slot::friend_ ? 0 : 1) << row.choice.toStdString();
         EXPECT_EQ(picker.characterID(), row.character);
         EXPECT_EQ(picker.model.script.companionsAdded, row.friends);
@@ -143,6 +144,7 @@ TEST(PickerPage, AChoiceThatCannotLoadStaysOpenWithTheNote) {
     picker.model.script.changesFail = true;
     picker.state().selectChoiceID("realistic-cats-tuxedo/classic");
     picker.state().confirmChoice();
+    ASSERT_TRUE(picker.runUntil([&] { return picker.state().loadFailed(); }));
     EXPECT_EQ(picker.closes, 0);
     EXPECT_TRUE(picker.item("loadFailure")->isVisible());
     EXPECT_EQ(picker.characterID(), "realistic-cats/grey");
