@@ -1,31 +1,50 @@
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QIcon>
 #include <QQuickWindow>
 
 #include "app/base/build_config.hpp"
 #include "app/base/clock.hpp"
 #include "app/base/settings_store.hpp"
+#include "app/platform/dbus/dbus_app_service.hpp"
+#include "app/platform/display_check.hpp"
 #include "app/platform/log.hpp"
 #include "app/rendering/prop_art.hpp"
 #include "app/shell/app_delegate.hpp"
+#include "app/shell/help_text.hpp"
 #include "app/shell/single_instance.hpp"
 #include "app/stage/stage_system.hpp"
 
 int main(int argc, char** argv) {
     using namespace pelto;
-    // Answered before any toolkit starts, so it works without a display.
+    // Answered before any toolkit starts, so they work without a display.
     if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
         std::printf("pelto %.*s\n", static_cast<int>(build_config::version.size()), build_config::version.data());
         return 0;
     }
-    if (!stage::StageSystem::hasDisplay()) return 1;
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        const std::string_view help = shell::helpText();
+        std::fwrite(help.data(), 1, help.size(), stdout);
+        return 0;
+    }
+    // The toolkit would abort without a display; a sentence serves better.
+    if (const auto problem = platform::displayProblem(std::getenv("DISPLAY"))) {
+        std::fprintf(stderr, "%s\n", problem->c_str());
+        return 1;
+    }
     const shell::SingleInstance instance(shell::SingleInstance::defaultLockFile(std::getenv("DISPLAY")));
     if (instance.outcome() == shell::SingleInstance::Outcome::alreadyRunning) {
+        // Without a tray, a hidden Pelto has no other way back: the running
+        // one shows its pets and opens its menu at the pointer.
+        const QCoreApplication messenger(argc, argv);
+        const auto unanswered = platform::askRunningToPresent(std::chrono::seconds(2));
         std::printf("%.*s\n", static_cast<int>(shell::kAlreadyRunning.size()), shell::kAlreadyRunning.data());
+        if (unanswered) std::fprintf(stderr, "%s\n", unanswered->c_str());
         return 0;
     }
     if (instance.outcome() == shell::SingleInstance::Outcome::unavailable) {

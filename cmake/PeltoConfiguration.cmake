@@ -10,9 +10,9 @@ set(PELTO_PACKS_URL "" CACHE STRING
 set(PELTO_UPDATE_FEED_URL "" CACHE STRING "URL of the update feed; empty switches update checks off")
 set(PELTO_ANALYTICS_URL "" CACHE STRING "Endpoint of the usage statistics; empty switches them off")
 set(PELTO_ANALYTICS_ID "" CACHE STRING "Application key of the usage statistics; empty switches them off")
-set(PELTO_WEBSITE "https://pelto.example" CACHE STRING "The project's web site, an https URL")
+set(PELTO_WEBSITE "" CACHE STRING "The project's web site, an https URL; empty shows no link in About")
 
-if(NOT PELTO_WEBSITE MATCHES "^https://[^/]")
+if(PELTO_WEBSITE AND NOT PELTO_WEBSITE MATCHES "^https://[^/]")
   message(FATAL_ERROR "PELTO_WEBSITE must be an https URL, not '${PELTO_WEBSITE}'")
 endif()
 # The values land in raw string literals closed by )build_config".

@@ -13,6 +13,7 @@ struct ScreenInfo {
     std::uint32_t displayNumber = 0; // stable across restarts, never 0
     Rect frame;
     Rect visibleFrame;               // frame less the dock struts that reach into it
+    std::string productName;         // from the monitor's EDID, e.g. "Kestrel 24Q"; may be empty
 
     friend bool operator==(const ScreenInfo&, const ScreenInfo&) = default;
 };

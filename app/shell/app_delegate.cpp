@@ -1,9 +1,13 @@
 #include "app/shell/app_delegate.hpp"
 
 #include <QApplication>
+#include <QCursor>
+#include <QDBusConnection>
 #include <QSystemTrayIcon>
 #include <QTimer>
 
+#include "app/platform/dbus/dbus_app_service.hpp"
+#include "app/platform/log.hpp"
 #include "app/rendering/timers.hpp"
 #include "app/shell/pet_menu_fallback.hpp"
 #include "app/shell/quit_signals.hpp"
@@ -47,6 +51,12 @@ AppDelegate::AppDelegate(std::vector<Pack> packs, AppEnvironment environment,
     }
     icon_ = new TrayIcon(*menu_, this);
     model_->setStatusItemClick([this] { icon_->popUpMenu(); });
+    model_->setQuitRequest([this] { requestQuit(); });
+    bus_ = new platform::AppBusService([this] { answerSecondStart(); }, this);
+    if (!bus_->isRegistered() && QDBusConnection::sessionBus().isConnected()) {
+        appLogger().error("Pelto cannot take its name on the session bus, so starting it again will not bring it back: " +
+                          bus_->error());
+    }
     quitSignals_ = new QuitSignals([this] { requestQuit(); }, this);
     lastWords_ = std::make_unique<platform::LastWords>([this] { saveBeforeTheEnd(); });
 
@@ -79,6 +89,15 @@ void AppDelegate::watchPetsForMenu() {
     auto* controller = model_->controller();
     if (!controller) return;
     new PetMenuFallback(*controller, *menu_, controller);
+}
+
+void AppDelegate::answerSecondStart() {
+    // Someone started Pelto again, maybe because the pets are hidden and no
+    // tray shows the way back: bring them out and offer the menu.
+    if (auto* controller = model_->controller(); controller && controller->currentStatus().isHiddenByUser) {
+        controller->setHiddenByUser(false);
+    }
+    menu_->popup(QCursor::pos());
 }
 
 void AppDelegate::requestQuit() {

@@ -7,6 +7,10 @@
 #include "app/platform/last_words.hpp"
 #include "app/shell/app_model.hpp"
 
+namespace pelto::platform {
+class AppBusService;
+}
+
 namespace pelto::shell {
 
 class QuitSignals;
@@ -42,12 +46,14 @@ private:
     void watchPetsForMenu();
     void leaveOnceAnswered();
     void saveBeforeTheEnd();
+    void answerSecondStart();
 
     AppModel* model_ = nullptr;
     std::unique_ptr<WindowOwner> windows_;
     std::unique_ptr<TrayMenu> menu_;
     TrayIcon* icon_ = nullptr;
     QuitSignals* quitSignals_ = nullptr;
+    platform::AppBusService* bus_ = nullptr;
     bool quitting_ = false;
     std::unique_ptr<platform::LastWords> lastWords_;
 };

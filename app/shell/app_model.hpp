@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <QObject>
+#include <QRect>
 #include <QString>
 
 #include "app/base/clock.hpp"
@@ -236,6 +237,9 @@ public:
     shell::VisibilityShortcut* visibilityShortcut() const { return shortcut_; }
     // What opens the tray menu as a click on the tray icon would.
     void setStatusItemClick(std::function<void()> click) { statusItemClick_ = std::move(click); }
+    // What quitting runs (the delegate's answer); Ctrl+Q in a window asks it.
+    void setQuitRequest(std::function<void()> quit) { quitRequest_ = std::move(quit); }
+    void requestQuit();
     void clickStatusItem();
     // Fills the holding box with one item of each kind: our share folder, the
     // web site, a note. Nothing without pets.
@@ -252,6 +256,9 @@ public:
     void openAbout() { openWindow(shell::UtilityWindowID::about); }
     void closePicker() { closeWindow(shell::UtilityWindowID::picker); }
     void closeOnboarding() { closeWindow(shell::UtilityWindowID::onboarding); }
+    // Where a new window may go: the free area (less docks) of the screen under
+    // the pointer, in the toolkit's coordinates; none without a desktop.
+    std::optional<QRect> freeAreaUnderPointer() const;
 
     // ---- The menu's and Settings' operations (app_model_operations.cpp) ----
     void togglePause();
@@ -342,6 +349,7 @@ private:
     std::optional<stage::StageServices> desktop_;
     shell::VisibilityShortcut* shortcut_ = nullptr;
     std::function<void()> statusItemClick_;
+    std::function<void()> quitRequest_;
     std::optional<shell::LaunchAtLogin> loginItem_;
     shell::WindowOpener* windows_ = nullptr;
 };

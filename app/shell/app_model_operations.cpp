@@ -41,7 +41,11 @@ std::vector<shell::DisplayChoice> AppModel::displays() const {
     std::vector<shell::DisplayChoice> choices;
     if (!desktop_) return choices;
     for (const auto& screen : desktop_->platform.desktop().screens()) {
-        choices.push_back({screen.displayNumber, QString::fromStdString(screen.name)});
+        // The monitor's own name says more than its connector, which still
+        // tells two of the same model apart.
+        const std::string title =
+            screen.productName.empty() ? screen.name : screen.productName + " (" + screen.name + ")";
+        choices.push_back({screen.displayNumber, QString::fromStdString(title)});
     }
     return choices;
 }

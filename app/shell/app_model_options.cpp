@@ -22,8 +22,11 @@ void AppModel::showSampleShelf() {
     auto* pets = controller();
     if (!pets) return;
     using Item = Shelf::Item;
-    pets->shelf().deposit({Item::file(resources_.shareFolder().lexically_normal()), Item::link(std::string(build_config::website)),
-                           Item::text("Catatan contoh")});
+    std::vector<Item> samples{Item::file(resources_.shareFolder().lexically_normal())};
+    // A build without a site of its own has no address worth a link.
+    if (!build_config::website.empty()) samples.push_back(Item::link(std::string(build_config::website)));
+    samples.push_back(Item::text("Catatan contoh"));
+    pets->shelf().deposit(samples);
 }
 
 std::vector<AppModel::Character> AppModel::selfTestCharacters(const Character& main) const {

@@ -237,11 +237,15 @@ void SettingsView::recordShortcut() {
     if (!recorded.isEmpty()) {
         keys = keyCombinationFrom(recorded);
         if (!keys) {
-            showShortcut();  // a key the grab cannot take: keep the old one
+            // A key the grab cannot take: keep the old one, and say why.
+            shortcutRefused_->setText(refusalOf(recorded));
+            shortcutRefused_->setVisible(true);
+            showShortcut();
             return;
         }
     }
     const bool bound = model_.setVisibilityShortcut(keys);
+    shortcutRefused_->setText(tr("In use by another program"));
     shortcutRefused_->setVisible(!bound);
     showShortcut();
 }

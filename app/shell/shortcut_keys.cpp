@@ -4,6 +4,8 @@
 #include <string_view>
 #include <utility>
 
+#include <QCoreApplication>
+
 namespace pelto::shell {
 namespace {
 
@@ -53,6 +55,24 @@ std::optional<Qt::Key> qtKey(const std::string& name) {
 
 }  // namespace
 
+namespace {
+
+bool isFunctionKey(Qt::Key key) { return key >= Qt::Key_F1 && key <= Qt::Key_F35; }
+
+bool holdsModifier(Qt::KeyboardModifiers modifiers) {
+    return modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+}
+
+}  // namespace
+
+QString refusalOf(const QKeySequence& sequence) {
+    if (sequence.count() == 1 && keyName(sequence[0].key()) && !isFunctionKey(sequence[0].key()) &&
+        !holdsModifier(sequence[0].keyboardModifiers())) {
+        return QCoreApplication::translate("SettingsView", "Add Ctrl, Alt or Super");
+    }
+    return QCoreApplication::translate("SettingsView", "This key cannot show or hide the pet");
+}
+
 std::optional<KeyCombination> keyCombinationFrom(const QKeySequence& sequence) {
     if (sequence.count() != 1) return std::nullopt;
     const QKeyCombination pressed = sequence[0];
@@ -62,9 +82,7 @@ std::optional<KeyCombination> keyCombinationFrom(const QKeySequence& sequence) {
     for (const auto& [qtModifier, modifier] : kModifiers) {
         if (pressed.keyboardModifiers() & qtModifier) keys.modifiers |= modifier;
     }
-    const bool functionKey = pressed.key() >= Qt::Key_F1 && pressed.key() <= Qt::Key_F35;
-    const unsigned holding = KeyCombination::control | KeyCombination::alt | KeyCombination::super;
-    if (!functionKey && (keys.modifiers & holding) == 0) return std::nullopt;
+    if (!isFunctionKey(pressed.key()) && !holdsModifier(pressed.keyboardModifiers())) return std::nullopt;
     return keys;
 }
 

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include <QKeySequence>
+#include <QString>
 
 #include "app/platform/key_combination.hpp"
 
@@ -13,6 +14,10 @@ namespace pelto::shell {
 // Alt or Super (other than a function key): grabbed everywhere, such a key
 // could no longer be typed in any program.
 std::optional<platform::KeyCombination> keyCombinationFrom(const QKeySequence& sequence);
+
+// Why keyCombinationFrom turned the recorded keys away, said in the row under
+// the recorder.
+QString refusalOf(const QKeySequence& sequence);
 
 QKeySequence keySequenceFor(const platform::KeyCombination& keys);
 

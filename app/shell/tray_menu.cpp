@@ -3,12 +3,23 @@
 #include <optional>
 
 #include <QAction>
+#include <QApplication>
+
+#include "app/shell/app_keys.hpp"
 
 namespace pelto::shell {
 
 TrayMenu::TrayMenu(Snapshot snapshot, Trigger trigger, QWidget* parent)
     : QMenu(parent), snapshot_(std::move(snapshot)), trigger_(std::move(trigger)) {
     connect(this, &QMenu::aboutToShow, this, &TrayMenu::rebuild);
+    // The keys shown beside "Quit Pelto" and "Settings…" work while the menu
+    // or any of its submenus is open.
+    bindAppKeys(
+        *this, Qt::ApplicationShortcut, [this] { trigger_(MenuAction::quit); },
+        [this] {
+            closeOpenMenus();
+            trigger_(MenuAction::openSettings);
+        });
     rebuild();
 }
 
@@ -56,6 +67,12 @@ void TrayMenu::refreshStatus() {
     }
 }
 
+void TrayMenu::closeOpenMenus() {
+    // A submenu is the active popup while it is open; closing each in turn
+    // leaves none, as choosing an item would.
+    while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+}
+
 QIcon menuIcon(const std::string& image) {
     if (image.empty()) return {};
     return QIcon(QStringLiteral(":/icons/menu/%1.svg").arg(QString::fromStdString(image)));
@@ -87,14 +104,14 @@ void fillMenu(QMenu& menu, const std::vector<TrayMenuEntry>& entries, const Tray
                 break;
             }
             case Kind::action: {
-                // QMenu shows what follows a tab as the shortcut column without binding it.
+                // QMenu shows what follows a tab as the shortcut column without
+                // binding it: the menu binds its keys itself (TrayMenu), and
+                // the global grab answers to the visibility shortcut.
                 QString text = title;
-                if (!entry.shortcutHint.empty()) text += '\t' + QString::fromStdString(entry.shortcutHint);
+                const std::string& keys = entry.shortcut.empty() ? entry.shortcutHint : entry.shortcut;
+                if (!keys.empty()) text += '\t' + QString::fromStdString(keys);
                 QAction* action = menu.addAction(menuIcon(entry.image), text);
                 action->setEnabled(entry.enabled);
-                if (!entry.shortcut.empty()) {
-                    action->setShortcut(QKeySequence(QString::fromStdString(entry.shortcut)));
-                }
                 if (entry.action) {
                     QObject::connect(action, &QAction::triggered, &menu,
                                      [trigger, chosen = *entry.action] { trigger(chosen); });

@@ -36,6 +36,7 @@ public:
 
 private:
     void rebuild();
+    void closeOpenMenus();
 
     Snapshot snapshot_;
     Trigger trigger_;

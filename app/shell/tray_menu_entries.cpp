@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "app/shell/app_keys.hpp"
 #include "app/shell/menu_titles.hpp"
 
 namespace pelto::shell {
@@ -146,7 +147,7 @@ Section visibilitySection(const TrayMenuSnapshot& s) {
 
 Section characterSection(const TrayMenuSnapshot& s) {
     Entry settings = item("Settings\u2026", MenuAction::openSettings, "gearshape");
-    settings.shortcut = "Ctrl+,";
+    settings.shortcut = kSettingsKeys;
     return {item("Change Character\u2026", MenuAction::openPicker, s.isDog ? "dog" : "cat"), settings};
 }
 
@@ -156,7 +157,7 @@ Section appSection(const TrayMenuSnapshot& s) {
         section.push_back(item("Check for Updates\u2026", MenuAction::checkForUpdates, "arrow.triangle.2.circlepath"));
     }
     Entry quit = item("Quit Pelto", MenuAction::quit, "power");
-    quit.shortcut = "Ctrl+Q";
+    quit.shortcut = kQuitKeys;
     section.push_back(quit);
     return section;
 }

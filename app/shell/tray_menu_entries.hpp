@@ -61,7 +61,7 @@ struct TrayMenuEntry {
     std::string image;
     bool enabled = true;
     std::optional<TrayMenuAction> action;
-    // Keys the action answers to while the menu is open ("Ctrl+Q").
+    // Keys the menu answers to for this action while it is open ("Ctrl+Q").
     std::string shortcut;
     // Keys shown beside the title that the menu itself never binds: the global
     // grab answers to them.

@@ -7,12 +7,21 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWindow>
 
 namespace pelto::shell {
+namespace {
+
+// The last frame a window manager gave one of our decorated windows: the best
+// guess for the next one before it is framed.
+QMargins lastFrame;
+
+}  // namespace
 
 UtilityWindow::UtilityWindow(const QString& title, bool frameless) : frameless_(frameless) {
     setWindowTitle(title);
@@ -43,27 +52,72 @@ int UtilityWindow::cappedHeight(int wantedHeight, int availableHeight, int title
     return std::max(0, std::min(wantedHeight, availableHeight - titleBarHeight));
 }
 
-void UtilityWindow::setContent(QWidget* content) {
+void UtilityWindow::setContent(QWidget* content, std::optional<QRect> area) {
     delete content_;
+    delete scroller_;
+    scroller_ = nullptr;
     content_ = content;
-    layout_->addWidget(content);
-    if (closeButton_) closeButton_->raise();
+    if (frameless_) {
+        layout_->addWidget(content);
+        if (closeButton_) closeButton_->raise();
+    } else {
+        auto* scroller = new QScrollArea(this);
+        scroller->setObjectName(QStringLiteral("contentScroller"));
+        scroller->setFrameShape(QFrame::NoFrame);
+        scroller->setWidgetResizable(true);
+        scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroller->setWidget(content);
+        layout_->addWidget(scroller);
+        scroller_ = scroller;
+    }
 
-    const QSize wanted = sizeHint();
-    QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
-    if (!screen) screen = QGuiApplication::primaryScreen();
+    if (area) {
+        area_ = *area;
+    } else {
+        QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
+        if (!screen) screen = QGuiApplication::primaryScreen();
+        area_ = screen ? screen->availableGeometry() : QRect();
+    }
+    QMargins frame;
+    if (!frameless_) {
+        frame = lastFrame.isNull() ? QMargins(1, style()->pixelMetric(QStyle::PM_TitleBarHeight), 1, 1) : lastFrame;
+        awaitingFrame_ = true;
+    }
+    fit(frame);
+}
+
+void UtilityWindow::fit(QMargins frame) {
+    const QSize wanted = frameless_ ? sizeHint() : content_ ? content_->sizeHint() : QSize();
+    int width = wanted.width();
     int height = wanted.height();
-    if (screen) {
-        const int titleBar = frameless_ ? 0 : style()->pixelMetric(QStyle::PM_TitleBarHeight);
-        height = cappedHeight(wanted.height(), screen->availableGeometry().height(), titleBar);
+    if (area_.isValid()) {
+        height = cappedHeight(wanted.height(), area_.height(), frame.top() + frame.bottom());
+        // A cut content scrolls, and its scroll bar takes room beside it.
+        if (scroller_ && height < wanted.height()) width += style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        width = std::min(width, area_.width() - frame.left() - frame.right());
     }
     // Neither resized nor minimised: the size is the content's.
-    setFixedSize(wanted.width(), height);
-    if (screen) {
-        QRect frame(QPoint(), size());
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    setFixedSize(width, height);
+    if (!area_.isValid()) return;
+    // The position names the frame's corner: centred, and never above or left
+    // of the free area.
+    QRect outer(QPoint(), QSize(width + frame.left() + frame.right(), height + frame.top() + frame.bottom()));
+    outer.moveCenter(area_.center());
+    outer.moveTopLeft(QPoint(std::max(outer.left(), area_.left()), std::max(outer.top(), area_.top())));
+    move(outer.topLeft());
+}
+
+void UtilityWindow::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    if (!awaitingFrame_ || !isVisible()) return;
+    const QRect outer = frameGeometry();
+    const QRect inner = geometry();
+    if (outer == inner) return;  // not framed yet
+    awaitingFrame_ = false;
+    const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                         outer.bottom() - inner.bottom());
+    lastFrame = frame;
+    if (area_.isValid() && !area_.contains(outer)) fit(frame);
 }
 
 void UtilityWindow::closeEvent(QCloseEvent* event) {

@@ -5,7 +5,9 @@
 #include <QVBoxLayout>
 
 #include "app/base/build_config.hpp"
+#include "app/platform/window_actions.hpp"
 #include "app/shell/about_view.hpp"
+#include "app/shell/app_keys.hpp"
 #include "app/shell/app_model.hpp"
 #include "app/onboarding/onboarding_window.hpp"
 #include "app/shell/onboarding_binding.hpp"
@@ -105,10 +107,16 @@ void WindowOwner::open(UtilityWindowID id) {
         // A closed window of this id is replaced, never reused.
         const WindowKind kind = kindOf(id);
         auto window = std::make_unique<UtilityWindow>(kind.title, kind.frameless);
-        window->setContent(kind.build(model_));
+        bindAppKeys(
+            *window, Qt::WindowShortcut, [this] { model_.requestQuit(); }, [this] { model_.openSettings(); });
+        window->setContent(kind.build(model_), model_.freeAreaUnderPointer());
+        platform::allowOnlyMoveAndClose(window->winId());
         slot = std::move(window);
     }
-    slot->show();
+    // A minimised window is still visible to the toolkit, and only showing it
+    // normally maps it again; raising and activating alone leave it an icon.
+    slot->showNormal();
+    if (isNew) platform::allowOnlyMoveAndClose(slot->winId());
     slot->raise();
     slot->activateWindow();
     if (isNew) {

@@ -259,6 +259,7 @@ private:
     std::uint32_t preferredDisplayID_ = 0;
     std::optional<Rect> dockFrame_;
     std::vector<Rect> windows_;
+    std::vector<StackedWindow> stack_;
     std::vector<Neighbor> neighbors_;
     double userIdle_ = 0;
     double keyIdle_ = 0;

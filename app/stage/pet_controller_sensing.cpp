@@ -13,6 +13,9 @@ void PetController::refreshWorld(double time) {
     const double primaryHeight = (screens.empty() ? screen_ : screens.front()).frame.height();
     const auto self = static_cast<std::int32_t>(getpid());
     windows_ = windowFrames(records, self, primaryHeight);
+    // Our own windows (Settings, About) are no ledge, but they hide the edges
+    // of the windows behind them.
+    stack_ = stackedWindows(records, self, primaryHeight);
     const std::vector<OwnedWindow> owned = ownedWindows(records, self, primaryHeight);
     // The layer's own test knows window-manager full-screen states that the
     // geometry alone misses. Linux has no safe-area inset at the top.
@@ -45,7 +48,7 @@ void PetController::refreshWorld(double time) {
 }
 
 World PetController::makeWorld(Size spriteSize, Point anchor) const {
-    return stage::makeWorld(screen_, dockFrame_, windows_, neighbors_, spriteSize, anchor);
+    return stage::makeWorld(screen_, dockFrame_, stack_, neighbors_, spriteSize, anchor);
 }
 
 void PetController::investigateNewEdges(double time) {

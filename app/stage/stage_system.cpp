@@ -1,18 +1,10 @@
 #include "app/stage/stage_system.hpp"
 
-#include <cstdlib>
 #include <random>
 
 #include "app/platform/log.hpp"
 
 namespace pelto::stage {
-
-bool StageSystem::hasDisplay() {
-    const char* display = std::getenv("DISPLAY");
-    if (display && *display) return true;
-    appLogger().error("Tidak ada layar X: DISPLAY tidak diatur");
-    return false;
-}
 
 std::optional<StageSystem> StageSystem::open() {
     StageSystem system;

@@ -16,9 +16,6 @@ struct StageSystem {
     std::unique_ptr<platform::OverlayWindowSystem> overlay;
     std::unique_ptr<platform::SoundOutput> sound;
 
-    // Whether DISPLAY names an X display, checked before any toolkit starts;
-    // logs why not.
-    static bool hasDisplay();
     // None, with the reason logged, when the X display cannot be had.
     static std::optional<StageSystem> open();
 };

@@ -7,15 +7,15 @@
 namespace pelto::stage {
 
 World screenWorld(const platform::ScreenInfo& screen, const std::optional<Rect>& dock,
-                  const std::vector<Rect>& windows, Size spriteSize, Point anchor) {
+                  const std::vector<StackedWindow>& windows, Size spriteSize, Point anchor) {
     // Linux panels keep no Trash at their end, so the world has none and a
     // rummaging pet brings its own bin.
-    return World(screen.frame, screen.visibleFrame, dockExtent(dock, screen.frame, screen.visibleFrame), windows,
-                 spriteSize, anchor);
+    return World(screen.frame, screen.visibleFrame, dockExtent(dock, screen.frame, screen.visibleFrame), spriteSize,
+                 anchor, windows);
 }
 
 World makeWorld(const platform::ScreenInfo& screen, const std::optional<Rect>& dock,
-                const std::vector<Rect>& windows, const std::vector<Neighbor>& neighbors, Size spriteSize,
+                const std::vector<StackedWindow>& windows, const std::vector<Neighbor>& neighbors, Size spriteSize,
                 Point anchor) {
     // The default table's reach, not the pet's own: the doorway must not move
     // with a pack's personality.
@@ -23,7 +23,8 @@ World makeWorld(const platform::ScreenInfo& screen, const std::optional<Rect>& d
     World world = screenWorld(screen, dock, windows, spriteSize, anchor);
     for (const Neighbor& neighbor : neighbors) {
         // A neighbour lends its floor and dock only; its windows stay its own.
-        const World beside = screenWorld(neighbor.screen, neighbor.dock, {}, spriteSize, anchor);
+        const World beside =
+            screenWorld(neighbor.screen, neighbor.dock, std::vector<StackedWindow>{}, spriteSize, anchor);
         world = world.joining(beside, neighbor.side, reach);
     }
     return world;

@@ -17,15 +17,16 @@ struct Neighbor {
 };
 
 // The walkable world of one screen for one sprite: its floor beside and on the
-// dock, the given window frames (front to back) and the dock's Trash point.
+// dock, the edges of the given window stack (front to back) and the dock's
+// Trash point.
 // The dock is in the global space already, as the platform layer reports it.
 World screenWorld(const platform::ScreenInfo& screen, const std::optional<Rect>& dock,
-                  const std::vector<Rect>& windows, Size spriteSize, Point anchor);
+                  const std::vector<StackedWindow>& windows, Size spriteSize, Point anchor);
 
 // The pets' screen's world joined with the floors of its neighbours, which a
 // pet reaches when the step up to them stays within 1.5 sprite widths.
 World makeWorld(const platform::ScreenInfo& screen, const std::optional<Rect>& dock,
-                const std::vector<Rect>& windows, const std::vector<Neighbor>& neighbors, Size spriteSize,
+                const std::vector<StackedWindow>& windows, const std::vector<Neighbor>& neighbors, Size spriteSize,
                 Point anchor);
 
 // The window-server records of the listed windows, for the core's filters.

@@ -78,15 +78,35 @@ std::vector<ClosedRange<double>> uncoveredPieces(const Rect& window, double y, c
 
 }  // namespace
 
+namespace {
+
+std::vector<StackedWindow> allWalkable(const std::vector<Rect>& frames) {
+    std::vector<StackedWindow> stack;
+    stack.reserve(frames.size());
+    for (const Rect& frame : frames) stack.push_back({frame, true});
+    return stack;
+}
+
+}  // namespace
+
 World::World(const Rect& screen, const Rect& visible, std::optional<ClosedRange<double>> dock,
              const std::vector<Rect>& windowList, Size spriteSize, Point anchor)
-    : ground(groundOf(screen, visible, dock, insetsOf(spriteSize, anchor))), windows(windowList) {
+    : World(screen, visible, dock, spriteSize, anchor, allWalkable(windowList)) {}
+
+World::World(const Rect& screen, const Rect& visible, std::optional<ClosedRange<double>> dock, Size spriteSize,
+             Point anchor, const std::vector<StackedWindow>& stack)
+    : ground(groundOf(screen, visible, dock, insetsOf(spriteSize, anchor))) {
     const Insets inset = insetsOf(spriteSize, anchor);
     bounds = boundsOf(ground, visible, inset);
 
-    for (std::size_t i = 0; i < windowList.size(); ++i) {
-        const Rect& window = windowList[i];
-        const std::vector<Rect> inFront(windowList.begin(), windowList.begin() + static_cast<std::ptrdiff_t>(i));
+    std::vector<Rect> inFront;
+    for (const StackedWindow& stacked : stack) {
+        const Rect window = stacked.frame;
+        if (!stacked.walkable) {
+            inFront.push_back(window);
+            continue;
+        }
+        windows.push_back(window);
         for (const double y : {window.maxY(), window.minY()}) {
             const bool isTop = y == window.maxY();
             // A pet needs its full height above a top edge to stand there, but
@@ -102,6 +122,7 @@ World::World(const Rect& screen, const Rect& visible, std::optional<ClosedRange<
                 if (isTop) climbable.push_back(surface);
             }
         }
+        inFront.push_back(window);
     }
 }
 
@@ -219,16 +240,42 @@ std::optional<Point> dockTrash(const std::optional<Rect>& dock, const Rect& scre
     return Point{std::min(dock->maxX(), screen.maxX()) - half, dock->minY() + half};
 }
 
+namespace {
+
+// A window of the list with its owner and its frame in the global space; none
+// for what is not an ordinary visible window.
+std::optional<OwnedWindow> listedWindow(const WindowRecord& record, double primaryScreenHeight) {
+    if (record.layer != 0 || !record.ownerPid || !record.bounds) return std::nullopt;
+    if (record.alpha && !(*record.alpha > 0)) return std::nullopt;
+    const Rect& r = *record.bounds;
+    return OwnedWindow{*record.ownerPid, Rect{r.minX(), primaryScreenHeight - r.maxY(), r.width(), r.height()}};
+}
+
+bool isBigEnoughToWalkOn(const Rect& frame) { return frame.width() >= 100 && frame.height() >= 50; }
+
+}  // namespace
+
 std::vector<OwnedWindow> ownedWindows(const std::vector<WindowRecord>& windows, std::int32_t excludingPID,
                                       double primaryScreenHeight) {
     std::vector<OwnedWindow> result;
     for (const WindowRecord& record : windows) {
-        if (record.layer != 0) continue;
-        if (!record.ownerPid || *record.ownerPid == excludingPID) continue;
-        if (record.alpha && !(*record.alpha > 0)) continue;
-        if (!record.bounds) continue;
-        const Rect& r = *record.bounds;
-        result.push_back({*record.ownerPid, Rect{r.minX(), primaryScreenHeight - r.maxY(), r.width(), r.height()}});
+        const auto listed = listedWindow(record, primaryScreenHeight);
+        if (listed && listed->pid != excludingPID) result.push_back(*listed);
+    }
+    return result;
+}
+
+std::vector<StackedWindow> stackedWindows(const std::vector<WindowRecord>& windows, std::int32_t ownPID,
+                                          double primaryScreenHeight) {
+    std::vector<StackedWindow> result;
+    for (const WindowRecord& record : windows) {
+        const auto listed = listedWindow(record, primaryScreenHeight);
+        if (!listed) continue;
+        if (listed->pid == ownPID) {
+            result.push_back({listed->frame, false});
+        } else if (isBigEnoughToWalkOn(listed->frame)) {
+            result.push_back({listed->frame, true});
+        }
     }
     return result;
 }
@@ -237,7 +284,7 @@ std::vector<Rect> windowFrames(const std::vector<WindowRecord>& windows, std::in
                                double primaryScreenHeight) {
     std::vector<Rect> result;
     for (const OwnedWindow& window : ownedWindows(windows, excludingPID, primaryScreenHeight)) {
-        if (window.frame.width() >= 100 && window.frame.height() >= 50) result.push_back(window.frame);
+        if (isBigEnoughToWalkOn(window.frame)) result.push_back(window.frame);
     }
     return result;
 }

@@ -43,6 +43,15 @@ struct EnumNames<Doorway::Side> {
     static constexpr std::array<std::string_view, 2> names{"left", "right"};
 };
 
+// One window of the desktop's list. Our own windows hide the edges of the
+// windows behind them, as any window does, but give none to walk on.
+struct StackedWindow {
+    Rect frame;
+    bool walkable = true;
+
+    friend bool operator==(const StackedWindow&, const StackedWindow&) = default;
+};
+
 // One screen's walkable geometry, rebuilt from the desktop about once a second
 // and only read by the engine and the duet.
 struct World {
@@ -51,6 +60,10 @@ struct World {
     // unit coordinates of the sprite, y from its bottom edge).
     World(const Rect& screen, const Rect& visible, std::optional<ClosedRange<double>> dock,
           const std::vector<Rect>& windows, Size spriteSize, Point anchor);
+    // The same from the whole stack of windows, front to back: only walkable
+    // ones give edges and join `windows`, every one hides what lies behind it.
+    World(const Rect& screen, const Rect& visible, std::optional<ClosedRange<double>> dock, Size spriteSize,
+          Point anchor, const std::vector<StackedWindow>& stack);
     // A plain world; an absent climbable list means the platforms. Throws
     // std::invalid_argument when `ground` is empty, because every query relies
     // on there being somewhere to stand.
@@ -113,6 +126,11 @@ std::optional<Point> dockTrash(const std::optional<Rect>& dock, const Rect& scre
 // turned into the global space (y up).
 std::vector<OwnedWindow> ownedWindows(const std::vector<WindowRecord>& windows, std::int32_t excludingPID,
                                       double primaryScreenHeight);
+// The window stack the world is built from, front to back: other
+// applications' windows big enough to walk on, and the windows of `ownPID`,
+// which hide edges but give none.
+std::vector<StackedWindow> stackedWindows(const std::vector<WindowRecord>& windows, std::int32_t ownPID,
+                                          double primaryScreenHeight);
 // The frames of those windows that are big enough to walk on.
 std::vector<Rect> windowFrames(const std::vector<WindowRecord>& windows, std::int32_t excludingPID,
                                double primaryScreenHeight);

@@ -57,6 +57,8 @@ void XDesktop::onEvent(XEvent& event) {
     if (randrEventBase_ >= 0 && event.type >= randrEventBase_ && event.type <= randrEventBase_ + RRNotify) {
         XRRUpdateConfiguration(&event);
         screensDirty_ = true;
+        // Another monitor may now be plugged into a known connector.
+        productNames_.clear();
     }
 }
 
@@ -115,7 +117,7 @@ void XDesktop::readScreens() {
     std::vector<Monitor> monitors;
     for (const XMonitor& m : raw) {
         ScreenInfo info{m.name, displayNumberFor(m.name), space.toGlobal(m.root),
-                        space.toGlobal(visibleFrameOf(m.root, struts))};
+                        space.toGlobal(visibleFrameOf(m.root, struts)), productNameOf(m)};
         monitors.push_back({std::move(info), m.root});
     }
     const bool changed = monitors.size() != monitors_.size() ||
@@ -124,6 +126,17 @@ void XDesktop::readScreens() {
     const bool first = monitors_.empty();
     monitors_ = std::move(monitors);
     if (changed && !first) connection_.post([events = &events_] { emit events->screensChanged(); });
+}
+
+std::string XDesktop::productNameOf(const XMonitor& monitor) {
+    // Names are read once per connector: the screens are read every second
+    // while the pets show, and a monitor's name changes only with the monitor.
+    for (const unsigned long output : monitor.outputs) {
+        auto known = productNames_.find(output);
+        if (known == productNames_.end()) known = productNames_.emplace(output, readProductName(connection_, output)).first;
+        if (known->second) return *known->second;
+    }
+    return {};
 }
 
 const XDesktop::Monitor* XDesktop::monitor(std::uint32_t displayNumber) const {

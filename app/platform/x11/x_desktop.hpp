@@ -1,11 +1,14 @@
 #pragma once
 
 #include <chrono>
+#include <map>
+#include <string>
 #include <optional>
 #include <vector>
 
 #include "app/platform/desktop.hpp"
 #include "app/platform/x11/x_connection.hpp"
+#include "app/platform/x11/x_monitors.hpp"
 #include "app/platform/x11/x_window_tracker.hpp"
 
 namespace pelto::platform {
@@ -51,6 +54,7 @@ private:
     // the last one.
     void readScreens();
     std::vector<Rect> dockRectsInRoot() const;
+    std::string productNameOf(const XMonitor& monitor);
     std::vector<long> strutSignature() const;
     const Monitor* monitor(std::uint32_t displayNumber) const;
 
@@ -62,6 +66,7 @@ private:
     int randrEventBase_ = -1;
     bool screensDirty_ = false;
     std::vector<Monitor> monitors_;
+    std::map<unsigned long, std::optional<std::string>> productNames_;
     std::vector<long> lastStruts_;
     bool hasScreenSaver_ = false;
     std::chrono::steady_clock::time_point listeningSince_;

@@ -54,11 +54,12 @@ TEST(DebugOpen, ShelfFillsTheHoldingBoxWithSamplesAfterASecondAndAHalf) {
     EXPECT_TRUE(box.shelf().items.empty());
     fixture.stage.advance(0.2);
     using Item = Shelf::Item;
-    EXPECT_EQ(box.shelf().items, (std::vector<Item>{Item::file(stage::testing::shareFolder().lexically_normal()),
-                                                    Item::link(std::string(build_config::website)),
-                                                    Item::text("Catatan contoh")}));
+    std::vector<Item> samples{Item::file(stage::testing::shareFolder().lexically_normal())};
+    if (!build_config::website.empty()) samples.push_back(Item::link(std::string(build_config::website)));
+    samples.push_back(Item::text("Catatan contoh"));
+    EXPECT_EQ(box.shelf().items, samples);
     EXPECT_TRUE(box.isPanelVisible());
-    EXPECT_EQ(fixture.model->holdingBoxTitle(), "Empty Holding Box (3)");
+    EXPECT_EQ(fixture.model->holdingBoxTitle(), "Empty Holding Box (" + std::to_string(samples.size()) + ")");
 
     // Without pets there is no box to fill.
     LaunchFixture onboarding({}, {{"debugOpen", "shelf"}});

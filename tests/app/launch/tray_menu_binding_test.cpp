@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QMenu>
+
+#include "app/shell/tray_menu.hpp"
 #include "app/shell/tray_menu_binding.hpp"
 #include "app/stage/pet_controller.hpp"
 #include "tests/app/launch/launch_fixture.hpp"
@@ -58,6 +62,36 @@ TEST(TrayMenuBinding, ActionsReachTheModelAndTheStage) {
     }
     run(MenuAction::quit);
     EXPECT_EQ(quits, 1);
+}
+
+// The title of the sleep item in the Commands submenu, as the menu shows it
+// once it is opened.
+QString sleepItemAtOpening(shell::TrayMenu& menu) {
+    emit menu.aboutToShow();
+    for (QAction* action : menu.actions()) {
+        if (!action->menu() || action->text() != "Commands") continue;
+        for (QAction* item : action->menu()->actions()) {
+            if (item->text() == "Wake Up" || item->text() == "Put to Sleep") return item->text();
+        }
+    }
+    return {};
+}
+
+TEST(TrayMenuBinding, TheMenuFollowsASleepingCatWhenItOpens) {
+    LaunchFixture fixture(kSaved);
+    fixture.model->launch();
+    stage::PetController& pets = *fixture.model->controller();
+    shell::TrayMenu menu([&] { return shell::menuSnapshot(*fixture.model); }, [](const shell::TrayMenuAction&) {});
+    EXPECT_EQ(sleepItemAtOpening(menu), "Put to Sleep");
+
+    shell::runMenuAction(*fixture.model, MenuAction::toggleSleep, [] {});
+    fixture.stage.advance(1);
+    ASSERT_TRUE(pets.currentStatus().isAsleep);
+    EXPECT_EQ(sleepItemAtOpening(menu), "Wake Up");
+
+    shell::runMenuAction(*fixture.model, MenuAction::toggleSleep, [] {});
+    fixture.stage.advance(1);
+    EXPECT_EQ(sleepItemAtOpening(menu), "Put to Sleep");
 }
 
 TEST(TrayMenuBinding, TheHoldingBoxItemOpensAndEmptiesTheBox) {

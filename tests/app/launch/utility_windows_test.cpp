@@ -60,6 +60,55 @@ TEST(UtilityWindows, TitlesAndFrames) {
     EXPECT_FALSE(about->windowFlags() & Qt::WindowMinimizeButtonHint);
 }
 
+TEST(UtilityWindows, AMinimisedWindowComesBackWhenOpenedAgain) {
+    LaunchFixture fixture;
+    auto& model = *fixture.model;
+    model.openSettings();
+    auto* window = model.window("settings");
+    window->showMinimized();
+    ASSERT_TRUE(window->isMinimized());
+    model.openSettings();
+    EXPECT_EQ(model.window("settings"), window);  // the same window, not a second one
+    EXPECT_FALSE(window->isMinimized());
+    EXPECT_TRUE(window->isVisible());
+}
+
+TEST(UtilityWindows, EveryWindowStaysInTheFreeAreaOfTheScreenUnderThePointer) {
+    LaunchFixture fixture;
+    auto& model = *fixture.model;
+    auto& desktop = fixture.stage.desktop();
+    fixture.stage.addRightScreen();
+    struct Case {
+        const char* name;
+        Point pointer;        // global space, y up
+        Rect leftVisible;     // the left screen less its dock
+        QRect area;           // where the windows must stay, y down
+    };
+    const Case cases[] = {
+        // The dock at the bottom of the left screen is no place for a window.
+        {"left, over the dock", Point{600, 20}, Rect{0, 40, 1280, 760}, QRect(0, 0, 1280, 760)},
+        {"right, no dock", Point{1900, 400}, Rect{0, 40, 1280, 760}, QRect(1280, 0, 1280, 800)},
+        // A short screen: About is taller than what is left of it.
+        {"a short left screen", Point{600, 400}, Rect{0, 40, 1280, 460}, QRect(0, 300, 1280, 460)},
+    };
+    for (const Case& c : cases) {
+        desktop.pointer = c.pointer;
+        desktop.screenList.front().visibleFrame = c.leftVisible;
+        EXPECT_EQ(model.freeAreaUnderPointer(), c.area) << c.name;
+        for (const char* id : {"about", "settings"}) {
+            model.closeWindow(id);
+            if (std::string(id) == "about") model.openAbout(); else model.openSettings();
+            const auto* window = model.window(id);
+            EXPECT_TRUE(c.area.contains(window->frameGeometry())) << c.name << ": " << id;
+            // What does not fit scrolls.
+            const auto* content = window->content();
+            if (content->sizeHint().height() > c.area.height()) {
+                EXPECT_LT(window->height(), content->sizeHint().height()) << c.name << ": " << id;
+            }
+        }
+    }
+}
+
 TEST(UtilityWindows, TheHeightStopsAtTheScreensFreeAreaBelowTheTitleBar) {
     struct Case {
         int wanted, available, titleBar, expected;

@@ -101,6 +101,10 @@ TEST(AboutWindow, WithoutPacksTheLibrariesStillShow) {
               2 * static_cast<qsizetype>(libraryCreditRows().size()));  // rows of two lines
     EXPECT_NE(labelShowing(view, "Version 1.2.3"), nullptr);
     EXPECT_EQ(view.sizeHint().width(), 420);
+    // A build that names no site of its own shows no link under the version.
+    for (QLabel* label : view.findChildren<QLabel*>()) {
+        if (label->parent() == &view) EXPECT_NE(label->textFormat(), Qt::RichText) << label->text().toStdString();
+    }
 }
 
 }  // namespace

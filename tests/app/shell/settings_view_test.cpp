@@ -237,6 +237,17 @@ TEST_F(SettingsWindow, ARefusedShortcutKeepsTheOldKeys) {
     EXPECT_EQ(refused->text(), "In use by another program");
     EXPECT_EQ(edit->keySequence(), QKeySequence("Ctrl+Alt+Meta+H"));
 
+    // Keys the grab cannot take leave the old keys and say why.
+    for (const auto& [sequence, why] : {std::pair{"Shift+K", "Add Ctrl, Alt or Super"}, std::pair{"K", "Add Ctrl, Alt or Super"},
+                                        std::pair{"Ctrl+Print", "This key cannot show or hide the pet"}}) {
+        edit->setKeySequence(QKeySequence(sequence));
+        emit edit->editingFinished();
+        EXPECT_EQ(model.keys, platform::kToggleVisibilityDefault) << sequence;
+        EXPECT_FALSE(refused->isHidden()) << sequence;
+        EXPECT_EQ(refused->text(), why) << sequence;
+        EXPECT_EQ(edit->keySequence(), QKeySequence("Ctrl+Alt+Meta+H")) << sequence;
+    }
+
     edit->setKeySequence(QKeySequence("Ctrl+Shift+F5"));
     emit edit->editingFinished();
     EXPECT_EQ(model.keys, (KeyCombination{KeyCombination::control | KeyCombination::shift, "F5"}));

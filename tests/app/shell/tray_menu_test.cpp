@@ -48,8 +48,8 @@ TEST(TrayMenu, RendersSectionsLinesAndShortcuts) {
     ASSERT_NE(hide, nullptr);
     EXPECT_EQ(hide->text(), "Hide Pet\tCtrl+Alt+Super+H");
     EXPECT_TRUE(hide->shortcut().isEmpty());  // the global grab answers to these keys
-    EXPECT_EQ(actionOf(menu, "Settings")->shortcut(), QKeySequence("Ctrl+,"));
-    EXPECT_EQ(actionOf(menu, "Quit Pelto")->shortcut(), QKeySequence("Ctrl+Q"));
+    EXPECT_EQ(actionOf(menu, "Settings")->text(), "Settings\u2026\tCtrl+,");
+    EXPECT_EQ(actionOf(menu, "Quit Pelto")->text(), "Quit Pelto\tCtrl+Q");
     EXPECT_FALSE(actionOf(menu, "Feed")->icon().isNull());
 
     QMenu* together = submenuOf(menu, "Together");
