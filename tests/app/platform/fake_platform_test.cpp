@@ -28,7 +28,7 @@ TEST(FakePlatform, RaisesThePlatformSignals) {
                          heard.push_back("drag " + std::to_string(count) + " " + types.front());
                      });
 
-    platform.fakeDesktop.changeScreens({ScreenInfo{"DP-1", 7, Rect{0, 0, 800, 600}, Rect{0, 40, 800, 560}}});
+    platform.fakeDesktop.changeScreens({ScreenInfo{"DP-1", 7, Rect{0, 0, 800, 600}, Rect{0, 40, 800, 560}, ""}});
     platform.fakeSession.set(true, false);
     ASSERT_TRUE(platform.shortcuts().bind(kToggleVisibility, kToggleVisibilityDefault));
     platform.fakeShortcuts.release(kToggleVisibility);

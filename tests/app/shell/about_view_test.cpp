@@ -103,7 +103,9 @@ TEST(AboutWindow, WithoutPacksTheLibrariesStillShow) {
     EXPECT_EQ(view.sizeHint().width(), 420);
     // A build that names no site of its own shows no link under the version.
     for (QLabel* label : view.findChildren<QLabel*>()) {
-        if (label->parent() == &view) EXPECT_NE(label->textFormat(), Qt::RichText) << label->text().toStdString();
+        if (label->parent() == &view) {
+            EXPECT_NE(label->textFormat(), Qt::RichText) << label->text().toStdString();
+        }
     }
 }
 
