@@ -129,7 +129,7 @@ TEST(ChooseCharacter, AFailedStartStoresNothing) {
     EXPECT_FALSE(model->character().has_value());
 
     // A reload that fails leaves the running pets and the saved choice.
-    model.platform.fakeDesktop.screenList = {{"LEFT", 11, Rect{0, 0, 1280, 800}, Rect{0, 0, 1280, 800}}};
+    model.platform.fakeDesktop.screenList = {{"LEFT", 11, Rect{0, 0, 1280, 800}, Rect{0, 0, 1280, 800}, ""}};
     ASSERT_TRUE(model->startPet(character("realistic-cats", "grey")));
     model.script.changesFail = true;
     LogCapture log;

@@ -63,8 +63,8 @@ private:
 
 StageModelFixture::StageModelFixture(const std::string& json, SettingsStore::Overlay overlay,
                                      std::vector<Pack> packs) {
-    platform::ScreenInfo left{"LEFT", 11, Rect{0, 0, 1280, 800}, Rect{0, 40, 1280, 760}};
-    platform::ScreenInfo right{"RIGHT", 12, Rect{1280, 0, 1280, 800}, Rect{1280, 0, 1280, 800}};
+    platform::ScreenInfo left{"LEFT", 11, Rect{0, 0, 1280, 800}, Rect{0, 40, 1280, 760}, ""};
+    platform::ScreenInfo right{"RIGHT", 12, Rect{1280, 0, 1280, 800}, Rect{1280, 0, 1280, 800}, ""};
     platform.fakeDesktop.screenList = {left, right};
     platform.fakeDesktop.docks[11] = Rect{140, 0, 1000, 40};
     platform.fakeDesktop.pointer = Point{1200, 700};

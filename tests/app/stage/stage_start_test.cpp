@@ -79,8 +79,8 @@ TEST_F(StageStart, TuningAndScreenFollowTheSettings) {
     EXPECT_EQ(tuning, (PetTuning{9, 2.0, 0.5}));
     EXPECT_EQ(savedTuning(settings({{"speed", "fast"}})), PetTuning{});
 
-    platform::ScreenInfo left{"L", 1, {0, 0, 100, 100}, {0, 0, 100, 100}};
-    platform::ScreenInfo right{"R", 2, {100, 0, 100, 100}, {100, 0, 100, 100}};
+    platform::ScreenInfo left{"L", 1, {0, 0, 100, 100}, {0, 0, 100, 100}, ""};
+    platform::ScreenInfo right{"R", 2, {100, 0, 100, 100}, {100, 0, 100, 100}, ""};
     EXPECT_EQ(savedScreen({left, right}, settings({{"screenID", "2"}})), right);
     EXPECT_EQ(savedScreen({left, right}, settings({{"screenID", "3"}})), left);
     EXPECT_EQ(savedScreen({left, right}, settings({{"screenID", "-1"}})), left);
