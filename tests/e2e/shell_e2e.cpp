@@ -66,21 +66,21 @@ QRect frameOf(unsigned long id) {
 void openMenuBySecondStart(const Process& program) {
     const int before = mappedWindows(program);
     Process again(peltoWithCat());
-    ASSERT_EQ(again.readLine(20), "Pelto is already running");
-    ASSERT_EQ(again.signalAndWait(0, 10), 0);
-    const bool opened = waitUntil([&] { return mappedWindows(program) > before; }, 10);
+    ASSERT_EQ(again.readLine(), "Pelto is already running");
+    ASSERT_EQ(again.signalAndWait(0), 0);
+    const bool opened = static_cast<bool>(waitUntil([&] { return mappedWindows(program) > before; }));
     if (!opened) screenshot("no-menu");
     ASSERT_TRUE(opened) << "no menu";
 }
 
 // The overlay and the tray icon are up.
 void waitForPets(const Process& program, int windows = 2) {
-    ASSERT_TRUE(waitUntil([&] { return mappedWindows(program) >= windows; }, 20)) << "Pelto did not come up";
+    ASSERT_TRUE(waitUntil([&] { return mappedWindows(program) >= windows; })) << "Pelto did not come up";
 }
 
 TEST(Shell, AMinimisedSettingsWindowComesBackWhenChosenAgain) {
     Process program(peltoWithCat({"-debugOpen", "settings"}));
-    ASSERT_TRUE(waitUntil([] { return windowNamed("Settings") != 0; }, 20));
+    ASSERT_TRUE(waitUntil([] { return windowNamed("Settings") != 0; }));
     waitForPets(program, 3);
     const unsigned long settings = windowNamed("Settings");
     // The window allows moving and closing alone (Motif functions 0x24).
@@ -88,21 +88,20 @@ TEST(Shell, AMinimisedSettingsWindowComesBackWhenChosenAgain) {
     // actions it grants itself.
     EXPECT_NE(capture("xprop -id " + hex(settings) + " _MOTIF_WM_HINTS").find("= 0x3, 0x24, "), std::string::npos);
     ASSERT_TRUE(waitUntil(
-        [&] { return capture("xprop -id " + hex(settings) + " _NET_WM_ALLOWED_ACTIONS").find("CLOSE") != std::string::npos; },
-        10));
+        [&] { return capture("xprop -id " + hex(settings) + " _NET_WM_ALLOWED_ACTIONS").find("CLOSE") != std::string::npos; }));
     const std::string actions = capture("xprop -id " + hex(settings) + " _NET_WM_ALLOWED_ACTIONS");
     EXPECT_EQ(actions.find("MAXIMIZE"), std::string::npos) << actions;
     EXPECT_EQ(actions.find("RESIZE"), std::string::npos) << actions;
 
     // Minimised, as openbox's title bar button or a panel can do.
     run({"xdotool", "windowminimize", hex(settings)});
-    ASSERT_TRUE(waitUntil([&] { return !isViewable(settings); }, 10)) << "the window manager kept it";
+    ASSERT_TRUE(waitUntil([&] { return !isViewable(settings); })) << "the window manager kept it";
 
     // "Settings…" is the third item from the bottom: Quit, About, Settings.
     run({"xdotool", "mousemove", "640", "300"});
     openMenuBySecondStart(program);
     run({"xdotool", "key", "Up", "Up", "Up", "Return"});
-    EXPECT_TRUE(waitUntil([&] { return isViewable(settings); }, 10)) << "still minimised";
+    EXPECT_TRUE(waitUntil([&] { return isViewable(settings); })) << "still minimised";
     screenshot("settings-restored");
 }
 
@@ -113,24 +112,24 @@ TEST(Shell, TheMenusKeysWorkWithTheMenuOpenAndInPeltosWindows) {
         waitForPets(program);
         openMenuBySecondStart(program);
         run({"xdotool", "key", "ctrl+comma"});
-        ASSERT_TRUE(waitUntil([] { return isViewable(windowNamed("Settings")); }, 10)) << "Ctrl+, in the menu";
+        ASSERT_TRUE(waitUntil([] { return isViewable(windowNamed("Settings")); })) << "Ctrl+, in the menu";
         run({"xdotool", "windowactivate", "--sync", hex(windowNamed("Settings"))});
         run({"xdotool", "key", "ctrl+q"});
-        EXPECT_EQ(program.signalAndWait(0, 20), 0) << "Ctrl+Q in Settings";
+        EXPECT_EQ(program.signalAndWait(0), 0) << "Ctrl+Q in Settings";
     }
     {
         Process program(peltoWithCat());
         waitForPets(program);
         openMenuBySecondStart(program);
         run({"xdotool", "key", "ctrl+q"});
-        EXPECT_EQ(program.signalAndWait(0, 20), 0) << "Ctrl+Q in the menu";
+        EXPECT_EQ(program.signalAndWait(0), 0) << "Ctrl+Q in the menu";
     }
     {
         Process program(peltoWithCat({"-debugOpen", "about"}));
-        ASSERT_TRUE(waitUntil([] { return windowNamed("About Pelto") != 0; }, 20));
+        ASSERT_TRUE(waitUntil([] { return windowNamed("About Pelto") != 0; }));
         run({"xdotool", "windowactivate", "--sync", hex(windowNamed("About Pelto"))});
         run({"xdotool", "key", "ctrl+comma"});
-        EXPECT_TRUE(waitUntil([] { return isViewable(windowNamed("Settings")); }, 10)) << "Ctrl+, in About";
+        EXPECT_TRUE(waitUntil([] { return isViewable(windowNamed("Settings")); })) << "Ctrl+, in About";
     }
 }
 
@@ -139,14 +138,14 @@ TEST(Shell, ASecondStartShowsHiddenPetsAndOpensTheMenu) {
     waitForPets(first);
     const int shown = mappedWindows(first);
     run({"xdotool", "key", "ctrl+alt+super+h"});
-    ASSERT_TRUE(waitUntil([&] { return mappedWindows(first) == shown - 1; }, 10)) << "not hidden";
+    ASSERT_TRUE(waitUntil([&] { return mappedWindows(first) == shown - 1; })) << "not hidden";
 
     run({"xdotool", "mousemove", "640", "300"});
     Process second(peltoWithCat());
-    EXPECT_EQ(second.readLine(20), "Pelto is already running");
-    EXPECT_EQ(second.signalAndWait(0, 10), 0);
+    EXPECT_EQ(second.readLine(), "Pelto is already running");
+    EXPECT_EQ(second.signalAndWait(0), 0);
     // The overlay is back, and the menu is open at the pointer.
-    EXPECT_TRUE(waitUntil([&] { return mappedWindows(first) >= shown + 1; }, 10)) << "no pets or no menu";
+    EXPECT_TRUE(waitUntil([&] { return mappedWindows(first) >= shown + 1; })) << "no pets or no menu";
     screenshot("second-start-menu");
 
     // A running Pelto that cannot answer holds its lock all the same.
@@ -164,10 +163,10 @@ TEST(Shell, AboutFitsAboveTheDockOfAnEightHundredPixelMonitor) {
     // its bottom; About's content is taller than what is left.
     run({"xdotool", "mousemove", "640", "400"});
     Process program(peltoWithCat({"-debugOpen", "about"}));
-    ASSERT_TRUE(waitUntil([] { return isViewable(windowNamed("About Pelto")); }, 20));
+    ASSERT_TRUE(waitUntil([] { return isViewable(windowNamed("About Pelto")); }));
     const unsigned long about = windowNamed("About Pelto");
     const QRect freeArea(0, 0, 1280, 760);
-    EXPECT_TRUE(waitUntil([&] { return freeArea.contains(frameOf(about)); }, 10))
+    EXPECT_TRUE(waitUntil([&] { return freeArea.contains(frameOf(about)); }))
         << frameOf(about).top() << ".." << frameOf(about).bottom();
     screenshot("about-above-the-dock");
 }
