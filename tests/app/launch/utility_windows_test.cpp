@@ -64,11 +64,11 @@ TEST(UtilityWindows, AMinimisedWindowComesBackWhenOpenedAgain) {
     LaunchFixture fixture;
     auto& model = *fixture.model;
     model.openSettings();
-    auto* window = model.window("settings");
+    auto* window = fixture.window("settings");
     window->showMinimized();
     ASSERT_TRUE(window->isMinimized());
     model.openSettings();
-    EXPECT_EQ(model.window("settings"), window);  // the same window, not a second one
+    EXPECT_EQ(fixture.window("settings"), window);  // the same window, not a second one
     EXPECT_FALSE(window->isMinimized());
     EXPECT_TRUE(window->isVisible());
 }
@@ -96,9 +96,9 @@ TEST(UtilityWindows, EveryWindowStaysInTheFreeAreaOfTheScreenUnderThePointer) {
         desktop.screenList.front().visibleFrame = c.leftVisible;
         EXPECT_EQ(model.freeAreaUnderPointer(), c.area) << c.name;
         for (const char* id : {"about", "settings"}) {
-            model.closeWindow(id);
+            model.closeWindow(*shell::utilityWindowNamed(id));
             if (std::string(id) == "about") model.openAbout(); else model.openSettings();
-            const auto* window = model.window(id);
+            const auto* window = fixture.window(id);
             EXPECT_TRUE(c.area.contains(window->frameGeometry())) << c.name << ": " << id;
             // What does not fit scrolls.
             const auto* content = window->content();
