@@ -79,7 +79,7 @@ QString sleepItemAtOpening(shell::TrayMenu& menu) {
 
 TEST(TrayMenuBinding, TheMenuFollowsASleepingCatWhenItOpens) {
     LaunchFixture fixture(kSaved);
-    fixture.model->launch();
+    fixture.launch();
     stage::PetController& pets = *fixture.model->controller();
     shell::TrayMenu menu([&] { return shell::menuSnapshot(*fixture.model); }, [](const shell::TrayMenuAction&) {});
     EXPECT_EQ(sleepItemAtOpening(menu), "Put to Sleep");
