@@ -24,6 +24,8 @@ public:
 signals:
     // Screens were added, removed or changed (frame, visible frame).
     void screensChanged();
+    // Another program's window on screen was closed or hidden.
+    void windowGone();
     // The session may have become locked or unlocked, the displays asleep or awake.
     void sessionChanged();
     // A bound global shortcut was released; the name it was bound under.

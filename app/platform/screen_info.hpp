@@ -14,6 +14,10 @@ struct ScreenInfo {
     Rect frame;
     Rect visibleFrame;               // frame less the dock struts that reach into it
     std::string productName;         // from the monitor's EDID, e.g. "Kestrel 24Q"; may be empty
+    // Device pixels per point as the toolkit scales this screen (2 on a
+    // monitor of twice the density): what is drawn there is that much larger
+    // in pixels, so that it keeps its size to the eye.
+    double pixelRatio = 1;
 
     friend bool operator==(const ScreenInfo&, const ScreenInfo&) = default;
 };

@@ -19,12 +19,27 @@ MouseView::MouseView(QWidget* parent) : QWidget(parent) {
 }
 
 
+void MouseView::place(QPointF rootOrigin, double pixelRatio) {
+    rootOrigin_ = rootOrigin;
+    pixelRatio_ = pixelRatio;
+}
+
+void MouseView::updatePixels(const QRect& pixels) {
+    const double f = pixelRatio_;
+    update(QRectF(pixels.x() / f, pixels.y() / f, pixels.width() / f, pixels.height() / f).toAlignedRect());
+}
+
+Point MouseView::globalPoint(QPointF local) const { return toGlobal(rootOrigin_ + local * pixelRatio_); }
+
 void MouseView::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.fillRect(event->rect(), Qt::transparent);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    paintStage(painter, event->rect());
+    const double f = pixelRatio_;
+    const QRect logical = event->rect();
+    painter.scale(1 / f, 1 / f);
+    paintStage(painter, QRectF(logical.x() * f, logical.y() * f, logical.width() * f, logical.height() * f).toAlignedRect());
 }
 
 void MouseView::countPress(QMouseEvent* event) {
@@ -41,7 +56,7 @@ void MouseView::countPress(QMouseEvent* event) {
 void MouseView::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
     countPress(event);
-    onDown(toGlobal(event->globalPosition()));
+    onDown(globalPoint(event->position()));
 }
 
 void MouseView::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -51,7 +66,7 @@ void MouseView::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void MouseView::mouseMoveEvent(QMouseEvent* event) {
     if (!(event->buttons() & Qt::LeftButton)) return;
-    onDrag(toGlobal(event->globalPosition()));
+    onDrag(globalPoint(event->position()));
 }
 
 void MouseView::mouseReleaseEvent(QMouseEvent* event) {
@@ -59,7 +74,7 @@ void MouseView::mouseReleaseEvent(QMouseEvent* event) {
     onUp(clickCount_);
 }
 
-void MouseView::wheelEvent(QWheelEvent* event) { onScroll(toGlobal(event->globalPosition())); }
+void MouseView::wheelEvent(QWheelEvent* event) { onScroll(globalPoint(event->position())); }
 
 OverlayPanel::OverlayPanel(platform::OverlayWindowSystem& system)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
@@ -73,12 +88,19 @@ OverlayPanel::OverlayPanel(platform::OverlayWindowSystem& system)
     mouseView_->toGlobal = [this](QPointF root) { return space_.toGlobal(Point{root.x(), root.y()}); };
 }
 
-void OverlayPanel::setFrame(const Rect& frame) {
+void OverlayPanel::setFrame(const Rect& frame, double pixelRatio) {
     frame_ = frame;
     space_ = system_.coordinates();
     const Rect root = space_.toRoot(frame);
+    const double f = pixelRatio > 0 && std::isfinite(pixelRatio) ? pixelRatio : 1;
+    // The toolkit keeps a scaled screen's top-left where it is and divides
+    // the rest by its ratio; the panel covers the whole screen, so its
+    // top-left is the screen's.
     const QRect geometry(static_cast<int>(std::lround(root.minX())), static_cast<int>(std::lround(root.minY())),
-                         static_cast<int>(std::lround(root.width())), static_cast<int>(std::lround(root.height())));
+                         static_cast<int>(std::lround(root.width() / f)),
+                         static_cast<int>(std::lround(root.height() / f)));
+    mouseView_->place(QPointF(root.minX(), root.minY()), f);
+    pixelSize_ = QSize(static_cast<int>(std::lround(root.width())), static_cast<int>(std::lround(root.height())));
     setGeometry(geometry);
     mouseView_->setGeometry(0, 0, geometry.width(), geometry.height());
 }
@@ -98,7 +120,7 @@ void OverlayPanel::orderFront() {
     system_.placeOnAllDesktops(id);
     // The window manager may have given the window a new input shape on map.
     system_.setInputRegion(id, ignoresMouseEvents_ ? std::vector<platform::PixelRect>{}
-                                                   : std::vector<platform::PixelRect>{{0, 0, width(), height()}});
+                                                   : std::vector<platform::PixelRect>{{0, 0, pixelSize_.width(), pixelSize_.height()}});
 }
 
 void OverlayPanel::orderOut() {
@@ -111,7 +133,7 @@ void OverlayPanel::setIgnoresMouseEvents(bool ignores) {
     if (!prepared_) return;
     const auto id = static_cast<platform::OverlayWindowSystem::WindowId>(winId());
     system_.setInputRegion(id, ignores ? std::vector<platform::PixelRect>{}
-                                       : std::vector<platform::PixelRect>{{0, 0, width(), height()}});
+                                       : std::vector<platform::PixelRect>{{0, 0, pixelSize_.width(), pixelSize_.height()}});
 }
 
 void OverlayPanel::setShape(const std::optional<std::vector<platform::PixelRect>>& shape) {

@@ -23,10 +23,18 @@ public:
     std::function<void(int clickCount)> onUp = [](int) {};
     std::function<void(Point)> onScroll = [](Point) {};
     // Paints the stage into the view; the rectangle is what needs painting, in
-    // the view's pixels (y down).
+    // the screen's pixels from the view's top-left (y down), whatever the
+    // toolkit's scale: one unit of the painter is one pixel of the screen.
     std::function<void(QPainter&, const QRect&)> paintStage = [](QPainter&, const QRect&) {};
     // Root coordinates of the pointer to the global space.
     std::function<Point(QPointF)> toGlobal = [](QPointF p) { return Point{p.x(), p.y()}; };
+
+    // Where the view's top-left lies in root coordinates, and how many screen
+    // pixels the toolkit makes of one of the view's units there.
+    void place(QPointF rootOrigin, double pixelRatio);
+    double pixelRatio() const { return pixelRatio_; }
+    // Repaints a rectangle given in screen pixels from the view's top-left.
+    void updatePixels(const QRect& pixels);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -40,6 +48,11 @@ private:
     // Presses in quick succession at nearly one spot count up, as the
     // desktop's double-click settings say.
     void countPress(QMouseEvent* event);
+    // An event's place in the global space.
+    Point globalPoint(QPointF local) const;
+
+    QPointF rootOrigin_;
+    double pixelRatio_ = 1;
 
     int clickCount_ = 1;
     QPointF lastPress_;
@@ -58,8 +71,9 @@ public:
 
     MouseView& mouseView() { return *mouseView_; }
 
-    // The covered screen's frame in the global space.
-    void setFrame(const Rect& frame);
+    // The covered screen's frame in the global space, and that screen's
+    // pixel ratio (ScreenInfo::pixelRatio).
+    void setFrame(const Rect& frame, double pixelRatio = 1);
     const Rect& frame() const { return frame_; }
 
     void orderFront();
@@ -77,6 +91,8 @@ private:
     platform::OverlayWindowSystem& system_;
     MouseView* mouseView_;
     Rect frame_;
+    // The window's size in screen pixels, as the X server counts it.
+    QSize pixelSize_;
     // Root coordinates as of the last placement; a change of monitors places
     // the panel again.
     platform::CoordinateSpace space_;

@@ -3,6 +3,12 @@
 #include <cmath>
 
 namespace pelto::stage {
+namespace {
+
+// A ratio the toolkit cannot mean would make the pet vanish or fill the screen.
+double usableRatio(double ratio) { return ratio > 0 && std::isfinite(ratio) ? ratio : 1; }
+
+}  // namespace
 
 struct Pet::Start {
     std::shared_ptr<const CharacterClips> clips;
@@ -14,9 +20,9 @@ struct Pet::Start {
 };
 
 Pet::Start Pet::prepare(const PetCharacter& character, const PetTuning& tuning, const WorldBuilder& makeWorld,
-                        const StartPoint& startPoint) {
+                        const StartPoint& startPoint, double pixelRatio) {
     std::shared_ptr<const CharacterClips> clips = clipsOf(character);
-    const double scale = PetTuning::scale(character.pack, tuning.sizeStep);
+    const double scale = PetTuning::scale(character.pack, tuning.sizeStep) * usableRatio(pixelRatio);
     const Size size = stage::spriteSize(character.pack, scale);
     World world = makeWorld(size, character.pack.anchor());
     const auto& personality = character.pack.manifest().personality;
@@ -28,16 +34,17 @@ Pet::Start Pet::prepare(const PetCharacter& character, const PetTuning& tuning, 
 }
 
 Pet::Pet(PetCharacter character, const PetTuning& tuning, const WorldBuilder& makeWorld,
-         const StartPoint& startPoint, const std::function<double()>& now, Rng generator, BoxPicture hasBoxPicture)
+         const StartPoint& startPoint, const std::function<double()>& now, Rng generator, BoxPicture hasBoxPicture,
+         double pixelRatio)
     // The character is copied, not moved: the order in which arguments are
     // evaluated is open, and prepare() reads it.
-    : Pet(prepare(character, tuning, makeWorld, startPoint), character, now, std::move(generator),
-          std::move(hasBoxPicture)) {
+    : Pet(prepare(character, tuning, makeWorld, startPoint, pixelRatio), character, now, std::move(generator),
+          std::move(hasBoxPicture), usableRatio(pixelRatio)) {
     rescale(tuning.sizeStep);
 }
 
 Pet::Pet(Start start, PetCharacter character, const std::function<double()>& now, Rng generator,
-         BoxPicture hasBoxPicture)
+         BoxPicture hasBoxPicture, double pixelRatio)
     : engine(start.position, now(), start.config, poseDurations(start.clips->animations, character.pack),
              start.spriteSize.width / 2, generator),
       world(std::move(start.world)),
@@ -48,7 +55,8 @@ Pet::Pet(Start start, PetCharacter character, const std::function<double()>& now
       renderer_(std::make_unique<PetRenderer>(Rng(generator.next()))),
       hasBoxPicture_(std::move(hasBoxPicture)),
       spriteSize_(start.spriteSize),
-      scale_(start.scale) {
+      scale_(start.scale),
+      pixelRatio_(pixelRatio) {
     // The pet keeps its own copy; the character does not hold the clips twice.
     character_.clips = nullptr;
     giveRenderer(*start.clips);
@@ -87,8 +95,17 @@ PoseDurations Pet::poseDurations(const AnimationSet& animations, const Pack& pac
                          ownLength(PetState::peek));
 }
 
+double Pet::scaleFor(int sizeStep) const { return PetTuning::scale(character_.pack, sizeStep) * pixelRatio_; }
+
+void Pet::setPixelRatio(double ratio, int sizeStep) {
+    ratio = usableRatio(ratio);
+    if (ratio == pixelRatio_) return;
+    pixelRatio_ = ratio;
+    rescale(sizeStep);
+}
+
 void Pet::rescale(int sizeStep) {
-    scale_ = PetTuning::scale(character_.pack, sizeStep);
+    scale_ = scaleFor(sizeStep);
     spriteSize_ = stage::spriteSize(character_.pack, scale_);
     engine.bodyHalfWidth = spriteSize_.width / 2;
     engine.climbHeight = hasOwnClip(PetState::climb)

@@ -28,9 +28,11 @@ public:
     // Takes the character's clips as built ahead, or builds them, throwing what
     // building throws. The engine's time starts when the clips are built:
     // reading the clock before would count the loading as time the pet has
-    // already lived.
+    // already lived. `pixelRatio` is that of the screen the pet is on
+    // (ScreenInfo::pixelRatio).
     Pet(PetCharacter character, const PetTuning& tuning, const WorldBuilder& makeWorld,
-        const StartPoint& startPoint, const std::function<double()>& now, Rng generator, BoxPicture hasBoxPicture);
+        const StartPoint& startPoint, const std::function<double()>& now, Rng generator, BoxPicture hasBoxPicture,
+        double pixelRatio = 1);
     ~Pet();
     Pet(const Pet&) = delete;
     Pet& operator=(const Pet&) = delete;
@@ -38,6 +40,9 @@ public:
     // Everything that depends on the size step or on which clips the pack has.
     // The world is not rebuilt; callers that change the size re-sense.
     void rescale(int sizeStep);
+    // The pet moved to a screen of another pixel density; rescales at once.
+    void setPixelRatio(double ratio, int sizeStep);
+    double pixelRatio() const { return pixelRatio_; }
     // Another character in place: position, state and plans stay. With clips
     // built ahead it only swaps them in; else it throws like the constructor
     // and then changes nothing.
@@ -62,6 +67,8 @@ public:
     PetRenderer& renderer() { return *renderer_; }
     const PetRenderer& renderer() const { return *renderer_; }
     Size spriteSize() const { return spriteSize_; }
+    // Frame pixels to screen pixels: the size step's scale times the screen's
+    // pixel ratio.
     double scale() const { return scale_; }
 
     BehaviorEngine engine;
@@ -75,9 +82,11 @@ public:
 private:
     struct Start;
     static Start prepare(const PetCharacter& character, const PetTuning& tuning, const WorldBuilder& makeWorld,
-                         const StartPoint& startPoint);
+                         const StartPoint& startPoint, double pixelRatio);
     Pet(Start start, PetCharacter character, const std::function<double()>& now, Rng generator,
-        BoxPicture hasBoxPicture);
+        BoxPicture hasBoxPicture, double pixelRatio);
+    // Frame pixels to screen pixels for a size step, on this pet's screen.
+    double scaleFor(int sizeStep) const;
     void giveRenderer(const CharacterClips& clips);
     bool hasOwnClip(PetState state) const { return character_.pack.resolved(state) == state; }
 
@@ -87,6 +96,7 @@ private:
     BoxPicture hasBoxPicture_;
     Size spriteSize_;
     double scale_ = 1;
+    double pixelRatio_ = 1;
 };
 
 }  // namespace pelto::stage

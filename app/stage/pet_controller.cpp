@@ -1,5 +1,6 @@
 #include "app/stage/pet_controller.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <stdexcept>
@@ -32,7 +33,7 @@ PetController::PetController(const std::vector<PetCharacter>& characters, const 
         const double time = now();
         for (Pet* pet : stageOrder_) pet->renderer().view().paint(painter, dirty, time);
     };
-    panel_->setFrame(screen_.frame);
+    panel_->setFrame(screen_.frame, screen_.pixelRatio);
     hasCompositor_ = services_.overlay.hasCompositor();
     updateShape();
 
@@ -61,6 +62,7 @@ PetController::~PetController() {
     // The pets' renderers report to the panel; they go first.
     stageOrder_.clear();
     pets_.clear();
+    seamPanel_.reset();
 }
 
 double PetController::now() const { return services_.clock.mediaSeconds(); }
@@ -83,13 +85,14 @@ void PetController::addPet(const PetCharacter& character, int index, double star
 void PetController::placePet(const PetCharacter& character, const Pet::StartPoint& startPoint) {
     auto pet = std::make_unique<Pet>(
         character, tuning_, [this](Size size, Point anchor) { return makeWorld(size, anchor); }, startPoint, [this] { return now(); },
-        Rng(nextSeed_++), services_.hasBoxPicture);
+        Rng(nextSeed_++), services_.hasBoxPicture, screen_.pixelRatio);
     pet->engine.givesWay = !pets_.empty();
     Pet* raw = pet.get();
     LayerView& view = raw->renderer().view();
     view.setSize(panel_->frame().size);
     view.setDirtyHandler([this](const QRect& dirty) {
-        panel_->mouseView().update(dirty);
+        panel_->mouseView().updatePixels(dirty);
+        seamDirty(dirty);
         if (!hasCompositor_) updateShape();
     });
     frontPet_ = nullptr;
@@ -143,6 +146,7 @@ void PetController::applyVisibility() {
     services_.platform.setWatching(isShowing() || onlyAsleep);
     if (!isShowing()) {
         panel_->orderOut();
+        if (seamPanel_) seamPanel_->orderOut();
         panel_->setIgnoresMouseEvents(true);
         press_.reset();
         for (const auto& pet : pets_) {
@@ -153,6 +157,19 @@ void PetController::applyVisibility() {
     }
     panel_->orderFront();
     forgetRenderedPoses();
+}
+
+void PetController::showOn(const platform::ScreenInfo& screen) {
+    screen_ = screen;
+    panel_->setFrame(screen.frame, screen.pixelRatio);
+    for (const auto& pet : pets_) {
+        pet->renderer().view().setSize(screen.frame.size);
+        // Same size to the eye on a screen of another density.
+        pet->setPixelRatio(screen.pixelRatio, tuning_.sizeStep);
+    }
+    forgetRenderedPoses();
+    // The part of a pet on the screen just left shows there at once.
+    updateSeamPanel();
 }
 
 void PetController::forgetRenderedPoses() {
@@ -189,6 +206,7 @@ void PetController::observeSystem() {
         screenParametersChanged();
         refresh();
     }));
+    connections_.push_back(connect(&events, &platform::PlatformEvents::windowGone, this, &PetController::windowGone));
     connections_.push_back(connect(&services_.overlay, &platform::OverlayWindowSystem::compositorChanged, this,
                                    &PetController::compositorChanged));
 }
@@ -197,6 +215,17 @@ void PetController::sessionChanged() {
     isSessionLocked_ = services_.platform.session().isLocked();
     isDisplayAsleep_ = services_.platform.session().isAsleep();
     refresh();
+}
+
+void PetController::windowGone() {
+    // Only a pet up on a window can lose its ground with it; the others wait
+    // for the usual look at the window list.
+    const bool up = std::any_of(pets_.begin(), pets_.end(), [](const auto& pet) {
+        return pet->engine.isOnPlatform || pet->engine.isAirborne();
+    });
+    if (!up || !isShowing()) return;
+    lastWorldRefresh_ = -BehaviorEngine::infinity;
+    beatNow();
 }
 
 void PetController::compositorChanged() {

@@ -35,6 +35,7 @@ class OverlayPanel;
 //   pet_controller_locks.cpp    the diagnostic locks
 //   pet_controller_gestures.cpp pointer gestures and strokes
 //   pet_controller_crossing.cpp screen edges and crossing
+//   pet_controller_seam.cpp     the pets drawn whole across a screen's edge
 //   pet_controller_operations.cpp  what the menu, the model and the habits ask
 //   pet_controller_habits.cpp   naps by the hour, breaks and typing
 //   pet_controller_characters.cpp  character and friend changes
@@ -95,6 +96,9 @@ public:
     World makeWorld(Size spriteSize, Point anchor) const;
     void investigateNewEdges(double now);
     void screenParametersChanged();
+    // After the screens changed under them: the pets stand on the stage's new
+    // screen at the same share of its width.
+    void bringPetsOver(const Rect& old);
     Point startSpot(const World& world, int index, double startX) const;
 
     // ---- Diagnostic locks (pet_controller_locks.cpp) ----
@@ -121,6 +125,15 @@ public:
     std::vector<double> spots(double x, double spread) const;
     static Point companionSpot(const World& world, double nearX);
     const Pet* follower() const { return follower_; }
+
+    // ---- The seam (pet_controller_seam.cpp) ----
+    // The other screen a pet's drawing reaches into, if any.
+    std::optional<platform::ScreenInfo> screenUnderSeam() const;
+    // Shows the part of a pet that lies past the stage's screen on a second
+    // panel over that neighbour, and hides that panel once no pet reaches over.
+    void updateSeamPanel();
+    // The second panel, while it exists.
+    OverlayPanel* seamPanel() { return seamPanel_.get(); }
 
     // ---- Operations (pet_controller_operations.cpp) ----
     void comeHere();
@@ -229,10 +242,18 @@ private:
     void publishStatus();
     void sessionChanged();
     void compositorChanged();
+    void windowGone();
     void updateShape();
+    // The pets' opaque pixels as rectangles of a panel over `frame`.
+    std::vector<platform::PixelRect> opaqueShape(const Rect& frame) const;
+    // Repaints on the seam panel what changed on the main one.
+    void seamDirty(const QRect& dirty);
     double now() const;
     double startFraction() const;
     void forgetRenderedPoses();
+    // The stage moves to the screen: the panel covers it and the pets take its
+    // pixel ratio. The worlds are not rebuilt; callers re-sense.
+    void showOn(const platform::ScreenInfo& screen);
     // The sides two pets chase the same toy from: the left one -1, the other +1.
     std::vector<std::optional<double>> chaseSides() const;
 
@@ -250,6 +271,8 @@ private:
     // Made before the pets, and outlives them.
     std::unique_ptr<holding_box::ShelfController> shelf_;
     std::unique_ptr<OverlayPanel> panel_;
+    // Over the neighbouring screen, only while a pet reaches across the edge.
+    std::unique_ptr<OverlayPanel> seamPanel_;
     std::vector<std::unique_ptr<Pet>> pets_;
     std::vector<Pet*> stageOrder_;
     std::optional<Duet> duet_;
@@ -261,6 +284,8 @@ private:
     std::vector<Rect> windows_;
     std::vector<StackedWindow> stack_;
     std::vector<Neighbor> neighbors_;
+    // Every screen, as of the last re-sense.
+    std::vector<platform::ScreenInfo> screens_;
     double userIdle_ = 0;
     double keyIdle_ = 0;
     double lastWorldRefresh_ = 0;

@@ -45,6 +45,7 @@ void PetController::runBeat() {
         stepEngines(time, mouse);
         handleScreenEdges();
         render(false);
+        updateSeamPanel();
         updateClickThrough(mouse);
         bool riding = false, moving = false, near = false;
         for (const auto& pet : pets_) {
@@ -160,13 +161,19 @@ std::optional<std::filesystem::path> PetController::reactSoundURL() const {
 void PetController::updateShape() {
     if (hasCompositor_) {
         panel_->setShape(std::nullopt);
+        if (seamPanel_) seamPanel_->setShape(std::nullopt);
         return;
     }
     // Without compositing every transparent pixel would show black, so the
     // window shows the pets' opaque pixels alone.
+    panel_->setShape(opaqueShape(panel_->frame()));
+    if (seamPanel_) seamPanel_->setShape(opaqueShape(seamPanel_->frame()));
+}
+
+std::vector<platform::PixelRect> PetController::opaqueShape(const Rect& frame) const {
     std::vector<platform::PixelRect> shape;
-    const double panelHeight = panel_->frame().height();
-    const Point origin = panel_->frame().origin;
+    const double panelHeight = frame.height();
+    const Point origin = frame.origin;
     for (const auto& pet : pets_) {
         const PetRenderer& renderer = pet->renderer();
         const SpriteAnimation* clip = renderer.showing();
@@ -180,7 +187,7 @@ void PetController::updateShape() {
         const auto runs = opaqueRuns(mask, left, top, scale, !pet->engine.pose.facingRight);
         shape.insert(shape.end(), runs.begin(), runs.end());
     }
-    panel_->setShape(shape);
+    return shape;
 }
 
 }  // namespace pelto::stage

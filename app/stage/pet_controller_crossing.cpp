@@ -65,11 +65,8 @@ void PetController::cross(Pet& leader, const platform::ScreenInfo& target) {
         others.push_back({pet.get(), exit});
     }
 
-    screen_ = target;
+    showOn(target);
     preferredDisplayID_ = target.displayNumber;
-    panel_->setFrame(next);
-    for (const auto& pet : pets_) pet->renderer().view().setSize(next.size);
-    forgetRenderedPoses();
     refreshWorld(now());
 
     const double time = now();

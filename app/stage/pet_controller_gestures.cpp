@@ -45,6 +45,7 @@ void PetController::mouseDragged(Point point) {
     std::erase_if(dragTrail_, [time](const DragSample& sample) { return time - sample.time > kTrailLength; });
     pet.engine.drag(point + press_->grabOffset, pet.world);
     render(false);
+    updateSeamPanel();
 }
 
 void PetController::mouseUp(int clickCount) {

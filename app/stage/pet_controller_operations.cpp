@@ -42,11 +42,8 @@ void PetController::walk(double toX) {
 
 void PetController::move(const platform::ScreenInfo& target, std::optional<double> x) {
     const double time = now();
-    screen_ = target;
+    showOn(target);
     preferredDisplayID_ = target.displayNumber;
-    panel_->setFrame(target.frame);
-    for (const auto& pet : pets_) pet->renderer().view().setSize(target.frame.size);
-    forgetRenderedPoses();
     refreshWorld(time);
     const double aim = x.value_or(pets_.front()->world.bounds.midX());
     const auto targets = spots(aim, kMoveSpread);

@@ -10,6 +10,7 @@ void PetController::refreshWorld(double time) {
     platform::Desktop& desktop = services_.platform.desktop();
     const std::vector<WindowRecord> records = windowRecords(desktop.windows());
     const std::vector<platform::ScreenInfo> screens = desktop.screens();
+    screens_ = screens;
     const double primaryHeight = (screens.empty() ? screen_ : screens.front()).frame.height();
     const auto self = static_cast<std::int32_t>(getpid());
     windows_ = windowFrames(records, self, primaryHeight);
@@ -78,11 +79,29 @@ void PetController::screenParametersChanged() {
         }
     }
     if (!chosen && !screens.empty()) chosen = &screens.front();
-    if (chosen) screen_ = *chosen;
-    panel_->setFrame(screen_.frame);
-    for (const auto& pet : pets_) pet->renderer().view().setSize(screen_.frame.size);
-    forgetRenderedPoses();
+    const Rect old = screen_.frame;
+    // Another screen, or the same one moved or resized under the pets.
+    const bool moves = chosen && (chosen->displayNumber != screen_.displayNumber || chosen->frame != old);
+    showOn(chosen ? *chosen : screen_);
     lastWorldRefresh_ = 0;
+    if (moves) bringPetsOver(old);
+}
+
+void PetController::bringPetsOver(const Rect& old) {
+    // The pets still stand where the old screen was. Left there, the first one
+    // past an edge would lead a crossing back, which counts as a move of their
+    // own and would overwrite the display they belong on.
+    refreshWorld(now());
+    follower_ = nullptr;
+    const Rect next = screen_.frame;
+    for (const auto& pet : pets_) {
+        if (pet->engine.isDragged()) continue;
+        const double fraction = old.width() > 0 ? (pet->engine.pose.position.x - old.minX()) / old.width() : 0.5;
+        const double x = next.minX() + clamped(fraction, 0.0, 1.0) * next.width();
+        const Surface ground = pet->world.groundAt(x);
+        pet->engine.drop(Point{clamped(x, ground.xRange), ground.y});
+    }
+    repositionShelf();
 }
 
 }  // namespace pelto::stage

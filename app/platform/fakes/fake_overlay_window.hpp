@@ -17,6 +17,7 @@ public:
     std::vector<WindowId> placed;
     std::optional<std::vector<PixelRect>> input;
     std::optional<std::vector<PixelRect>> bounding;
+    std::map<WindowId, std::optional<std::vector<PixelRect>>> boundingOf;
     int inputWrites = 0;
     int boundingWrites = 0;
 
@@ -28,8 +29,9 @@ public:
         input = region;
         ++inputWrites;
     }
-    void setBoundingRegion(WindowId, const std::optional<std::vector<PixelRect>>& region) override {
+    void setBoundingRegion(WindowId window, const std::optional<std::vector<PixelRect>>& region) override {
         bounding = region;
+        boundingOf[window] = region;
         ++boundingWrites;
     }
     // A compositing manager starts or stops.

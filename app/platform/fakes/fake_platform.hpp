@@ -42,6 +42,11 @@ public:
         screenList = std::move(screens);
         emit events_.screensChanged();
     }
+    // A window closes.
+    void closeWindow(std::size_t index) {
+        windowList.erase(windowList.begin() + static_cast<std::ptrdiff_t>(index));
+        emit events_.windowGone();
+    }
 
 private:
     PlatformEvents& events_;

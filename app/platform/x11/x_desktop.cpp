@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "app/platform/desktop_geometry.hpp"
+#include "app/platform/toolkit_screens.hpp"
 #include "app/platform/x11/x_monitors.hpp"
 
 namespace pelto::platform::x11 {
@@ -38,6 +39,9 @@ XDesktop::XDesktop(XConnection& connection, PlatformEvents& events)
     hookId_ = connection_.addAfterDrain([this] { afterDrain(); });
     lastStruts_ = strutSignature();
     readScreens();
+    // The toolkit learns of monitors on a connection of its own, so a new
+    // monitor's pixel ratio may come a little after the monitor itself.
+    watchToolkitScreens(&toolkitWatch_, [this] { readScreens(); });
     // No key can have come later than the last input of any kind.
     listeningSince_ -= std::chrono::duration_cast<std::chrono::steady_clock::duration>(
         std::chrono::duration<double>(userIdleSeconds()));
@@ -68,6 +72,9 @@ void XDesktop::takeInEvents() {
 }
 
 void XDesktop::afterDrain() {
+    // Whatever stood on a window that just went must fall now, not at the
+    // next look at the window list.
+    if (tracker_.takeWindowGone()) connection_.post([events = &events_] { emit events->windowGone(); });
     // A dock that appears, moves or changes its strut changes visible frames.
     if (tracker_.strutsMayHaveChanged()) tracker_.refresh();
     std::vector<long> struts = strutSignature();
@@ -117,7 +124,7 @@ void XDesktop::readScreens() {
     std::vector<Monitor> monitors;
     for (const XMonitor& m : raw) {
         ScreenInfo info{m.name, displayNumberFor(m.name), space.toGlobal(m.root),
-                        space.toGlobal(visibleFrameOf(m.root, struts)), productNameOf(m)};
+                        space.toGlobal(visibleFrameOf(m.root, struts)), productNameOf(m), toolkitPixelRatio(m.name)};
         monitors.push_back({std::move(info), m.root});
     }
     const bool changed = monitors.size() != monitors_.size() ||

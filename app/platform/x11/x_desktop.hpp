@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QObject>
+
 #include <chrono>
 #include <map>
 #include <string>
@@ -71,6 +73,8 @@ private:
     bool hasScreenSaver_ = false;
     std::chrono::steady_clock::time_point listeningSince_;
     std::optional<std::chrono::steady_clock::time_point> lastKey_;
+    // Holds the connections to the toolkit's screens for as long as we live.
+    QObject toolkitWatch_;
 };
 
 }  // namespace pelto::platform::x11

@@ -3,6 +3,7 @@
 #include <X11/Xatom.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "app/platform/x11/x_properties.hpp"
 
@@ -40,6 +41,17 @@ void XWindowTracker::markMoved(::Window topLevel) {
         if (entry.topLevel == topLevel || window == topLevel) entry.moved = true;
     }
 }
+
+void XWindowTracker::noteGone(::Window window) {
+    for (const auto& [client, entry] : clients_) {
+        if ((client == window || entry.topLevel == window) && entry.facts.viewable) {
+            windowGone_ = true;
+            return;
+        }
+    }
+}
+
+bool XWindowTracker::takeWindowGone() { return std::exchange(windowGone_, false); }
 
 bool XWindowTracker::isWatchedProperty(Atom atom) const {
     // Programs touch other properties often (_NET_WM_USER_TIME at every key
@@ -95,6 +107,7 @@ void XWindowTracker::onEvent(XEvent& event) {
             if (!ewmh_) listDirty_ = true;
             break;
         case UnmapNotify:
+            noteGone(event.xunmap.window);
             markMoved(event.xunmap.window);
             if (!ewmh_) listDirty_ = true;
             break;
@@ -108,6 +121,7 @@ void XWindowTracker::onEvent(XEvent& event) {
                 wmCheck_ = None;
                 rootDirty_ = true;
             }
+            noteGone(event.xdestroywindow.window);
             if (clients_.erase(event.xdestroywindow.window) > 0) {
                 order_.erase(std::remove(order_.begin(), order_.end(), event.xdestroywindow.window), order_.end());
             }

@@ -41,6 +41,10 @@ public:
     // How many clients were read from the server since the tracker started.
     std::uint64_t clientReads() const { return clientReads_; }
 
+    // Whether a client that was on screen has been unmapped or destroyed since
+    // the last call; the call clears it.
+    bool takeWindowGone();
+
 private:
     struct Entry {
         ClientFacts facts;
@@ -51,6 +55,8 @@ private:
 
     void onEvent(XEvent& event);
     void markMoved(::Window topLevel);
+    // Notes a window leaving the screen when it is, or frames, a shown client.
+    void noteGone(::Window window);
     bool isWatchedProperty(Atom atom) const;
     void readRootState();
     void readList();
@@ -71,6 +77,7 @@ private:
     ::Window active_ = None;
     ::Window wmCheck_ = None;
     std::uint64_t clientReads_ = 0;
+    bool windowGone_ = false;
 };
 
 }  // namespace pelto::platform::x11

@@ -117,6 +117,35 @@ TEST(PetController, ADockThatMovesIsSensedAtTheNextBeat) {
     EXPECT_EQ(controller->pets().front()->world.ground.size(), 1u) << "a side dock splits no floor";
 }
 
+TEST(PetController, AClosingWindowDropsAPetOnItAtOnceAndLeavesTheFloorAlone) {
+    struct Case {
+        const char* name;
+        bool onTheWindow;
+        bool fallsAtOnce;
+    };
+    const Case cases[] = {{"on the window", true, true}, {"on the floor", false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StageFixture stage;
+        platform::DesktopWindow window;
+        // Window-server bounds: its top stands at y 500 of the global space.
+        window.record = WindowRecord{0, 4242, 1.0, Rect{300, 300, 400, 200}};
+        stage.desktop().windowList = {window};
+        auto controller = stage.make();
+        controller->refresh();
+        Pet& pet = *controller->pets().front();
+        pet.engine.drop(c.onTheWindow ? Point{500, 560} : Point{900, 40});
+        stage.advance(0.5);
+        ASSERT_EQ(pet.engine.isOnPlatform, c.onTheWindow);
+        ASSERT_FALSE(pet.engine.isAirborne());
+
+        stage.desktop().closeWindow(0);
+        // Straight from the event, with no time for the once-a-second look.
+        EXPECT_EQ(pet.engine.isAirborne(), c.fallsAtOnce);
+        EXPECT_EQ(controller->windows().empty(), c.fallsAtOnce) << "re-sensed only for a pet up on a window";
+    }
+}
+
 TEST(PetController, WindowsBelowTheSizeLimitStayOutOfTheWorldButCountForFullScreen) {
     StageFixture stage;
     stage.screen.frame = Rect{0, 0, 99, 800};
@@ -252,7 +281,7 @@ TEST(PetController, ANewWindowEdgeIsOfferedOnceAndNoneAgainFor45Seconds) {
     EXPECT_EQ(controller->investigatedAt(), 2002) << "within 45 s nothing more is offered";
 }
 
-TEST(PetController, ADisconnectedDisplayMovesThePanelAndItsReturnBringsItBack) {
+TEST(PetController, ADisconnectedDisplayMovesThePetsAndItsReturnBringsThemBackWithoutACrossing) {
     StageFixture stage;
     platform::ScreenInfo right = stage.screen;
     right.name = "RIGHT";
@@ -260,19 +289,33 @@ TEST(PetController, ADisconnectedDisplayMovesThePanelAndItsReturnBringsItBack) {
     right.frame = Rect{1280, 0, 1280, 800};
     right.visibleFrame = right.frame;
     stage.screen = right;
-    stage.desktop().screenList = {stage.desktop().screenList.front(), right};
+    const platform::ScreenInfo left = stage.desktop().screenList.front();
+    stage.desktop().screenList = {left, right};
     auto controller = stage.make();
+    int crossings = 0;
+    controller->onCross = [&] { ++crossings; };
+    controller->applyDebugState("idle");
     controller->refresh();
-    stage.desktop().changeScreens({stage.desktop().screenList.front()});
+    Pet& pet = *controller->pets().front();
+    testing::standAt(pet, 1280 + 320);
+
+    stage.desktop().changeScreens({left});
     EXPECT_EQ(controller->screenID(), 11u);
-    EXPECT_EQ(controller->panel().frame(), (Rect{0, 0, 1280, 800}));
+    EXPECT_EQ(controller->panel().frame(), left.frame);
     EXPECT_EQ(stage.published.back().screenID, 11u);
-    // Back at the next display change. (The pet, held on the left screen
-    // meanwhile, then walks over by itself; that is the crossing's business.)
-    stage.desktop().screenList = {stage.desktop().screenList.front(), right};
-    controller->screenParametersChanged();
+    stage.advance(3);
+    EXPECT_TRUE(left.frame.contains(pet.engine.pose.position)) << "the pets came along";
+    EXPECT_NEAR(pet.engine.pose.position.x, 320, 1) << "at the same share of the width";
+
+    // The same monitor returns: the pets go back to it, and the stage never
+    // reports a crossing, which would make the fallback the saved screen.
+    stage.desktop().changeScreens({left, right});
     EXPECT_EQ(controller->screenID(), 12u);
     EXPECT_EQ(controller->panel().frame(), right.frame);
+    stage.advance(3);
+    EXPECT_TRUE(right.frame.contains(pet.engine.pose.position));
+    EXPECT_EQ(controller->screenID(), 12u);
+    EXPECT_EQ(crossings, 0);
 }
 
 }  // namespace

@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+
+#include <algorithm>
+
+#include "app/stage/overlay_panel.hpp"
+#include "app/stage/pet_controller.hpp"
+#include "tests/app/stage/stage_fixture.hpp"
+
+namespace pelto::stage {
+namespace {
+
+using testing::standAt;
+
+// What a panel shows, in the screen's pixels.
+QImage shown(OverlayPanel& panel) {
+    QImage image(static_cast<int>(panel.frame().width()), static_cast<int>(panel.frame().height()),
+                 QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    panel.mouseView().paintStage(painter, image.rect());
+    return image;
+}
+
+// The sum of every pixel's coverage, in whole pixels.
+double coverage(const QImage& image) {
+    double sum = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) sum += qAlpha(line[x]) / 255.0;
+    }
+    return sum;
+}
+
+// One still cat on the left monitor, with a second monitor to its right.
+class Seam : public testing::StillPetTest {
+protected:
+    void SetUp() override {
+        right = stage.addRightScreen();
+        // One floor at one height across the seam, so the cat walks straight
+        // over and is cut off alike at the bottom everywhere.
+        stage.desktop().docks.clear();
+        stage.screen.visibleFrame = stage.screen.frame;
+        stage.desktop().screenList.front().visibleFrame = stage.screen.frame;
+        StillPetTest::SetUp();
+    }
+
+    // The cat stands at x; a beat draws it.
+    void standThere(double x) {
+        standAt(*pet, x);
+        controller->beatNow();
+    }
+
+    platform::ScreenInfo right;
+};
+
+TEST_F(Seam, APetAcrossTheEdgeIsDrawnWholeOverBothScreens) {
+    standThere(600);
+    const double whole = coverage(shown(controller->panel()));
+    ASSERT_GT(whole, 100);
+    EXPECT_TRUE(!controller->seamPanel() || !controller->seamPanel()->isOrderedFront()) << "no pet near an edge";
+
+    const double width = pet->spriteSize().width;
+    // A quarter past the edge, and half (its x still on its own screen, so
+    // no crossing yet).
+    for (const double x : {1280 - width / 4, 1279.0}) {
+        SCOPED_TRACE(x);
+        standThere(x);
+        ASSERT_EQ(controller->screenID(), stage.screen.displayNumber);
+        OverlayPanel* seam = controller->seamPanel();
+        ASSERT_NE(seam, nullptr);
+        EXPECT_TRUE(seam->isOrderedFront());
+        EXPECT_EQ(seam->frame(), right.frame);
+        const double here = coverage(shown(controller->panel()));
+        const double there = coverage(shown(*seam));
+        EXPECT_GT(there, 0);
+        EXPECT_NEAR(here + there, whole, whole * 0.01);
+    }
+
+    standThere(600);
+    EXPECT_FALSE(controller->seamPanel()->isOrderedFront()) << "gone once the pet is away from the edge";
+}
+
+TEST_F(Seam, TheSecondPanelGoesWithTheStage) {
+    standThere(1279);
+    ASSERT_TRUE(controller->seamPanel()->isOrderedFront());
+    controller->setHiddenByUser(true);
+    EXPECT_FALSE(controller->seamPanel()->isOrderedFront());
+    controller->setHiddenByUser(false);
+    standThere(1279);
+    // Without a compositor it shows only the pet's own pixels, never a black
+    // screen.
+    stage.overlay.switchCompositor(false);
+    controller->beatNow();
+    OverlayPanel& seam = *controller->seamPanel();
+    const auto shape = stage.overlay.boundingOf[static_cast<platform::OverlayWindowSystem::WindowId>(seam.winId())];
+    ASSERT_TRUE(shape.has_value());
+    // Runs of the pet's left half lie left of the panel; the server cuts them off.
+    EXPECT_TRUE(std::any_of(shape->begin(), shape->end(), [](const platform::PixelRect& r) { return r.x + r.width > 0; }));
+}
+
+// A monitor of twice the density: the toolkit doubles what the panel paints
+// there, and the pet takes twice the pixels each way, so it looks as large.
+TEST(PixelRatio, APetOnAScreenOfRatioTwoIsPaintedAtTwiceThePixels) {
+    struct Reading {
+        Size sprite;
+        double coverage;
+    };
+    const auto onScreenOf = [](double ratio) {
+        testing::StageFixture stage;
+        stage.screen.pixelRatio = ratio;
+        stage.desktop().screenList.front().pixelRatio = ratio;
+        auto controller = stage.make();
+        controller->applyDebugState("idle");
+        controller->refresh();
+        const Pet& pet = *controller->pets().front();
+        EXPECT_DOUBLE_EQ(controller->panel().mouseView().pixelRatio(), ratio);
+        return Reading{pet.spriteSize(), coverage(shown(controller->panel()))};
+    };
+    const Reading one = onScreenOf(1);
+    const Reading two = onScreenOf(2);
+    EXPECT_NEAR(two.sprite.width, 2 * one.sprite.width, 1);
+    EXPECT_NEAR(two.sprite.height, 2 * one.sprite.height, 1);
+    EXPECT_NEAR(two.coverage, 4 * one.coverage, one.coverage * 0.1);
+}
+
+TEST_F(Seam, CrossingToADenserScreenTheCatGrowsToKeepItsSizeToTheEye) {
+    const Size before = pet->spriteSize();
+    right.pixelRatio = 2;
+    stage.desktop().screenList.back().pixelRatio = 2;
+    controller->move(right);
+    EXPECT_DOUBLE_EQ(pet->pixelRatio(), 2);
+    EXPECT_NEAR(pet->spriteSize().width, 2 * before.width, 1);
+    EXPECT_DOUBLE_EQ(controller->panel().mouseView().pixelRatio(), 2);
+    controller->move(stage.desktop().screenList.front());
+    EXPECT_EQ(pet->spriteSize(), before);
+}
+
+}  // namespace
+}  // namespace pelto::stage
+
