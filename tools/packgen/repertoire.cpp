@@ -393,12 +393,19 @@ std::vector<StateArt> states() {
                            },
                            150));
 
+    // Sitting up, one paw raised high and forward, then brought down in front:
+    // a pat on piano keys or at a fish, and, with a friend facing it, a high five.
     add(PetState::pat, clip("pat", 6, 10, true, [](const Build& b, int i, double) {
-        Pose p = crouching(b);
-        static constexpr double up[] = {0, 0.6, 1, 0.5, 0, 0};
-        p.frontNear.paw = QPointF(p.shoulder.x() + b.frontLeg * 0.55, b.frontLeg * 0.45 * up[i]);
-        p.frontNear.lift = up[i];
-        p.headTilt = -12;
+        Pose p = sitting(b);
+        static constexpr double up[] = {0, 0.55, 1, 1, 0.6, 0.15};
+        const QPointF rest = p.frontNear.paw + QPointF(b.frontLeg * 0.15, 0);
+        // Reaching out ahead at head height, where a friend's paw would be.
+        const QPointF high = p.shoulder + QPointF(b.frontLeg * 0.8, b.frontLeg * 0.6);
+        p.frontNear.paw = rest + (high - rest) * up[i];
+        p.frontNear.lift = 0.6 * up[i];
+        p.legsInFront = true;
+        p.headYaw = 55;
+        p.headTilt = 10 * up[i];
         p.eyeOpen = 1.1;
         return p;
     }));
