@@ -190,7 +190,8 @@ std::string overlayWindow(const Process& program) {
     while (start < ids.size()) {
         const std::size_t end = ids.find('\n', start);
         const std::string id = ids.substr(start, end - start);
-        if (!id.empty() && capture("xwininfo -id " + id).find("Width: 1280") != std::string::npos) return id;
+        const std::string info = id.empty() ? "" : capture("xwininfo -id " + id);
+        if (info.find("Width: 1280") != std::string::npos && info.find("Pelto seam") == std::string::npos) return id;
         if (end == std::string::npos) break;
         start = end + 1;
     }

@@ -71,7 +71,8 @@ private:
 };
 
 // The program's mapped window that covers a whole monitor of the stack: the
-// pets' overlay. Empty while there is none.
+// pets' overlay, not the second panel it shows over the neighbouring monitor
+// while a pet reaches over the edge. Empty while there is none.
 std::string overlayWindow(const Process& program);
 
 // Runs a program to its end; its exit status (-1 when it could not run).
