@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QObject>
+
 #include <algorithm>
 #include <memory>
 #include <set>
@@ -154,6 +156,24 @@ TEST_F(Windows, FullscreenActiveWindowCoversItsScreen) {
     ASSERT_TRUE(waitUntil([&] { return desktop->isFullscreen(left); }));
     ASSERT_EQ(run({"wmctrl", "-i", "-r", a.hexId(), "-b", "remove,fullscreen"}), 0);
     EXPECT_TRUE(waitUntil([&] { return !desktop->isFullscreen(left); }));
+}
+
+// A window that closes or hides is reported by itself, from the pump, so the
+// stage can drop a pet standing on it without waiting to look again.
+TEST_F(Windows, AWindowThatGoesAwayIsReportedAtOnce) {
+    int gone = 0;
+    QObject receiver;
+    QObject::connect(&platform->events(), &platform::PlatformEvents::windowGone, &receiver, [&] { ++gone; });
+    TestWindow hidden({"--geometry", "300x200+100+100"});
+    TestWindow closed({"--geometry", "300x200+500+100"});
+    ASSERT_TRUE(waitUntil([&] { return listed(hidden) && listed(closed); }));
+
+    int before = gone;
+    ASSERT_EQ(run({"xdotool", "windowunmap", hidden.hexId()}), 0);
+    EXPECT_TRUE(waitUntil([&] { return gone > before; })) << "an unmapped window was not reported";
+    before = gone;
+    closed.process->stop();
+    EXPECT_TRUE(waitUntil([&] { return gone > before; })) << "a closed window was not reported";
 }
 
 }  // namespace
