@@ -58,7 +58,7 @@ protected:
     void SetUp() override { std::filesystem::remove(settingsFile()); }
 
     void TearDown() override {
-        if (pelto) pelto->signalAndWait(SIGTERM, 20);
+        if (pelto) pelto->signalAndWait(SIGTERM);
         // Leave the monitors as the stack made them.
         if (capture("xrandr --listmonitors").find("PELTO-RIGHT") == std::string::npos) {
             run({"xrandr", "--setmonitor", "PELTO-RIGHT", kRightMonitor, "none"});
@@ -68,7 +68,7 @@ protected:
     void start(std::vector<std::string> options) {
         options.insert(options.begin(), binPath("pelto"));
         pelto = std::make_unique<Process>(options);
-        ASSERT_TRUE(waitUntil([&] { return !overlayId().empty(); }, 20)) << "no overlay window";
+        ASSERT_TRUE(waitUntil([&] { return !overlayId().empty(); }, {}, startupDeadline())) << "no overlay window";
     }
 
     std::string overlayId() { return overlayWindow(*pelto); }
@@ -101,11 +101,11 @@ TEST_F(Places, AWalkingPetCrossingTheSeamIsDrawnWhole) {
         const Pixels p = pixelsOf(before, screenshot("seam-away"), band);
         if (clearOfSeam(p)) away.push_back(p.count);
         return away.size() >= 3;
-    }, 90)) << "the cat never showed away from the seam";
+    }, {}, 3 * startupDeadline())) << "the cat never showed away from the seam";
     const int least = *std::min_element(away.begin(), away.end());
 
     bool crossed = false;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(180);
+    const auto deadline = std::chrono::steady_clock::now() + 6 * startupDeadline();
     for (int burst = 0; !crossed && std::chrono::steady_clock::now() < deadline; ++burst) {
         const Pixels first = pixelsOf(before, screenshot("seam-look"), band);
         if (first.count == 0 || first.right < kSeam - 100 || first.left > kSeam + 100) continue;
@@ -140,26 +140,26 @@ TEST_F(Places, AMonitorThatComesBackGetsItsPetsBackAndStaysTheSavedScreen) {
                                          .dump();
     const QImage before = screenshot("monitor-before");
     start({"-debugState", "sit"});
-    ASSERT_TRUE(waitUntil([&] { return overlayAt(kSeam); }, 20)) << "the pets did not start on the right monitor";
+    ASSERT_TRUE(waitUntil([&] { return overlayAt(kSeam); }, {}, startupDeadline())) << "the pets did not start on the right monitor";
     const QRect rightFloor(kSeam, 650, 1280, 150), leftFloor(0, 650, 1280, 150);
-    ASSERT_TRUE(waitUntil([&] { return pixelsOf(before, screenshot("monitor-start"), rightFloor).count > 200; }, 20));
+    ASSERT_TRUE(waitUntil([&] { return pixelsOf(before, screenshot("monitor-start"), rightFloor).count > 200; }, {}, startupDeadline()));
 
     ASSERT_EQ(run({"xrandr", "--delmonitor", "PELTO-RIGHT"}), 0);
-    EXPECT_TRUE(waitUntil([&] { return overlayAt(0); }, 20)) << "the overlay stayed on the missing monitor";
-    EXPECT_TRUE(waitUntil([&] { return pixelsOf(before, screenshot("monitor-gone"), leftFloor).count > 200; }, 20))
+    EXPECT_TRUE(waitUntil([&] { return overlayAt(0); }, {}, startupDeadline())) << "the overlay stayed on the missing monitor";
+    EXPECT_TRUE(waitUntil([&] { return pixelsOf(before, screenshot("monitor-gone"), leftFloor).count > 200; }, {}, startupDeadline()))
         << "no cat on the remaining monitor";
 
     ASSERT_EQ(run({"xrandr", "--setmonitor", "PELTO-RIGHT", kRightMonitor, "none"}), 0);
-    EXPECT_TRUE(waitUntil([&] { return overlayAt(kSeam); }, 20)) << "the overlay did not come back";
+    EXPECT_TRUE(waitUntil([&] { return overlayAt(kSeam); }, {}, startupDeadline())) << "the overlay did not come back";
     EXPECT_TRUE(waitUntil([&] {
         const QImage now = screenshot("monitor-returned");
         return pixelsOf(before, now, rightFloor).count > 200 && pixelsOf(before, now, leftFloor).count == 0;
-    }, 20)) << "the cat did not come back to the right monitor";
+    }, {}, startupDeadline())) << "the cat did not come back to the right monitor";
     // It stays there: it does not walk back over to the left one.
     std::this_thread::sleep_for(std::chrono::seconds(3));
     EXPECT_TRUE(overlayAt(kSeam));
 
-    ASSERT_EQ(pelto->signalAndWait(SIGTERM, 20), 0);
+    ASSERT_EQ(pelto->signalAndWait(SIGTERM), 0);
     pelto.reset();
     std::ifstream file(settingsFile());
     const auto saved = nlohmann::json::parse(file, nullptr, false);
@@ -186,7 +186,7 @@ TEST_F(Places, ACatDroppedOnAWindowTopStaysThere) {
     bool carried = false;
     for (int attempt = 0; attempt < 5 && !carried; ++attempt) {
         std::optional<QPoint> cat;
-        ASSERT_TRUE(waitUntil([&] { return (cat = middleOfChange(before, screenshot("ledge-find"), floor)).has_value(); }, 20));
+        ASSERT_TRUE(waitUntil([&] { return (cat = middleOfChange(before, screenshot("ledge-find"), floor)).has_value(); }, {}, startupDeadline()));
         run({"xdotool", "mousemove", std::to_string(cat->x()), std::to_string(cat->y())});
         run({"xdotool", "mousedown", "1"});
         // Relative moves, as a hand makes them, to above the window's middle.
@@ -196,7 +196,8 @@ TEST_F(Places, ACatDroppedOnAWindowTopStaysThere) {
             run({"xdotool", "mousemove_relative", "--", std::to_string(dx), std::to_string(dy)});
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
-        carried = waitUntil([&] { return pixelsOf(before, screenshot("ledge-carried"), ledge).count > 200; }, 5);
+        carried = static_cast<bool>(
+            waitUntil([&] { return pixelsOf(before, screenshot("ledge-carried"), ledge).count > 200; }, {}, reactionDeadline()));
         // Held still, then let go: it drops straight down.
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         run({"xdotool", "mouseup", "1"});
@@ -205,7 +206,7 @@ TEST_F(Places, ACatDroppedOnAWindowTopStaysThere) {
     }
     ASSERT_TRUE(carried) << "the cat never came along with the pointer";
     const QRect onTop(300, top - 70, 500, 70);
-    ASSERT_TRUE(waitUntil([&] { return pixelsOf(before, screenshot("ledge-landed"), onTop).count > 200; }, 10))
+    ASSERT_TRUE(waitUntil([&] { return pixelsOf(before, screenshot("ledge-landed"), onTop).count > 200; }, {}, reactionDeadline()))
         << "the cat did not land on the window";
     std::this_thread::sleep_for(std::chrono::seconds(3));
     const QImage later = screenshot("ledge-later");
