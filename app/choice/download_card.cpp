@@ -79,6 +79,7 @@ PackInstallSource::Progress DownloadCard::reportProgress() {
             [card, attempt, fraction] {
                 if (card && card->attempt_ == attempt && card->phase_ == Phase::downloading) {
                     card->progress_.raise(fraction);
+                    card->heardFromInstall();
                 }
             },
             Qt::QueuedConnection);
@@ -91,6 +92,7 @@ void DownloadCard::runDownload() {
     setPhase(Phase::downloading);
     progress_.setValue(0);
     attemptStart_ = clock_.mediaSeconds();
+    heardFromInstall();
     const int attempt = attempt_;
     // An installed pack, or no pack server, answers before installPack returns:
     // then there is no install left to cancel.
@@ -152,7 +154,24 @@ void DownloadCard::stopInstall() {
     if (auto ticket = std::exchange(ticket_, std::nullopt)) installer_.cancelInstall(*ticket);
 }
 
+void DownloadCard::heardFromInstall() {
+    if (stalled_) {
+        stalled_ = false;
+        emit statusChanged();
+    }
+    stallTimer_.invalidate();
+    stallTimer_ = scheduleOnce(*this, kStalledAfter, [this] {
+        if (phase_ != Phase::downloading) return;
+        stalled_ = true;
+        emit statusChanged();
+    });
+}
+
 void DownloadCard::setPhase(Phase phase) {
+    if (phase != Phase::downloading) {
+        stallTimer_.invalidate();
+        stalled_ = false;
+    }
     if (phase == phase_) return;
     phase_ = phase;
     emit phaseChanged();
@@ -203,6 +222,7 @@ QString DownloadCard::eyebrow() const {
 QString DownloadCard::statusText() const {
     switch (phase_) {
     case Phase::downloading:
+        if (stalled_) return QStringLiteral("Stalled: nothing is arriving from the pack server");
         return chores()[std::size_t(chore_) % chores().size()];
     case Phase::ready:
         return QStringLiteral("Ready! Say hello to your new friend.");
@@ -213,7 +233,8 @@ QString DownloadCard::statusText() const {
 }
 
 QString DownloadCard::statusKey() const {
-    return QString::number(static_cast<int>(phase_)) + QLatin1Char(':') + QString::number(chore_);
+    return QString::number(static_cast<int>(phase_)) + QLatin1Char(':') + QString::number(chore_) +
+           (stalled_ ? QStringLiteral(":stalled") : QString());
 }
 
 }  // namespace pelto::choice

@@ -55,6 +55,9 @@ public:
     static constexpr double kReadyFor = 0.9;
     static constexpr double kFirstFactAfter = 0.45;
     static constexpr double kFactEvery = 2.7;
+    // An install that has received nothing for this long shows as stalled; the
+    // transfer itself gives up later, by its own limits.
+    static constexpr double kStalledAfter = 10.0;
 
     static const std::array<QString, 6>& chores();
 
@@ -103,6 +106,7 @@ public:
     bool showsCancel() const { return phase_ != Phase::ready; }
     bool showsTryAgain() const { return phase_ == Phase::failed; }
     bool hasAppeared() const { return hasAppeared_; }
+    bool isStalled() const { return stalled_; }
 
 signals:
     void phaseChanged();
@@ -120,6 +124,8 @@ private:
     void revealFact();
     void stopInstall();
     void setPhase(Phase phase);
+    // Something arrived for the current attempt, or it just began.
+    void heardFromInstall();
 
     PackInstallSource& installer_;
     Pack pack_;
@@ -133,10 +139,12 @@ private:
     int chore_ = 0;
     int attempt_ = 0;
     bool hasAppeared_ = false;
+    bool stalled_ = false;
     double attemptStart_ = 0;
     std::optional<PackInstallSource::Ticket> ticket_;
     TimerHandle downloadTimer_;
     TimerHandle factsTimer_;
+    TimerHandle stallTimer_;
 };
 
 }  // namespace pelto::choice

@@ -120,6 +120,30 @@ TEST_F(DownloadCardTest, ProgressFromTheWorkerOnlyRaisesTheRingOfTheCurrentAttem
     EXPECT_EQ(card->percentText(), "70%");
 }
 
+TEST_F(DownloadCardTest, AnInstallThatHearsNothingForTenSecondsShowsAsStalledUntilBytesArrive) {
+    auto card = makeCard();
+    const auto report = installer.calls.back().progress;
+    advance(9.9);
+    EXPECT_FALSE(card->isStalled());
+    report(0.1);
+    deliverQueued();
+    advance(9.9);
+    EXPECT_FALSE(card->isStalled()) << "a report starts the wait again";
+    advance(0.2);
+    EXPECT_TRUE(card->isStalled());
+    EXPECT_EQ(card->statusText(), "Stalled: nothing is arriving from the pack server");
+    // A report of the same fraction still says bytes are arriving.
+    report(0.1);
+    deliverQueued();
+    EXPECT_FALSE(card->isStalled());
+    EXPECT_NE(card->statusText(), "Stalled: nothing is arriving from the pack server");
+    // A failed attempt is no longer stalled, and a fresh one starts unstalled.
+    advance(10.1);
+    ASSERT_TRUE(card->isStalled());
+    installer.calls.back().completion(std::nullopt);
+    EXPECT_FALSE(card->isStalled());
+}
+
 TEST_F(DownloadCardTest, TryAgainStartsAFreshAttemptAndKeepsTheFacts) {
     auto card = makeCard(5);
     installer.calls.back().progress(0.4);
@@ -208,6 +232,9 @@ TEST_F(DownloadCardTest, FactsAndChoresTickOnTheirOwnSchedule) {
         ASSERT_GE(choreChanges.size(), 2u);
         EXPECT_NEAR(choreChanges[0], 3.15, 1e-6);
         EXPECT_NEAR(choreChanges[1], 5.85, 1e-6);
+        // Bytes keep arriving, so the card is not stalled.
+        installer.calls.back().progress(0.5);
+        deliverQueued();
         localScheduler.advance(16.7 - 12);
         EXPECT_EQ(card.chore(), 6);
         EXPECT_EQ(card.statusText(), "Packing a favorite toy\u2026") << "the chores start over after the sixth";
