@@ -1,5 +1,7 @@
 #include "app/rendering/frame_image.hpp"
 
+#include <bit>
+
 namespace pelto {
 
 namespace {
@@ -10,23 +12,29 @@ void releaseFrame(void* info) { delete static_cast<Image*>(info); }
 
 QImage frameImage(const Image& frame) {
     if (!frame || frame->width() <= 0 || frame->height() <= 0) return {};
-    const auto* pixels = frame->rgba.data();
+    const auto* pixels = frame->bgra.data();
     const qsizetype bytesPerLine = static_cast<qsizetype>(frame->width()) * 4;
-    if (frame->rgba.size() < static_cast<std::size_t>(bytesPerLine) * static_cast<std::size_t>(frame->height())) {
+    if (frame->bgra.size() < static_cast<std::size_t>(bytesPerLine) * static_cast<std::size_t>(frame->height())) {
         return {};
     }
-    return QImage(pixels, frame->width(), frame->height(), bytesPerLine, QImage::Format_RGBA8888_Premultiplied,
-                  releaseFrame, new Image(frame));
+    if constexpr (std::endian::native == std::endian::little) {
+        // The frame's byte order is the ARGB word as this machine stores it.
+        return QImage(pixels, frame->width(), frame->height(), bytesPerLine, QImage::Format_ARGB32_Premultiplied,
+                      releaseFrame, new Image(frame));
+    } else {
+        // A big-endian machine stores the word the other way round: these are
+        // RGBA bytes with red and blue swapped, put right in a copy.
+        return QImage(pixels, frame->width(), frame->height(), bytesPerLine, QImage::Format_RGBA8888_Premultiplied)
+            .rgbSwapped()
+            .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    }
 }
 
 const QImage& FrameImageCache::paintable(const Image& frame) {
     if (!frame || frame->width() <= 0 || frame->height() <= 0) return null_;
     auto found = entries_.find(frame.get());
-    if (found == entries_.end()) {
-        QImage image = frameImage(frame).convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        found = entries_.emplace(frame.get(), Entry{frame, std::move(image)}).first;
-    }
-    return found->second.image;
+    if (found == entries_.end()) found = entries_.emplace(frame.get(), frameImage(frame)).first;
+    return found->second;
 }
 
 }  // namespace pelto

@@ -9,16 +9,18 @@
 
 namespace pelto {
 
-// The frame's own pixels seen as a read-only RGBA8888 premultiplied image: no
-// copy is made, and the image keeps the frame alive for as long as any copy of
-// it exists. A missing or empty frame gives a null image.
+// The frame's own pixels seen as a read-only ARGB32 premultiplied image, the
+// form QPainter draws fastest: no copy is made, and the image keeps the frame
+// alive for as long as any copy of it exists. A missing or empty frame gives a
+// null image.
 QImage frameImage(const Image& frame);
 
-// Frames in the form QPainter draws fastest (ARGB32 premultiplied), converted
-// once per distinct frame. Frames are keyed by identity, because clips share
-// them; the cache holds each frame it has seen, so a key cannot be reused by a
-// new frame while it is cached. Keep one cache per pack and variant, and clear
-// it (or drop it) when the pets change character.
+// One image per distinct frame, so that showing a frame again hands the layer
+// the very image it had (layers repaint only for an image they have not
+// shown). Frames are keyed by identity, because clips share them; the cache
+// holds each frame it has seen, so a key cannot be reused by a new frame while
+// it is cached. Keep one cache per pack and variant, and clear it (or drop it)
+// when the pets change character.
 class FrameImageCache {
 public:
     // A null image for a missing or empty frame. The reference stays good until
@@ -29,11 +31,7 @@ public:
     void clear() { entries_.clear(); }
 
 private:
-    struct Entry {
-        Image frame;
-        QImage image;
-    };
-    std::unordered_map<const Bitmap*, Entry> entries_;
+    std::unordered_map<const Bitmap*, QImage> entries_;
     QImage null_;
 };
 

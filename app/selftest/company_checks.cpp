@@ -61,7 +61,7 @@ ScriptTask<> checkFriendClick(Harness& h, const stage::Pet& friendPet) {
         co_return;
     }
     controller.updateClickThrough(*point);
-    h.check(!controller.panel().ignoresMouseEvents(), "cursor di atas teman: panel menerima klik");
+    h.check(!controller.panel().ignoresMouseEvents(*point), "cursor di atas teman: panel menerima klik");
     controller.mouseDown(*point);
     controller.mouseUp(1);
     h.check(friendPet.engine.pose.state == PetState::react && h.firstPet().engine.pose.state != PetState::react,

@@ -23,8 +23,8 @@ constexpr double kStrokeStep = 0.03;
 
 // Whether a click at the point would reach the overlay rather than the window
 // beneath it.
-bool panelTakesPointer(stage::PetController& controller, Point /*point*/) {
-    return !controller.panel().ignoresMouseEvents();
+bool panelTakesPointer(stage::PetController& controller, Point point) {
+    return !controller.panel().ignoresMouseEvents(point);
 }
 
 void click(stage::PetController& controller, Point point) {

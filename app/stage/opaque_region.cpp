@@ -3,17 +3,19 @@
 #include <cmath>
 
 namespace pelto::stage {
+namespace {
 
-std::vector<platform::PixelRect> opaqueRuns(const AlphaMask& mask, double left, double top, double scale,
-                                            bool mirrored) {
-    std::vector<platform::PixelRect> runs;
+// Enough for every frame of a few clips at both facings; a character change
+// that outgrows it starts afresh rather than keeping runs no clip shows.
+constexpr std::size_t kMostCachedFrames = 512;
+
+}  // namespace
+
+std::vector<MaskRun> maskRuns(const AlphaMask& mask, bool mirrored) {
+    std::vector<MaskRun> runs;
     const int w = mask.width();
     const auto& opaque = mask.opaque();
-    const auto edge = [](double v) { return static_cast<int>(std::lround(v)); };
     for (int row = 0; row < mask.height(); ++row) {
-        const int y0 = edge(top + row * scale);
-        const int y1 = edge(top + (row + 1) * scale);
-        if (y1 <= y0) continue;  // rows a small scale folds into the one before
         const std::size_t base = static_cast<std::size_t>(row) * static_cast<std::size_t>(w);
         int column = 0;
         while (column < w) {
@@ -24,14 +26,40 @@ std::vector<platform::PixelRect> opaqueRuns(const AlphaMask& mask, double left, 
             const int start = column;
             while (column < w && opaque[base + static_cast<std::size_t>(column)]) ++column;
             // Mirrored, pixel c is drawn where pixel w - 1 - c would be.
-            const int from = mirrored ? w - column : start;
-            const int to = mirrored ? w - start : column;
-            const int x0 = edge(left + from * scale);
-            const int x1 = edge(left + to * scale);
-            if (x1 > x0) runs.push_back({x0, y0, x1 - x0, y1 - y0});
+            runs.push_back(mirrored ? MaskRun{row, w - column, w - start} : MaskRun{row, start, column});
         }
     }
     return runs;
+}
+
+std::vector<platform::PixelRect> placedRuns(const std::vector<MaskRun>& runs, double left, double top, double scale) {
+    std::vector<platform::PixelRect> rects;
+    rects.reserve(runs.size());
+    const auto edge = [](double v) { return static_cast<int>(std::lround(v)); };
+    for (const MaskRun& run : runs) {
+        const int y0 = edge(top + run.row * scale);
+        const int y1 = edge(top + (run.row + 1) * scale);
+        const int x0 = edge(left + run.from * scale);
+        const int x1 = edge(left + run.to * scale);
+        if (y1 > y0 && x1 > x0) rects.push_back({x0, y0, x1 - x0, y1 - y0});
+    }
+    return rects;
+}
+
+std::vector<platform::PixelRect> opaqueRuns(const AlphaMask& mask, double left, double top, double scale,
+                                            bool mirrored) {
+    return placedRuns(maskRuns(mask, mirrored), left, top, scale);
+}
+
+std::vector<platform::PixelRect> OpaqueRunCache::runs(const AlphaMask& mask, double left, double top, double scale,
+                                                      bool mirrored) {
+    const Key key{&mask.opaque(), mirrored};
+    auto found = entries_.find(key);
+    if (found == entries_.end()) {
+        if (entries_.size() >= kMostCachedFrames) entries_.clear();
+        found = entries_.emplace(key, Entry{mask, maskRuns(mask, mirrored)}).first;
+    }
+    return placedRuns(found->second.runs, left, top, scale);
 }
 
 }  // namespace pelto::stage

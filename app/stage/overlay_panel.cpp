@@ -32,6 +32,7 @@ void MouseView::updatePixels(const QRect& pixels) {
 Point MouseView::globalPoint(QPointF local) const { return toGlobal(rootOrigin_ + local * pixelRatio_); }
 
 void MouseView::paintEvent(QPaintEvent* event) {
+    beforePaint();
     QPainter painter(this);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.fillRect(event->rect(), Qt::transparent);
@@ -101,46 +102,72 @@ void OverlayPanel::setFrame(const Rect& frame, double pixelRatio) {
                          static_cast<int>(std::lround(root.height() / f)));
     mouseView_->place(QPointF(root.minX(), root.minY()), f);
     pixelSize_ = QSize(static_cast<int>(std::lround(root.width())), static_cast<int>(std::lround(root.height())));
+    rootOrigin_ = geometry.topLeft();
     setGeometry(geometry);
     mouseView_->setGeometry(0, 0, geometry.width(), geometry.height());
+}
+
+platform::OverlayWindowSystem::WindowId OverlayPanel::windowId() {
+    return static_cast<platform::OverlayWindowSystem::WindowId>(winId());
 }
 
 void OverlayPanel::orderFront() {
     if (!prepared_) {
         // The hints must be on the window before the window manager sees it.
-        const auto id = static_cast<platform::OverlayWindowSystem::WindowId>(winId());
-        system_.prepare(id);
-        system_.setInputRegion(id, {});
-        if (shape_) system_.setBoundingRegion(id, *shape_);
+        system_.prepare(windowId());
+        sendInputRegion();
+        if (shape_) system_.setBoundingRegion(windowId(), *shape_);
         prepared_ = true;
     }
     if (isVisible()) return;
     show();
-    const auto id = static_cast<platform::OverlayWindowSystem::WindowId>(winId());
-    system_.placeOnAllDesktops(id);
+    system_.placeOnAllDesktops(windowId());
     // The window manager may have given the window a new input shape on map.
-    system_.setInputRegion(id, ignoresMouseEvents_ ? std::vector<platform::PixelRect>{}
-                                                   : std::vector<platform::PixelRect>{{0, 0, pixelSize_.width(), pixelSize_.height()}});
+    sentRegion_.reset();
+    sendInputRegion();
 }
 
 void OverlayPanel::orderOut() {
     if (isVisible()) hide();
 }
 
-void OverlayPanel::setIgnoresMouseEvents(bool ignores) {
-    if (ignores == ignoresMouseEvents_) return;
-    ignoresMouseEvents_ = ignores;
-    if (!prepared_) return;
-    const auto id = static_cast<platform::OverlayWindowSystem::WindowId>(winId());
-    system_.setInputRegion(id, ignores ? std::vector<platform::PixelRect>{}
-                                       : std::vector<platform::PixelRect>{{0, 0, pixelSize_.width(), pixelSize_.height()}});
+void OverlayPanel::setInputRegion(std::vector<platform::PixelRect> region) {
+    if (region == inputRegion_) return;
+    inputRegion_ = std::move(region);
+    if (prepared_) sendInputRegion();
+}
+
+void OverlayPanel::setHoldsPointer(bool holds) {
+    if (holds == holdsPointer_) return;
+    holdsPointer_ = holds;
+    if (prepared_) sendInputRegion();
+}
+
+void OverlayPanel::sendInputRegion() {
+    std::vector<platform::PixelRect> region =
+        holdsPointer_ ? std::vector<platform::PixelRect>{{0, 0, pixelSize_.width(), pixelSize_.height()}} : inputRegion_;
+    if (sentRegion_ && *sentRegion_ == region) return;
+    system_.setInputRegion(windowId(), region);
+    sentRegion_ = std::move(region);
+}
+
+bool OverlayPanel::ignoresMouseEvents(Point point) const {
+    // A held press has the pointer wherever it goes.
+    if (holdsPointer_) return false;
+    const Point root = space_.toRoot(point);
+    const int x = static_cast<int>(std::floor(root.x)) - rootOrigin_.x();
+    const int y = static_cast<int>(std::floor(root.y)) - rootOrigin_.y();
+    for (const platform::PixelRect& r : inputRegion_) {
+        if (x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height) return false;
+    }
+    return true;
 }
 
 void OverlayPanel::setShape(const std::optional<std::vector<platform::PixelRect>>& shape) {
     if (shape_ && *shape_ == shape) return;
     shape_ = shape;
     if (!prepared_) return;
-    system_.setBoundingRegion(static_cast<platform::OverlayWindowSystem::WindowId>(winId()), shape);
+    system_.setBoundingRegion(windowId(), shape);
 }
 
 }  // namespace pelto::stage

@@ -26,6 +26,9 @@ public:
     // the screen's pixels from the view's top-left (y down), whatever the
     // toolkit's scale: one unit of the painter is one pixel of the screen.
     std::function<void(QPainter&, const QRect&)> paintStage = [](QPainter&, const QRect&) {};
+    // Runs before each paint: whatever depends on what is painted (the input
+    // region, the shape) is brought up to date once per paint, not per change.
+    std::function<void()> beforePaint = [] {};
     // Root coordinates of the pointer to the global space.
     std::function<Point(QPointF)> toGlobal = [](QPointF p) { return Point{p.x(), p.y()}; };
 
@@ -60,8 +63,10 @@ private:
 };
 
 // The one transparent window of the stage: it covers the whole frame of one
-// screen, floats above ordinary windows on every desktop, never takes focus and
-// lets the pointer through wherever the stage says so. Without a compositing
+// screen, floats above ordinary windows on every desktop and never takes focus.
+// The X server routes each click by the window's input region, the pixels the
+// stage says are the pets': a click there reaches the stage, any other the
+// window beneath, with no round trip through the stage. Without a compositing
 // manager it shows only the region the stage gives it.
 class OverlayPanel : public QWidget {
     Q_OBJECT
@@ -80,23 +85,39 @@ public:
     void orderOut();
     bool isOrderedFront() const { return isVisible(); }
 
-    // Click-through: while ignoring, the window has an empty input region.
-    bool ignoresMouseEvents() const { return ignoresMouseEvents_; }
-    void setIgnoresMouseEvents(bool ignores);
+    // Where the window takes the pointer, in its own pixels (y down); sent to
+    // the X server only when it changed.
+    const std::vector<platform::PixelRect>& inputRegion() const { return inputRegion_; }
+    void setInputRegion(std::vector<platform::PixelRect> region);
+    // While a press is held the window takes the pointer everywhere, so that a
+    // drag or throw keeps it wherever the pointer goes.
+    bool holdsPointer() const { return holdsPointer_; }
+    void setHoldsPointer(bool holds);
+    // Whether a click at this global point passes through to the window beneath.
+    bool ignoresMouseEvents(Point point) const;
 
     // What the window shows without a compositing manager; none shows it all.
     void setShape(const std::optional<std::vector<platform::PixelRect>>& shape);
 
 private:
+    void sendInputRegion();
+    platform::OverlayWindowSystem::WindowId windowId();
+
     platform::OverlayWindowSystem& system_;
     MouseView* mouseView_;
     Rect frame_;
     // The window's size in screen pixels, as the X server counts it.
     QSize pixelSize_;
+    // The window's top-left in root pixels.
+    QPoint rootOrigin_;
     // Root coordinates as of the last placement; a change of monitors places
     // the panel again.
     platform::CoordinateSpace space_;
-    bool ignoresMouseEvents_ = true;
+    // The stage starts click-through: no pixel takes the pointer.
+    std::vector<platform::PixelRect> inputRegion_;
+    bool holdsPointer_ = false;
+    // What the X server was last told; none before the first time.
+    std::optional<std::vector<platform::PixelRect>> sentRegion_;
     bool prepared_ = false;
     std::optional<std::optional<std::vector<platform::PixelRect>>> shape_;
 };

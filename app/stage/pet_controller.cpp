@@ -33,9 +33,12 @@ PetController::PetController(const std::vector<PetCharacter>& characters, const 
         const double time = now();
         for (Pet* pet : stageOrder_) pet->renderer().view().paint(painter, dirty, time);
     };
+    panel_->mouseView().beforePaint = [this] {
+        if (regionsStale_) updateRegions();
+    };
     panel_->setFrame(screen_.frame, screen_.pixelRatio);
     hasCompositor_ = services_.overlay.hasCompositor();
-    updateShape();
+    updateRegions();
 
     const double startX = startFraction();
     for (std::size_t i = 0; i < characters.size(); ++i) addPet(characters[i], static_cast<int>(i), startX);
@@ -93,7 +96,7 @@ void PetController::placePet(const PetCharacter& character, const Pet::StartPoin
     view.setDirtyHandler([this](const QRect& dirty) {
         panel_->mouseView().updatePixels(dirty);
         seamDirty(dirty);
-        if (!hasCompositor_) updateShape();
+        regionsStale_ = true;
     });
     frontPet_ = nullptr;
     pets_.push_back(std::move(pet));
@@ -145,10 +148,11 @@ void PetController::applyVisibility() {
     const bool onlyAsleep = isDisplayAsleep_ && !isHiddenByUser_ && !pauseTimer_.isValid() && !isSessionLocked_;
     services_.platform.setWatching(isShowing() || onlyAsleep);
     if (!isShowing()) {
+        // Nothing wakes pets that do not show: not even a drag to follow.
+        services_.platform.mouse().stop();
         panel_->orderOut();
         if (seamPanel_) seamPanel_->orderOut();
-        panel_->setIgnoresMouseEvents(true);
-        press_.reset();
+        setPress(std::nullopt);
         for (const auto& pet : pets_) {
             pet->renderer().stop();
             pet->engine.endDrag(Velocity{});
@@ -156,6 +160,7 @@ void PetController::applyVisibility() {
         return;
     }
     panel_->orderFront();
+    services_.platform.mouse().start();
     forgetRenderedPoses();
 }
 
@@ -230,7 +235,7 @@ void PetController::windowGone() {
 
 void PetController::compositorChanged() {
     hasCompositor_ = services_.overlay.hasCompositor();
-    updateShape();
+    updateRegions();
     panel_->mouseView().update();
 }
 

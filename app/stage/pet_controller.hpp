@@ -13,6 +13,7 @@
 #include "app/holding_box/shelf_controller.hpp"
 #include "app/rendering/timer_handle.hpp"
 #include "app/stage/interaction.hpp"
+#include "app/stage/opaque_region.hpp"
 #include "app/stage/pet.hpp"
 #include "app/stage/sound_player.hpp"
 #include "app/stage/stage_services.hpp"
@@ -30,7 +31,8 @@ class OverlayPanel;
 // the pets on it, the desktop state it senses and the beat that drives them.
 // Its operations live in several files by theme:
 //   pet_controller.cpp          construction, visibility, status, observers
-//   pet_controller_beat.cpp     the beat, rendering, hit tests, click-through
+//   pet_controller_beat.cpp     the beat, rendering, hit tests
+//   pet_controller_region.cpp   click-through and the shape without compositing
 //   pet_controller_sensing.cpp  desktop sensing and world building
 //   pet_controller_locks.cpp    the diagnostic locks
 //   pet_controller_gestures.cpp pointer gestures and strokes
@@ -88,8 +90,14 @@ public:
     void stepEngines(double now, Point mouse);
     void render(bool force);
     Pet* petUnder(Point point);
-    void updateClickThrough(Point mouse);
     std::optional<std::filesystem::path> reactSoundURL() const;
+
+    // ---- Click-through (pet_controller_region.cpp) ----
+    // The panel takes the pointer on the pets' opaque pixels alone, and the X
+    // server routes every click by that region at once. It follows what is
+    // painted, once per paint; this brings it up to date now, wherever the
+    // pointer is.
+    void updateClickThrough(Point mouse);
 
     // ---- Sensing (pet_controller_sensing.cpp) ----
     void refreshWorld(double now);
@@ -243,11 +251,15 @@ private:
     void sessionChanged();
     void compositorChanged();
     void windowGone();
-    void updateShape();
-    // The pets' opaque pixels as rectangles of a panel over `frame`.
-    std::vector<platform::PixelRect> opaqueShape(const Rect& frame) const;
+    // The pets' opaque pixels as drawn now, in the main panel's pixels (y down).
+    std::vector<platform::PixelRect> paintedRuns();
+    // The input region, and the shapes without a compositing manager.
+    void updateRegions();
     // Repaints on the seam panel what changed on the main one.
     void seamDirty(const QRect& dirty);
+    // Without a compositing manager the seam panel shows the pets' opaque
+    // pixels alone: those of the main panel, moved onto it.
+    void updateSeamShape(const std::vector<platform::PixelRect>& runs);
     double now() const;
     double startFraction() const;
     void forgetRenderedPoses();
@@ -266,6 +278,8 @@ private:
         double time = 0;
         Point point;
     };
+    // Starts and ends a press: the panel holds the pointer meanwhile.
+    void setPress(std::optional<Press> press);
 
     StageServices services_;
     // Made before the pets, and outlives them.
@@ -319,6 +333,9 @@ private:
     // The stage's own draws (the lead and order of a surprise scene).
     Rng rng_;
     bool hasCompositor_ = true;
+    // Something was painted differently since the regions were last made.
+    bool regionsStale_ = true;
+    OpaqueRunCache runCache_;
 };
 
 }  // namespace pelto::stage

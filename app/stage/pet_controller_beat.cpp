@@ -1,7 +1,6 @@
 #include <algorithm>
 
 #include "app/rendering/timers.hpp"
-#include "app/stage/opaque_region.hpp"
 #include "app/stage/overlay_panel.hpp"
 #include "app/stage/pet_controller.hpp"
 
@@ -10,8 +9,11 @@ namespace {
 
 constexpr double kFastBeat = 1.0 / 30;
 constexpr double kRestingBeat = 0.1;
-constexpr double kFarBeat = 0.2;
+// The longest a showing stage waits: what only the stage sees (the user back
+// at the keyboard, the pointer coming near, windows moving) shows within it.
+constexpr double kDozingBeat = 1.0;
 constexpr double kHiddenBeat = 1.0;
+constexpr double kTimerSlack = 0.05;
 constexpr double kNearDistance = 300;
 
 std::optional<PetRenderer::Badge> badgeOf(const BehaviorEngine::Pose& pose) {
@@ -34,7 +36,9 @@ void PetController::runBeat() {
     for (const auto& pet : pets_) {
         if (pet->engine.isRiding()) resense = 0;
     }
-    if (services_.platform.desktop().dock(screen_.displayNumber) != dockFrame_ || time - lastWorldRefresh_ >= resense) {
+    // A beat a second apart may come a hair early: it still re-senses.
+    if (services_.platform.desktop().dock(screen_.displayNumber) != dockFrame_ ||
+        time - lastWorldRefresh_ >= resense - kTimerSlack) {
         refreshWorld(time);
     }
 
@@ -45,8 +49,9 @@ void PetController::runBeat() {
         stepEngines(time, mouse);
         handleScreenEdges();
         render(false);
+        // What the beat changed takes the pointer now, not at the next paint.
+        if (regionsStale_) updateRegions();
         updateSeamPanel();
-        updateClickThrough(mouse);
         bool riding = false, moving = false, near = false;
         for (const auto& pet : pets_) {
             riding = riding || pet->engine.isRiding();
@@ -56,7 +61,12 @@ void PetController::runBeat() {
         if (riding || moving) {
             interval = kFastBeat;
         } else if (!near) {
-            interval = kFarBeat;
+            // Resting or asleep with the pointer away: the next beat comes when
+            // an engine or the duet has something timed to do.
+            double due = time + kDozingBeat;
+            for (const auto& pet : pets_) due = std::min(due, pet->engine.nextDue());
+            if (pets_.size() == 2 && duet_) due = std::min(due, duet_->nextDue(time));
+            interval = std::clamp(due - time, kFastBeat, kDozingBeat);
         } else {
             interval = mouse == lastMouse_ ? kRestingBeat : kFastBeat;
         }
@@ -149,45 +159,8 @@ Pet* PetController::petUnder(Point point) {
     return frontHit ? frontPet_ : lastHit;
 }
 
-void PetController::updateClickThrough(Point mouse) {
-    const bool takes = press_.has_value() || petUnder(mouse) != nullptr;
-    panel_->setIgnoresMouseEvents(!takes);
-}
-
 std::optional<std::filesystem::path> PetController::reactSoundURL() const {
     return pets_.front()->character().pack.reactSoundURL();
-}
-
-void PetController::updateShape() {
-    if (hasCompositor_) {
-        panel_->setShape(std::nullopt);
-        if (seamPanel_) seamPanel_->setShape(std::nullopt);
-        return;
-    }
-    // Without compositing every transparent pixel would show black, so the
-    // window shows the pets' opaque pixels alone.
-    panel_->setShape(opaqueShape(panel_->frame()));
-    if (seamPanel_) seamPanel_->setShape(opaqueShape(seamPanel_->frame()));
-}
-
-std::vector<platform::PixelRect> PetController::opaqueShape(const Rect& frame) const {
-    std::vector<platform::PixelRect> shape;
-    const double panelHeight = frame.height();
-    const Point origin = frame.origin;
-    for (const auto& pet : pets_) {
-        const PetRenderer& renderer = pet->renderer();
-        const SpriteAnimation* clip = renderer.showing();
-        if (!clip || !pet->renderedPose) continue;
-        const AlphaMask& mask = clip->masks[static_cast<std::size_t>(renderer.frameIndex())];
-        const Rect r = pet->spriteRect();
-        const double scale = pet->scale();
-        const double left = r.minX() - origin.x - (mask.width() * scale - r.width()) / 2;
-        const double bottom = r.minY() - origin.y + renderer.lifted() - clip->baseline * scale;
-        const double top = panelHeight - (bottom + mask.height() * scale);
-        const auto runs = opaqueRuns(mask, left, top, scale, !pet->engine.pose.facingRight);
-        shape.insert(shape.end(), runs.begin(), runs.end());
-    }
-    return shape;
 }
 
 }  // namespace pelto::stage

@@ -42,12 +42,13 @@ void PetController::removeCompanion() {
     const double time = now();
     std::unique_ptr<Pet> removed = std::move(pets_.back());
     pets_.pop_back();
-    if (press_ && press_->pet == removed.get()) press_.reset();
+    if (press_ && press_->pet == removed.get()) setPress(std::nullopt);
     if (follower_ == removed.get()) follower_ = nullptr;
     removed->renderer().stop();
     stageOrder_.erase(std::find(stageOrder_.begin(), stageOrder_.end(), removed.get()));
     panel_->mouseView().update();
-    if (!hasCompositor_) updateShape();
+    // Its pixels no longer take clicks, nor show without a compositor.
+    updateRegions();
     frontPet_ = nullptr;
     duet_.reset();
     reportDuetScene();

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "app/rendering/timers.hpp"
+#include "app/stage/overlay_panel.hpp"
 #include "app/stage/pet_controller.hpp"
 
 namespace pelto::stage {
@@ -14,10 +15,15 @@ constexpr double kShortestTrail = 0.01;
 
 }  // namespace
 
+void PetController::setPress(std::optional<Press> press) {
+    press_ = press;
+    panel_->setHoldsPointer(press_.has_value());
+}
+
 void PetController::mouseDown(Point point) {
     Pet* pet = petUnder(point);
     if (!pet) return;
-    press_ = Press{pet, point, pet->engine.pose.position - point};
+    setPress(Press{pet, point, pet->engine.pose.position - point});
     dragTrail_.clear();
     longPressTimer_.invalidate();
     longPressTimer_ = scheduleOnce(*this, kLongPress, [this] { longPressed(); });
@@ -52,7 +58,7 @@ void PetController::mouseUp(int clickCount) {
     longPressTimer_.invalidate();
     if (!press_) return;
     Pet& pet = *press_->pet;
-    press_.reset();
+    setPress(std::nullopt);
     const double time = now();
     Interaction kind = Interaction::click;
     if (pet.engine.isDragged()) {
@@ -82,7 +88,7 @@ void PetController::longPressed() {
     if (!press_) return;
     Pet& pet = *press_->pet;
     if (pet.engine.isDragged()) return;
-    press_.reset();
+    setPress(std::nullopt);
     const double time = now();
     if (pet.engine.isDozing()) {
         pet.engine.wake(time);

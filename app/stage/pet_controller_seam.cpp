@@ -48,11 +48,24 @@ void PetController::updateSeamPanel() {
     }
     const bool moved = seamPanel_->frame() != beside->frame;
     if (moved) seamPanel_->setFrame(beside->frame, beside->pixelRatio);
-    if (!hasCompositor_) seamPanel_->setShape(opaqueShape(seamPanel_->frame()));
+    updateSeamShape(paintedRuns());
     if (moved || !seamPanel_->isOrderedFront()) {
         seamPanel_->orderFront();
         seamPanel_->mouseView().update();
     }
+}
+
+void PetController::updateSeamShape(const std::vector<platform::PixelRect>& runs) {
+    if (!seamPanel_) return;
+    if (hasCompositor_) {
+        seamPanel_->setShape(std::nullopt);
+        return;
+    }
+    const QPoint shift = paintingShift(panel_->frame(), seamPanel_->frame());
+    std::vector<platform::PixelRect> shape;
+    shape.reserve(runs.size());
+    for (const platform::PixelRect& run : runs) shape.push_back({run.x + shift.x(), run.y + shift.y(), run.width, run.height});
+    seamPanel_->setShape(shape);
 }
 
 void PetController::seamDirty(const QRect& dirty) {

@@ -37,7 +37,7 @@ void PetController::hookUpShelf() {
                     if (box) box->handleDragStarted(desktop.pointerPosition());
                 }),
     };
-    services_.platform.mouse().start();
+    // The monitor itself runs only while the pets show (applyVisibility).
     shelf_->monitor.emplace(std::move(connections));
 }
 

@@ -151,4 +151,10 @@ double Duet::randomInterval(const ClosedRange<double>& range) {
     return generator_.inRange(range) / std::max(config.tempo, 0.1);
 }
 
+double Duet::nextDue(double now) const {
+    const auto waiting = [this](int i) { return wasLifted_[i] || (heartsSince_[i] && !envied_[i]); };
+    if (scene_ || climber_ || newcomer_ || waiting(0) || waiting(1)) return now;
+    return std::min(nextCalm_, nextLively_);
+}
+
 }  // namespace pelto

@@ -109,6 +109,11 @@ public:
     // Marks a pet that has just been added, to be introduced.
     void introduce(int index);
 
+    // When the director next needs a beat: `now` while a scene plays or
+    // something the pets did still waits for its answer, else the time of its
+    // next scheduled scene.
+    double nextDue(double now) const;
+
     const std::optional<DuetScene>& scene() const { return scene_; }
     const std::optional<int>& front() const { return front_; }
     const std::map<DuetScene, int>& played() const { return played_; }

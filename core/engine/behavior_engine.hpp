@@ -230,6 +230,12 @@ public:
     bool isIdle() const;
     bool isActing() const;
     bool isSitting() const;
+    // When the engine's next timed event is due, in the clock of its beats: the
+    // last beat's time while it needs every beat (it moves, is carried, acts a
+    // scene or watches the pointer), infinity when only the user can change
+    // what it does next (asleep). A stage that beats no later than this, and
+    // at once on the user's input, misses nothing.
+    double nextDue() const;
 
     // ---- Handling by the user (engine_handling.cpp) -------------------------------------
 

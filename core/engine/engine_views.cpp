@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <utility>
 
 #include "core/engine/behavior_engine.hpp"
@@ -61,6 +62,28 @@ bool BehaviorEngine::isIdle() const {
 bool BehaviorEngine::isActing() const { return kindOf(activity) == ActivityKind::acting; }
 
 bool BehaviorEngine::isSitting() const { return pose.state == PetState::sit || pose.state == PetState::perch; }
+
+double BehaviorEngine::nextDue() const {
+    if (isMoving() || isRiding() || reachSince || pawSince) return lastAdvance;
+    double due = infinity;
+    switch (kindOf(activity)) {
+        case ActivityKind::resting: due = std::get<activity::Resting>(activity).until; break;
+        case ActivityKind::posing: due = std::get<activity::Posing>(activity).until; break;
+        case ActivityKind::lyingDown: due = std::get<activity::LyingDown>(activity).until; break;
+        case ActivityKind::stretching: due = std::get<activity::Stretching>(activity).until; break;
+        case ActivityKind::reacting: due = std::get<activity::Reacting>(activity).until; break;
+        case ActivityKind::eating: due = std::get<activity::Eating>(activity).until; break;
+        case ActivityKind::performing: due = std::get<activity::Performing>(activity).until; break;
+        // Wakes when the user comes back, which only the stage can see.
+        case ActivityKind::sleeping: break;
+        default: return lastAdvance;
+    }
+    // Badges and a forgotten toy go on their own time.
+    for (double until : {lovedUntil, nudgesUntil, tipsUntil, toyUntil}) {
+        if (until > lastAdvance) due = std::min(due, until);
+    }
+    return due;
+}
 
 bool worksOnLedge(const Arrival& arrival) {
     if (isAct(arrival)) return true;

@@ -15,7 +15,7 @@ AlphaMask::AlphaMask(int width, int height, std::vector<bool> opaque)
 
 AlphaMask::AlphaMask(const Bitmap& image) : width_(image.width()), height_(image.height()) {
     std::vector<bool> opaque(image.pixelCount());
-    for (std::size_t i = 0; i < opaque.size(); ++i) opaque[i] = image.rgba[i * 4 + 3] != 0;
+    for (std::size_t i = 0; i < opaque.size(); ++i) opaque[i] = image.bgra[i * 4 + Bitmap::alpha] != 0;
     opaque_ = std::make_shared<const std::vector<bool>>(std::move(opaque));
 }
 

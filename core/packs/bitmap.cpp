@@ -7,14 +7,14 @@
 namespace pelto {
 
 Bitmap::Bitmap(int width, int height) : width_(std::max(0, width)), height_(std::max(0, height)) {
-    rgba.assign(pixelCount() * 4, 0);
+    bgra.assign(pixelCount() * 4, 0);
 }
 
 Bitmap Bitmap::drawn(const Bitmap& image, std::optional<int> width, std::optional<int> height) {
     Bitmap result(width.value_or(image.width()), height.value_or(image.height()));
     if (result.pixelCount() == 0 || image.pixelCount() == 0) return result;
     if (result.width() == image.width() && result.height() == image.height()) {
-        result.rgba = image.rgba;
+        result.bgra = image.bgra;
         return result;
     }
     // Bilinear over premultiplied components, sampling at pixel centres.
@@ -23,7 +23,7 @@ Bitmap Bitmap::drawn(const Bitmap& image, std::optional<int> width, std::optiona
     const auto at = [&](int x, int y, int c) {
         x = std::clamp(x, 0, image.width() - 1);
         y = std::clamp(y, 0, image.height() - 1);
-        return static_cast<double>(image.rgba[(static_cast<std::size_t>(y) * image.width() + x) * 4 + c]);
+        return static_cast<double>(image.bgra[(static_cast<std::size_t>(y) * image.width() + x) * 4 + c]);
     };
     for (int y = 0; y < result.height(); ++y) {
         const double fy = (y + 0.5) * sy - 0.5;
@@ -37,7 +37,7 @@ Bitmap Bitmap::drawn(const Bitmap& image, std::optional<int> width, std::optiona
                 const double top = at(x0, y0, c) * (1 - tx) + at(x0 + 1, y0, c) * tx;
                 const double bottom = at(x0, y0 + 1, c) * (1 - tx) + at(x0 + 1, y0 + 1, c) * tx;
                 const double value = top * (1 - ty) + bottom * ty;
-                result.rgba[(static_cast<std::size_t>(y) * result.width() + x) * 4 + c] =
+                result.bgra[(static_cast<std::size_t>(y) * result.width() + x) * 4 + c] =
                     static_cast<std::uint8_t>(std::clamp(std::lround(value), 0L, 255L));
             }
         }
@@ -49,22 +49,22 @@ std::shared_ptr<const Bitmap> Bitmap::makeImage() const { return std::make_share
 
 std::optional<RGB> Bitmap::opaqueColor(std::size_t index) const {
     if (index >= pixelCount()) return std::nullopt;
-    const std::uint8_t* pixel = rgba.data() + index * 4;
-    if (pixel[3] != 255) return std::nullopt;
-    return RGB{pixel[0], pixel[1], pixel[2]};
+    const std::uint8_t* pixel = bgra.data() + index * 4;
+    if (pixel[alpha] != 255) return std::nullopt;
+    return RGB{pixel[red], pixel[green], pixel[blue]};
 }
 
 void Bitmap::mapOpaqueColors(const std::function<RGB(RGB)>& mapping) {
     std::unordered_map<RGB, RGB, RGBHash> mapped;
     for (std::size_t i = 0; i < pixelCount(); ++i) {
-        std::uint8_t* pixel = rgba.data() + i * 4;
-        if (pixel[3] != 255) continue;
-        const RGB source{pixel[0], pixel[1], pixel[2]};
+        std::uint8_t* pixel = bgra.data() + i * 4;
+        if (pixel[alpha] != 255) continue;
+        const RGB source{pixel[red], pixel[green], pixel[blue]};
         auto found = mapped.find(source);
         if (found == mapped.end()) found = mapped.emplace(source, mapping(source)).first;
-        pixel[0] = found->second.r;
-        pixel[1] = found->second.g;
-        pixel[2] = found->second.b;
+        pixel[red] = found->second.r;
+        pixel[green] = found->second.g;
+        pixel[blue] = found->second.b;
     }
 }
 
@@ -74,8 +74,8 @@ std::optional<Bitmap> Bitmap::cropped(int x, int y, int width, int height) const
     Bitmap result(width, height);
     const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
     for (int row = 0; row < height; ++row) {
-        const auto* source = rgba.data() + ((static_cast<std::size_t>(y) + row) * width_ + x) * 4;
-        std::copy(source, source + rowBytes, result.rgba.data() + static_cast<std::size_t>(row) * rowBytes);
+        const auto* source = bgra.data() + ((static_cast<std::size_t>(y) + row) * width_ + x) * 4;
+        std::copy(source, source + rowBytes, result.bgra.data() + static_cast<std::size_t>(row) * rowBytes);
     }
     return result;
 }

@@ -11,9 +11,11 @@
 
 namespace pelto {
 
-// An RGBA pixel buffer: 8 bits per component in the order red, green, blue,
-// alpha; alpha premultiplied; sRGB; rows of width x 4 bytes, top row first.
-// Pixel index i (row x width + column) occupies bytes 4i to 4i + 3.
+// A pixel buffer: 8 bits per component in the byte order blue, green, red,
+// alpha (a 32-bit ARGB word as a little-endian machine stores it, which the
+// app's painter draws without converting); alpha premultiplied; sRGB; rows of
+// width x 4 bytes, top row first. Pixel index i (row x width + column) occupies
+// bytes 4i to 4i + 3.
 class Bitmap {
 public:
     // A transparent black bitmap; negative sizes count as 0.
@@ -27,7 +29,10 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
 
-    std::vector<std::uint8_t> rgba;
+    std::vector<std::uint8_t> bgra;
+
+    // Byte offsets of the components within a pixel.
+    static constexpr std::size_t blue = 0, green = 1, red = 2, alpha = 3;
 
     // An immutable image of the current pixels.
     std::shared_ptr<const Bitmap> makeImage() const;

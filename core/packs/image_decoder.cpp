@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <utility>
 
 #include "core/packs/image_format.hpp"
 #include "core/packs/image_reader.hpp"
@@ -8,12 +9,16 @@ namespace pelto {
 
 namespace {
 
-void premultiply(Bitmap& bitmap) {
-    for (std::size_t i = 0; i < bitmap.rgba.size(); i += 4) {
-        const unsigned alpha = bitmap.rgba[i + 3];
+// Decoders give straight RGBA; frames keep premultiplied BGRA, so both steps
+// happen in one pass over the pixels.
+void toPremultipliedBGRA(Bitmap& bitmap) {
+    std::vector<std::uint8_t>& pixels = bitmap.bgra;
+    for (std::size_t i = 0; i < pixels.size(); i += 4) {
+        std::swap(pixels[i], pixels[i + 2]);
+        const unsigned alpha = pixels[i + 3];
         if (alpha == 255) continue;
         for (std::size_t c = 0; c < 3; ++c) {
-            bitmap.rgba[i + c] = static_cast<std::uint8_t>((bitmap.rgba[i + c] * alpha + 127) / 255);
+            pixels[i + c] = static_cast<std::uint8_t>((pixels[i + c] * alpha + 127) / 255);
         }
     }
 }
@@ -26,10 +31,10 @@ Bitmap decodeImage(const std::filesystem::path& file) {
     const auto size = image_format::readHeader(handle.get());
     if (!size || !withinImageCaps(*size)) throw PackError::unreadableImage(file);
     Bitmap bitmap(static_cast<int>(size->width), static_cast<int>(size->height));
-    if (!image_format::decodeStraightRGBA(handle.get(), *size, bitmap.rgba.data())) {
+    if (!image_format::decodeStraightRGBA(handle.get(), *size, bitmap.bgra.data())) {
         throw PackError::unreadableImage(file);
     }
-    premultiply(bitmap);
+    toPremultipliedBGRA(bitmap);
     return bitmap;
 }
 

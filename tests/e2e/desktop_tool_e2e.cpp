@@ -57,19 +57,28 @@ TEST(DesktopTool, WatchPrintsGlobalEventsAsTheyHappen) {
     Process tool({binPath("pelto-desktop"), "--watch"});
     ASSERT_TRUE(tool.waitForLine("watching; shortcut Ctrl+Alt+Super+H is ours"));
 
-    ASSERT_EQ(run({"xdotool", "key", "ctrl+alt+super+h"}), 0);
-    EXPECT_TRUE(tool.waitForLine("shortcut Ctrl+Alt+Super+H released"));
-
+    // A drag of nothing but the pointer is none of ours: the shortcut after it
+    // is the first thing the tool hears.
     ASSERT_EQ(run({"xdotool", "mousemove", "600", "200"}), 0);
     ASSERT_EQ(run({"xdotool", "mousedown", "1"}), 0);
     ASSERT_EQ(run({"xdotool", "mousemove_relative", "20", "0"}), 0);
     ASSERT_EQ(run({"xdotool", "mouseup", "1"}), 0);
-    EXPECT_TRUE(tool.waitForLine("drag-motion at 620,600"));
-    EXPECT_TRUE(tool.waitForLine("mouse-release at 620,600"));
+    ASSERT_EQ(run({"xdotool", "key", "ctrl+alt+super+h"}), 0);
+    std::optional<std::string> line;
+    while ((line = tool.readLine()) && line->find("shortcut Ctrl+Alt+Super+H released") == std::string::npos) {
+        EXPECT_EQ(line->find("drag-motion"), std::string::npos) << *line;
+        EXPECT_EQ(line->find("mouse-release"), std::string::npos) << *line;
+    }
+    EXPECT_TRUE(line.has_value()) << "the shortcut was not heard";
 
+    // A drag of files is followed from its start to its release.
     auto source = startDrag({});
     EXPECT_TRUE(tool.waitForLine("drag-start #1 types text/uri-list text/plain (files or links)"));
+    EXPECT_TRUE(tool.waitForLine("drag-motion at"));
+    ASSERT_EQ(run({"xdotool", "mousemove_relative", "20", "0"}), 0);
+    EXPECT_TRUE(tool.waitForLine("drag-motion at"));
     ASSERT_EQ(run({"xdotool", "mouseup", "1"}), 0);
+    EXPECT_TRUE(tool.waitForLine("mouse-release at"));
 }
 
 }  // namespace

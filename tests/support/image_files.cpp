@@ -13,7 +13,20 @@
 #include <png.h>
 #include <zlib.h>
 
+#include "core/packs/bitmap.hpp"
+
 namespace pelto::testing {
+
+std::vector<std::uint8_t> rgbaBytes(const Bitmap& bitmap) {
+    std::vector<std::uint8_t> bytes(bitmap.bgra.size());
+    for (std::size_t i = 0; i + 3 < bytes.size(); i += 4) {
+        bytes[i] = bitmap.bgra[i + Bitmap::red];
+        bytes[i + 1] = bitmap.bgra[i + Bitmap::green];
+        bytes[i + 2] = bitmap.bgra[i + Bitmap::blue];
+        bytes[i + 3] = bitmap.bgra[i + Bitmap::alpha];
+    }
+    return bytes;
+}
 
 namespace fs = std::filesystem;
 

@@ -6,7 +6,14 @@
 #include <filesystem>
 #include <vector>
 
+namespace pelto {
+class Bitmap;
+}
+
 namespace pelto::testing {
+
+// A bitmap's bytes in red, green, blue, alpha order, as tests write them.
+std::vector<std::uint8_t> rgbaBytes(const Bitmap& bitmap);
 
 // Straight (not premultiplied) RGBA pixels, top row first: what an art tool
 // saves. Tests paint these and write them as real PNG or JPEG files.

@@ -191,9 +191,10 @@ TEST(Packgen, FurLiesOnTheVariantRampAndFixedColoursAreExact) {
                 const int w = strip.width(), h = strip.height();
                 auto colourAt = [&](int x, int y) {
                     const std::size_t i = std::size_t(y * w + x) * 4;
-                    return (std::uint32_t(strip.rgba[i]) << 16) | (std::uint32_t(strip.rgba[i + 1]) << 8) | strip.rgba[i + 2];
+                    return (std::uint32_t(strip.bgra[i + Bitmap::red]) << 16) |
+                           (std::uint32_t(strip.bgra[i + Bitmap::green]) << 8) | strip.bgra[i + Bitmap::blue];
                 };
-                auto solid = [&](int x, int y) { return strip.rgba[std::size_t(y * w + x) * 4 + 3] == 255; };
+                auto solid = [&](int x, int y) { return strip.bgra[std::size_t(y * w + x) * 4 + Bitmap::alpha] == 255; };
                 for (int y = 1; y + 1 < h; ++y) {
                     for (int x = 1; x + 1 < w; ++x) {
                         if (!solid(x, y)) continue;
@@ -234,13 +235,13 @@ TEST(Packgen, RecolouringRepaintsTheFurAndKeepsTheFace) {
     const SpriteAnimation recoloured = cats->animation(PetState::sit, "ginger", blue);
     const Bitmap& before = *painted.frames.front();
     const Bitmap& after = *recoloured.frames.front();
-    ASSERT_EQ(before.rgba.size(), after.rgba.size());
+    ASSERT_EQ(before.bgra.size(), after.bgra.size());
     const RGB iris = *RGB::fromHex(cats->manifest().variants.front().fixedColors->at(1));
     long fur = 0, blueFur = 0, irisSeen = 0, irisKept = 0;
-    for (std::size_t i = 0; i + 3 < before.rgba.size(); i += 4) {
-        if (before.rgba[i + 3] != 255) continue;
-        const RGB was{before.rgba[i], before.rgba[i + 1], before.rgba[i + 2]};
-        const RGB now{after.rgba[i], after.rgba[i + 1], after.rgba[i + 2]};
+    for (std::size_t i = 0; i < before.pixelCount(); ++i) {
+        if (before.bgra[i * 4 + Bitmap::alpha] != 255) continue;
+        const RGB was = *before.opaqueColor(i);
+        const RGB now = after.opaqueColor(i).value_or(RGB{});
         if (was == iris) {
             ++irisSeen;
             irisKept += now == iris;
@@ -271,7 +272,7 @@ TEST(Packgen, EveryPropWithoutADrawingHasAPictureInEveryStyle) {
         const Bitmap box = decodeImage(kShare / "Props" / style / "box.png");
         const int column = int(box.width() * 0.505);
         for (int row = int(box.height() * 0.5); row < int(box.height() * 0.95); ++row) {
-            ASSERT_EQ(box.rgba[std::size_t(row * box.width() + column) * 4 + 3], 255) << style << " row " << row;
+            ASSERT_EQ(box.bgra[std::size_t(row * box.width() + column) * 4 + Bitmap::alpha], 255) << style << " row " << row;
         }
     }
     EXPECT_GT(imagePixelSize(kShare / "Welcome.jpg").width, 1000);

@@ -1,6 +1,7 @@
 #include <QAudioDevice>
 #include <QFileInfo>
 #include <QMediaDevices>
+#include <QObject>
 #include <QSoundEffect>
 #include <QUrl>
 
@@ -10,21 +11,44 @@
 namespace pelto::platform {
 namespace {
 
+// The effect, and with it the sound server's stream, lives only while the
+// sound plays: an idle stream keeps the sound server waking us for as long as
+// it stays open. Each play reads the (small) file again.
 class QtSoundClip : public SoundClip {
 public:
-    explicit QtSoundClip(const std::filesystem::path& file) {
-        effect_.setSource(QUrl::fromLocalFile(QString::fromStdString(file.string())));
-    }
-    bool failed() const override { return effect_.status() == QSoundEffect::Error; }
-    bool isPlaying() const override { return effect_.isPlaying(); }
+    explicit QtSoundClip(const std::filesystem::path& file)
+        : source_(QUrl::fromLocalFile(QString::fromStdString(file.string()))) {}
+    bool failed() const override { return failed_; }
+    bool isPlaying() const override { return effect_ != nullptr; }
     void play(double volume) override {
-        effect_.setVolume(static_cast<float>(volume));
+        if (failed_ || effect_) return;
+        effect_ = new QSoundEffect();
+        QObject::connect(effect_, &QSoundEffect::statusChanged, effect_, [this] {
+            if (effect_->status() != QSoundEffect::Error) return;
+            failed_ = true;
+            release();
+        });
+        QObject::connect(effect_, &QSoundEffect::playingChanged, effect_, [this] {
+            if (!effect_->isPlaying() && effect_->status() == QSoundEffect::Ready) release();
+        });
+        effect_->setSource(source_);
+        effect_->setVolume(static_cast<float>(volume));
         // A clip still loading starts as soon as it is ready.
-        effect_.play();
+        effect_->play();
     }
+    ~QtSoundClip() override { delete effect_; }
 
 private:
-    QSoundEffect effect_;
+    // Called from the effect's own signals, so it goes once they return.
+    void release() {
+        effect_->disconnect();
+        effect_->deleteLater();
+        effect_ = nullptr;
+    }
+
+    QUrl source_;
+    QSoundEffect* effect_ = nullptr;
+    bool failed_ = false;
 };
 
 class QtSoundOutput : public SoundOutput {

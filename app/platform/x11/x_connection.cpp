@@ -131,12 +131,15 @@ std::string XConnection::atomName(Atom atom) {
     return out;
 }
 
-Point XConnection::pointerPosition() {
+Point XConnection::pointerPosition() { return pointerState().position; }
+
+XConnection::PointerState XConnection::pointerState() {
     ::Window rootReturn = None, child = None;
     int rootX = 0, rootY = 0, x = 0, y = 0;
     unsigned int mask = 0;
     XQueryPointer(display_, root_, &rootReturn, &child, &rootX, &rootY, &x, &y, &mask);
-    return coordinates_.toGlobal(Point{static_cast<double>(rootX), static_cast<double>(rootY)});
+    return {coordinates_.toGlobal(Point{static_cast<double>(rootX), static_cast<double>(rootY)}),
+            (mask & Button1Mask) != 0};
 }
 
 void XConnection::selectRootEvents(long mask) {

@@ -74,6 +74,12 @@ public:
 
     // The pointer in the global space (one round trip).
     Point pointerPosition();
+    struct PointerState {
+        Point position;
+        bool leftButtonDown = false;
+    };
+    // The pointer and its left button (one round trip).
+    PointerState pointerState();
 
     // XInput2's major opcode, or none without XInput 2.2.
     std::optional<int> xinputOpcode() const { return xinputOpcode_; }

@@ -101,9 +101,12 @@ void XOverlayWindow::placeOnAllDesktops(WindowId window) {
 void XOverlayWindow::setRegion(WindowId window, int kind, const std::vector<PixelRect>* region) {
     Display* display = connection_.display();
     if (fixesEventBase_ < 0) return;
-    ErrorTrap trap(display);
+    // Sent with every paint that changes it, so no round trip waits for the
+    // answer: the only error it can meet is a window that just went, which
+    // needs no region, and the connection's handler drops it.
     if (!region) {
         XFixesSetWindowShapeRegion(display, window, kind, 0, 0, None);
+        XFlush(display);
         return;
     }
     std::vector<XRectangle> rects;
@@ -116,6 +119,7 @@ void XOverlayWindow::setRegion(WindowId window, int kind, const std::vector<Pixe
     const XserverRegion shape = XFixesCreateRegion(display, rects.data(), static_cast<int>(rects.size()));
     XFixesSetWindowShapeRegion(display, window, kind, 0, 0, shape);
     XFixesDestroyRegion(display, shape);
+    XFlush(display);
 }
 
 void XOverlayWindow::setInputRegion(WindowId window, const std::vector<PixelRect>& region) {

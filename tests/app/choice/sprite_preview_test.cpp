@@ -84,7 +84,7 @@ TEST(SpritePreview, SizeIsTheFrameTimesTheScale) {
 TEST(SpritePreview, PixelArtKeepsHardEdgesOnScreen) {
     // One black and one white pixel, eight times enlarged, at a half-pixel position.
     Bitmap frame(2, 1);
-    frame.rgba = {0, 0, 0, 255, 255, 255, 255, 255};
+    frame.bgra = {0, 0, 0, 255, 255, 255, 255, 255};
     SpriteAnimation clip;
     clip.frames = {frame.makeImage()};
     clip.fps = 1;

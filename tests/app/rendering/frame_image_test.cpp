@@ -15,24 +15,38 @@ using Pixel = std::array<std::uint8_t, 4>;  // premultiplied r, g, b, a
 Image frameOf(const std::vector<Pixel>& pixels, int width) {
     Bitmap bitmap(width, static_cast<int>(pixels.size()) / width);
     for (std::size_t i = 0; i < pixels.size(); ++i) {
-        std::copy(pixels[i].begin(), pixels[i].end(), bitmap.rgba.begin() + static_cast<std::ptrdiff_t>(4 * i));
+        std::uint8_t* at = bitmap.bgra.data() + 4 * i;
+        at[Bitmap::red] = pixels[i][0];
+        at[Bitmap::green] = pixels[i][1];
+        at[Bitmap::blue] = pixels[i][2];
+        at[Bitmap::alpha] = pixels[i][3];
     }
     return bitmap.makeImage();
 }
 
+// The image's pixels as 0xAARRGGBB words, the painter's own form.
+std::vector<std::uint32_t> wordsOf(const QImage& image) {
+    std::vector<std::uint32_t> words;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
+        words.insert(words.end(), row, row + image.width());
+    }
+    return words;
+}
+
 TEST(FrameImage, WrapsThePixelsWithoutCopyingAndKeepsTheFrameAlive) {
     Image frame = frameOf({{40, 0, 0, 80}, {0, 0, 0, 0}, {1, 2, 3, 255}, {0, 9, 0, 9}, {5, 5, 5, 5}, {0, 0, 0, 0}}, 3);
-    const auto* pixels = frame->rgba.data();
+    const auto* pixels = frame->bgra.data();
     const QImage image = frameImage(frame);
 
-    EXPECT_EQ(image.format(), QImage::Format_RGBA8888_Premultiplied);
+    EXPECT_EQ(image.format(), QImage::Format_ARGB32_Premultiplied);
     EXPECT_EQ(image.size(), QSize(3, 2));
     EXPECT_EQ(image.constBits(), pixels);
 
     std::weak_ptr<const Bitmap> watch = frame;
     frame.reset();
     ASSERT_FALSE(watch.expired());
-    EXPECT_EQ(image.constScanLine(1)[1], 9);  // second row, green of its first pixel
+    EXPECT_EQ(wordsOf(image)[3], 0x09000900u);  // second row, its first pixel
     {
         const QImage dropped = image;  // copies share the frame too
     }
@@ -55,26 +69,25 @@ TEST(FrameImage, MissingOrEmptyFramesGiveNullImages) {
     EXPECT_EQ(cache.size(), 0u);
 }
 
-TEST(FrameImageCache, ConvertsHalfTransparentPixelsExactly) {
+TEST(FrameImageCache, PaintsTheFramesOwnPixelsExactly) {
     const std::vector<Pixel> pixels{
         {0, 0, 0, 0}, {128, 64, 32, 128}, {255, 255, 255, 255}, {1, 0, 1, 1}, {10, 20, 30, 40}, {127, 0, 127, 127},
     };
+    const Image frame = frameOf(pixels, 3);
     FrameImageCache cache;
-    const QImage& image = cache.paintable(frameOf(pixels, 3));
+    const QImage& image = cache.paintable(frame);
 
     ASSERT_EQ(image.format(), QImage::Format_ARGB32_Premultiplied);
-    for (int y = 0; y < 2; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
-        for (int x = 0; x < 3; ++x) {
-            const Pixel& p = pixels[static_cast<std::size_t>(3 * y + x)];
-            const std::uint32_t argb = std::uint32_t{p[3]} << 24 | std::uint32_t{p[0]} << 16 |
-                                       std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]};
-            EXPECT_EQ(row[x], argb) << x << "," << y;
-        }
+    EXPECT_EQ(image.constBits(), frame->bgra.data()) << "one copy of each frame";
+    std::vector<std::uint32_t> expected;
+    for (const Pixel& p : pixels) {
+        expected.push_back(std::uint32_t{p[3]} << 24 | std::uint32_t{p[0]} << 16 | std::uint32_t{p[1]} << 8 |
+                           std::uint32_t{p[2]});
     }
+    EXPECT_EQ(wordsOf(image), expected);
 }
 
-TEST(FrameImageCache, ConvertsAFrameSharedByClipsOnce) {
+TEST(FrameImageCache, WrapsAFrameSharedByClipsOnce) {
     const Image shared = frameOf({{10, 20, 30, 40}}, 1);
     const Image lookalike = frameOf({{10, 20, 30, 40}}, 1);
     const std::vector<Image> walk{shared, lookalike};

@@ -30,5 +30,21 @@ TEST(OpaqueRegion, SmallScalesFoldRowsWithoutEmptyRects) {
     }
 }
 
+TEST(OpaqueRegion, TheCacheScansAFrameOncePerFacingAndPlacesItAnywhere) {
+    const AlphaMask mask = maskOf({"##..", "...#", ".##."});
+    const AlphaMask copy = mask;  // the same frame, shared
+    OpaqueRunCache cache;
+    struct Case {
+        double left, top, scale;
+        bool mirrored;
+    };
+    for (const Case& c : {Case{0, 0, 1, false}, Case{10.4, 20.6, 1.5, false}, Case{-3, 7, 2, true},
+                          Case{100.5, 0.5, 0.5, true}}) {
+        EXPECT_EQ(cache.runs(copy, c.left, c.top, c.scale, c.mirrored), opaqueRuns(mask, c.left, c.top, c.scale, c.mirrored))
+            << c.left << "," << c.top << " x" << c.scale << (c.mirrored ? " mirrored" : "");
+    }
+    EXPECT_EQ(cache.size(), 2u);
+}
+
 }  // namespace
 }  // namespace pelto::stage

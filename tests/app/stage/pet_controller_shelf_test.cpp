@@ -135,6 +135,12 @@ TEST_F(HoldingBox, TheGlobalMouseMonitorFeedsTheBoxUntilTheStageGoes) {
     mouse.release(Point{500, 300});
     stage.advance(1);
 
+    // Hidden pets follow no drags: the monitor stops until they show again.
+    controller->setHiddenByUser(true);
+    EXPECT_FALSE(mouse.running);
+    controller->setHiddenByUser(false);
+    EXPECT_TRUE(mouse.running);
+
     controller.reset();
     EXPECT_FALSE(mouse.running);
     mouse.running = true;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
 #include <cmath>
 
 #include "app/stage/overlay_panel.hpp"
@@ -13,6 +15,7 @@ namespace {
 
 using testing::pointOver;
 using testing::StageFixture;
+using testing::StillPetTest;
 
 TEST(PetController, RefusesACharacterCountItCannotShow) {
     StageFixture stage;
@@ -35,9 +38,10 @@ TEST(PetController, FirstRefreshShowsThePanelRunsABeatAndPublishesOnce) {
     EXPECT_TRUE(stage.published[0].isShowing);
     EXPECT_EQ(stage.published[0].screenID, 11u);
     EXPECT_TRUE(stage.platform.watching);
-    // The overlay covers the screen's whole frame and starts click-through.
+    // The overlay covers the screen's whole frame, and clicks away from the pet
+    // pass through it.
     EXPECT_EQ(controller->panel().frame(), stage.screen.frame);
-    EXPECT_TRUE(controller->panel().ignoresMouseEvents());
+    EXPECT_TRUE(controller->panel().ignoresMouseEvents(Point{5, 795}));
     ASSERT_FALSE(stage.overlay.prepared.empty());
     stage.advance(3);
     EXPECT_EQ(stage.published.size(), 1u) << "an unchanged status is not published again";
@@ -93,12 +97,36 @@ TEST(PetController, BeatIntervalFollowsThePointer) {
         double interval;
     };
     // Beside the sprite's right edge; the same spot twice is a resting pointer.
-    const Case cases[] = {{sprite.maxX() + 301, 0.2},   {sprite.maxX() + 299, 1.0 / 30}, {sprite.maxX() + 299, 0.1},
-                          {sprite.maxX() + 298, 1.0 / 30}, {sprite.maxX() + 298, 0.1},  {sprite.maxX() + 301, 0.2}};
+    // Asleep with the pointer away, only the user can wake the pet: a second.
+    const Case cases[] = {{sprite.maxX() + 301, 1.0},      {sprite.maxX() + 299, 1.0 / 30}, {sprite.maxX() + 299, 0.1},
+                          {sprite.maxX() + 298, 1.0 / 30}, {sprite.maxX() + 298, 0.1},      {sprite.maxX() + 301, 1.0}};
     for (const Case& c : cases) {
         stage.desktop().pointer = Point{c.x, y};
         controller->beatNow();
         EXPECT_DOUBLE_EQ(controller->lastInterval(), c.interval) << "pointer at x " << c.x;
+    }
+}
+
+TEST_F(StillPetTest, ARestingPetWithThePointerAwayBeatsWhenItsNextEventIsDue) {
+    stage.desktop().pointer = Point{pet->spriteRect().maxX() + 400, pet->spriteRect().midY()};
+    struct Case {
+        const char* what;
+        double restsFor;
+        double heartsFor;
+        double interval;
+    };
+    const Case cases[] = {
+        {"a rest ending soon", 0.4, 0, 0.4},
+        {"hearts fading sooner", 0.8, 0.3, 0.3},
+        {"a long rest", 30, 0, 1.0},
+    };
+    for (const Case& c : cases) {
+        controller->beatNow();
+        const double time = pet->engine.lastAdvance;
+        pet->engine.activity = activity::Resting{time + c.restsFor};
+        pet->engine.lovedUntil = c.heartsFor > 0 ? time + c.heartsFor : 0;
+        controller->beatNow();
+        EXPECT_NEAR(controller->lastInterval(), c.interval, 1e-6) << c.what;
     }
 }
 
@@ -185,13 +213,6 @@ TEST(PetController, AReactionIsVoicedOnceAndAForcedRenderStaysSilent) {
     EXPECT_EQ(stage.sound.played.size(), 1u);
 }
 
-std::pair<int, int> firstOpaquePixel(const AlphaMask& mask) {
-    for (int row = 0; row < mask.height(); ++row)
-        for (int column = 0; column < mask.width(); ++column)
-            if (mask.opaque()[static_cast<std::size_t>(row * mask.width() + column)]) return {column, row};
-    return {-1, -1};
-}
-
 TEST(PetController, OnlyOpaquePixelsTakeThePointerFacingEitherWay) {
     StageFixture stage;
     auto controller = stage.make();
@@ -204,21 +225,89 @@ TEST(PetController, OnlyOpaquePixelsTakeThePointerFacingEitherWay) {
         controller->render(true);
         const SpriteAnimation& clip = *pet.renderer().showing();
         const AlphaMask& mask = clip.masks[static_cast<std::size_t>(pet.renderer().frameIndex())];
-        const auto [column, row] = firstOpaquePixel(mask);
-        ASSERT_GE(column, 0);
-        const Point opaque = pointOver(pet, column, row);
+        const Point opaque = testing::opaquePointOf(pet);
         const Point corner = pointOver(pet, 0, 0);  // the frame's corner is clear
         ASSERT_FALSE(mask.opaque()[0]);
         EXPECT_EQ(controller->petUnder(opaque), &pet);
         EXPECT_EQ(controller->petUnder(corner), nullptr);
 
         controller->updateClickThrough(opaque);
-        EXPECT_FALSE(controller->panel().ignoresMouseEvents());
-        controller->updateClickThrough(corner);
-        EXPECT_TRUE(controller->panel().ignoresMouseEvents());
+        EXPECT_FALSE(controller->panel().ignoresMouseEvents(opaque));
+        EXPECT_TRUE(controller->panel().ignoresMouseEvents(corner)) << "a transparent spot lets clicks through";
+        EXPECT_TRUE(controller->panel().ignoresMouseEvents(Point{5, 795})) << "so does one far away";
         ASSERT_TRUE(stage.overlay.input.has_value());
-        EXPECT_TRUE(stage.overlay.input->empty()) << "a transparent spot lets clicks through";
+        EXPECT_EQ(*stage.overlay.input, controller->panel().inputRegion()) << "the X server decides by the same";
     }
+}
+
+// A pixel that shows opaque in `shown` and clear in `other`, with its eight
+// neighbours alike, so that rounding at the edges cannot blur the answer:
+// (column, row from the top) as drawn, mirrored where asked.
+std::optional<std::pair<int, int>> pixelOnlyIn(const AlphaMask& shown, bool shownMirrored, const AlphaMask& other,
+                                               bool otherMirrored) {
+    const auto at = [](const AlphaMask& mask, bool mirrored, int column, int row) {
+        const int c = mirrored ? mask.width() - 1 - column : column;
+        return mask.opaque()[static_cast<std::size_t>(row * mask.width() + c)];
+    };
+    for (int row = 1; row + 1 < shown.height(); ++row) {
+        for (int column = 1; column + 1 < shown.width(); ++column) {
+            bool only = true;
+            for (int dy = -1; dy <= 1 && only; ++dy)
+                for (int dx = -1; dx <= 1 && only; ++dx)
+                    only = at(shown, shownMirrored, column + dx, row + dy) &&
+                           !at(other, otherMirrored, column + dx, row + dy);
+            if (only) return std::pair{column, row};
+        }
+    }
+    return std::nullopt;
+}
+
+TEST_F(StillPetTest, TheInputRegionFollowsEachPaintedFrameAndFacing) {
+    // A paint brings the region up to date, as the overlay's own paints do.
+    const auto paint = [this] {
+        QCoreApplication::processEvents();
+        controller->panel().mouseView().repaint();
+    };
+    const auto shownMask = [this] {
+        return pet->renderer().showing()->masks[static_cast<std::size_t>(pet->renderer().frameIndex())];
+    };
+    // The point over a pixel as drawn, whichever way the pet faces.
+    const auto drawnPoint = [this](int column, int row) {
+        const int width = pet->renderer().showing()->masks.front().width();
+        return pointOver(*pet, pet->engine.pose.facingRight ? column : width - 1 - column, row);
+    };
+    paint();
+    const AlphaMask right = shownMask();
+    const auto turnedAway = pixelOnlyIn(right, false, right, true);
+    ASSERT_TRUE(turnedAway) << "the cat's frame is not symmetric";
+    const Point before = drawnPoint(turnedAway->first, turnedAway->second);
+    EXPECT_FALSE(controller->panel().ignoresMouseEvents(before));
+
+    pet->engine.pose.facingRight = false;
+    controller->render(false);
+    paint();
+    EXPECT_TRUE(controller->panel().ignoresMouseEvents(before)) << "the pixel is clear once the pet faces left";
+    const auto mirrored = pixelOnlyIn(shownMask(), true, right, false);
+    ASSERT_TRUE(mirrored);
+    EXPECT_FALSE(controller->panel().ignoresMouseEvents(drawnPoint(mirrored->first, mirrored->second)));
+
+    // The clip's next frame: the renderer's own timer, no beat in between.
+    const SpriteAnimation& clip = *pet->renderer().showing();
+    ASSERT_GE(clip.frames.size(), 2u) << "the idle clip should move";
+    std::optional<std::pair<int, int>> moved;
+    for (int step = 0; step < static_cast<int>(clip.frames.size()) && !moved; ++step) {
+        const AlphaMask was = shownMask();
+        const int frame = pet->renderer().frameIndex();
+        for (int tick = 0; tick < 500 && pet->renderer().frameIndex() == frame; ++tick) stage.advance(0.01);
+        paint();
+        moved = pixelOnlyIn(shownMask(), true, was, true);
+    }
+    ASSERT_TRUE(moved) << "no two frames of the clip differ";
+    EXPECT_FALSE(controller->panel().ignoresMouseEvents(drawnPoint(moved->first, moved->second)));
+
+    const int writes = stage.overlay.inputWrites;
+    paint();
+    EXPECT_EQ(stage.overlay.inputWrites, writes) << "an unchanged region is not sent again";
 }
 
 TEST(PetController, WithoutACompositorTheWindowShowsOnlyThePetsOpaquePixels) {

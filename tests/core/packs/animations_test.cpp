@@ -68,7 +68,7 @@ TEST_F(AnimationsTest, StripsAndSequencesGivePixelExactFramesAndMasks) {
         ASSERT_EQ(clip.frames.size(), 3u);
         ASSERT_EQ(clip.masks.size(), 3u);
         for (int i = 0; i < 3; ++i) {
-            EXPECT_EQ(clip.frames[i]->rgba, premultiplied(numberedFrame("", i, 4, 3))) << toString(state) << i;
+            EXPECT_EQ(testing::rgbaBytes(*clip.frames[i]), premultiplied(numberedFrame("", i, 4, 3))) << toString(state) << i;
             std::vector<bool> opaque(12, false);
             opaque[static_cast<std::size_t>(i)] = true;
             for (std::size_t x = 8; x < 12; ++x) opaque[x] = true;
@@ -82,7 +82,7 @@ TEST_F(AnimationsTest, StripsAndSequencesGivePixelExactFramesAndMasks) {
     ASSERT_EQ(idle.frames.size(), 3u);
     EXPECT_EQ(idle.frames[0], idle.frames[1]);
     EXPECT_EQ(&idle.masks[0].opaque(), &idle.masks[1].opaque());  // shared, not copied
-    EXPECT_EQ(idle.frames[2]->rgba, premultiplied(numberedFrame("", 2, 4, 3)));
+    EXPECT_EQ(testing::rgbaBytes(*idle.frames[2]), premultiplied(numberedFrame("", 2, 4, 3)));
     EXPECT_EQ(idle.loopStart, 1);
     EXPECT_EQ(idle.baseline, 2);
     EXPECT_TRUE(idle.loop);
@@ -148,7 +148,8 @@ TEST_F(AnimationsTest, RecolouringMapsOpaqueFurByLuminanceOnly) {
     const Image image = loaded.animations("tabby", target)[PetState::idle].frames[0];
     const Bitmap& frame = *image;
     const auto pixel = [&](int x, int y) {
-        const auto at = frame.rgba.begin() + (y * 4 + x) * 4;
+        const auto bytes = testing::rgbaBytes(frame);
+        const auto at = bytes.begin() + (y * 4 + x) * 4;
         return std::vector<int>(at, at + 4);
     };
     EXPECT_EQ(pixel(0, 0), (std::vector<int>{125, 0, 50, 255}));
@@ -160,13 +161,13 @@ TEST_F(AnimationsTest, RecolouringMapsOpaqueFurByLuminanceOnly) {
     EXPECT_EQ(pixel(2, 1), (std::vector<int>{0, 0, 0, 0}));
     EXPECT_FALSE(loaded.animations("tabby", target)[PetState::idle].masks[0].opaque()[6]);
 
-    const auto plain = loaded.animations("tabby", std::nullopt)[PetState::idle].frames[0]->rgba;
-    EXPECT_EQ(loaded.animation(PetState::idle, "tabby", std::nullopt).frames[0]->rgba, plain);
-    EXPECT_EQ(loaded.poses(PetState::idle, "tabby")[0].frames[0]->rgba, plain);
-    EXPECT_EQ(loaded.animation(PetState::idle, "tabby", target).frames[0]->rgba, frame.rgba);
+    const auto plain = loaded.animations("tabby", std::nullopt)[PetState::idle].frames[0]->bgra;
+    EXPECT_EQ(loaded.animation(PetState::idle, "tabby", std::nullopt).frames[0]->bgra, plain);
+    EXPECT_EQ(loaded.poses(PetState::idle, "tabby")[0].frames[0]->bgra, plain);
+    EXPECT_EQ(loaded.animation(PetState::idle, "tabby", target).frames[0]->bgra, frame.bgra);
     for (const json& mode : {json{{"mode", "tint"}}, json{{"mode", "none"}}, json()}) {
         pack.manifest["recolor"] = mode;
-        EXPECT_EQ(written().animations("tabby", target)[PetState::idle].frames[0]->rgba, plain) << mode;
+        EXPECT_EQ(written().animations("tabby", target)[PetState::idle].frames[0]->bgra, plain) << mode;
     }
 }
 
@@ -227,7 +228,7 @@ TEST_F(AnimationsTest, ReactEffectAndSound) {
     ASSERT_TRUE(effect.has_value());
     EXPECT_EQ(effect->offset, (Point{3.5, -1}));
     ASSERT_EQ(effect->frames.size(), 2u);
-    EXPECT_EQ(effect->frames[1]->rgba, (std::vector<std::uint8_t>{9, 9, 9, 255, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(testing::rgbaBytes(*effect->frames[1]), (std::vector<std::uint8_t>{9, 9, 9, 255, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(loaded.reactSoundURL(), pack.file("sounds/meow.wav"));
 
     testing::writePng(pack.file("fx.png"), RgbaImage(3, 2));
@@ -253,7 +254,7 @@ TEST_F(AnimationsTest, APreviewBuildsItsPreviewClipsButNoSet) {
 
 TEST(SliceStrip, CutsFromTheTopLeftOnlyWhenTheFramesFit) {
     Bitmap strip(7, 3);
-    strip.rgba[(2 * 7 + 4) * 4 + 3] = 255;  // bottom row, column 4: frame 2's column 0 at 2-wide
+    strip.bgra[(2 * 7 + 4) * 4 + Bitmap::alpha] = 255;  // bottom row, column 4: frame 2's column 0 at 2-wide
     const std::vector<std::tuple<int, int, int, bool>> cases{
         {2, 3, 3, true}, {2, 2, 3, true}, {2, 3, 4, false}, {3, 3, 3, false}, {2, 4, 1, false},
         {0, 3, 1, false}, {2, 0, 1, false}, {2, 3, 0, false}, {-2, 3, 1, false}};
@@ -262,7 +263,7 @@ TEST(SliceStrip, CutsFromTheTopLeftOnlyWhenTheFramesFit) {
         EXPECT_EQ(frames.has_value(), cut) << width << "x" << height << "x" << count;
     }
     const auto frames = sliceStrip(strip, 2, 3, 3);
-    EXPECT_EQ(frames->at(2)->rgba[(2 * 2) * 4 + 3], 255);
+    EXPECT_EQ(frames->at(2)->bgra[(2 * 2) * 4 + Bitmap::alpha], 255);
 }
 
 TEST(AlphaMaskQueries, HitTestsInPointsFromTheBottomLeft) {
@@ -300,7 +301,7 @@ TEST(AlphaMaskQueries, FilledHeightCountsFromTheTopmostOpaqueRow) {
 
 TEST(BitmapPixels, OpaqueColoursAndMappingOncePerColour) {
     Bitmap bitmap(3, 1);
-    bitmap.rgba = {10, 20, 30, 255, 10, 20, 30, 255, 5, 5, 5, 254};
+    bitmap.bgra = {30, 20, 10, 255, 30, 20, 10, 255, 5, 5, 5, 254};  // blue first
     EXPECT_EQ(bitmap.opaqueColor(0), (RGB{10, 20, 30}));
     EXPECT_EQ(bitmap.opaqueColor(2), std::nullopt);
     EXPECT_EQ(bitmap.opaqueColor(3), std::nullopt);
@@ -310,12 +311,12 @@ TEST(BitmapPixels, OpaqueColoursAndMappingOncePerColour) {
         return RGB{c.b, c.g, c.r};
     });
     EXPECT_EQ(asked, 1);
-    EXPECT_EQ(bitmap.rgba, (std::vector<std::uint8_t>{30, 20, 10, 255, 30, 20, 10, 255, 5, 5, 5, 254}));
+    EXPECT_EQ(bitmap.bgra, (std::vector<std::uint8_t>{10, 20, 30, 255, 10, 20, 30, 255, 5, 5, 5, 254}));
 
     const Bitmap scaled = Bitmap::drawn(Bitmap::drawn(bitmap, 1, 1), 4, 2);
     EXPECT_EQ(scaled.width(), 4);
-    EXPECT_EQ(scaled.rgba.size(), 32u);
-    EXPECT_EQ(Bitmap::drawn(bitmap).rgba, bitmap.rgba);
+    EXPECT_EQ(scaled.bgra.size(), 32u);
+    EXPECT_EQ(Bitmap::drawn(bitmap).bgra, bitmap.bgra);
 }
 
 }  // namespace

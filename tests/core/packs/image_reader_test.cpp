@@ -33,7 +33,7 @@ TEST(ImageReader, DecodesPngAsPremultipliedRGBA) {
     ASSERT_EQ(bitmap.height(), 2);
     const std::vector<std::uint8_t> expected{200, 100, 50, 255, 100, 50, 25, 128, 0, 0, 0, 0,
                                              0,   0,   0,  0,   0,   0,  0,  0,   1, 1, 1, 1};
-    EXPECT_EQ(bitmap.rgba, expected);
+    EXPECT_EQ(testing::rgbaBytes(bitmap), expected);
 }
 
 TEST(ImageReader, DecodesJpegOpaque) {
@@ -43,8 +43,8 @@ TEST(ImageReader, DecodesJpegOpaque) {
     const Bitmap bitmap = decodeImage(dir / "photo.jpg");
     ASSERT_EQ(bitmap.pixelCount(), 128u);
     for (std::size_t i = 0; i < bitmap.pixelCount(); ++i) {
-        EXPECT_EQ(bitmap.rgba[i * 4 + 3], 255);
-        EXPECT_LE(std::abs(bitmap.rgba[i * 4 + 2] - 220), 3);
+        EXPECT_EQ(bitmap.bgra[i * 4 + Bitmap::alpha], 255);
+        EXPECT_LE(std::abs(bitmap.bgra[i * 4 + Bitmap::blue] - 220), 3);
     }
 }
 
@@ -87,7 +87,7 @@ TEST(ImageReader, InterlacedPngsDecodeLikePlainOnesAtEverySize) {
         const RgbaImage image = pattern(width, height);
         testing::writePng(dir / "plain.png", image);
         testing::writePng(dir / "interlaced.png", image, true);
-        EXPECT_EQ(decodeImage(dir / "interlaced.png").rgba, decodeImage(dir / "plain.png").rgba) << width << "x" << height;
+        EXPECT_EQ(decodeImage(dir / "interlaced.png").bgra, decodeImage(dir / "plain.png").bgra) << width << "x" << height;
     }
 }
 
