@@ -104,36 +104,67 @@ TEST_F(Input, AShortcutHeldByAnotherProgramIsUnavailable) {
     EXPECT_TRUE(shortcuts.bind(kToggleVisibility, kToggleVisibilityDefault));
 }
 
-TEST_F(Input, ButtonReleaseAndDragMotionArriveWithThePointer) {
+// Raw pointer input is heard only from the start of a drag of files or links
+// to its left button's release: between drags, moving the mouse wakes nothing.
+// A plain drag of the pet needs none of it: the overlay takes its press.
+TEST_F(Input, ButtonReleaseAndDragMotionArriveWithThePointerDuringAFileDrag) {
     platform->mouse().start();
     EXPECT_TRUE(platform->mouse().isRunning());
 
     ASSERT_EQ(run({"xdotool", "mousemove", "300", "300"}), 0);
     EXPECT_EQ(platform->desktop().pointerPosition(), (Point{300, 500}));
     ASSERT_EQ(run({"xdotool", "mousemove_relative", "4", "4"}), 0);
-    ASSERT_TRUE(sentinel->pass());
-    EXPECT_TRUE(log->motions.empty()) << "motion without the button is no drag";
-
     ASSERT_EQ(run({"xdotool", "mousedown", "1"}), 0);
-    ASSERT_EQ(run({"xdotool", "mousemove_relative", "10", "5"}), 0);
     ASSERT_EQ(run({"xdotool", "mousemove_relative", "10", "5"}), 0);
     ASSERT_EQ(run({"xdotool", "mouseup", "1"}), 0);
     ASSERT_TRUE(sentinel->pass());
-    ASSERT_EQ(log->releases.size(), 1u);
-    // Root (324, 314) is (324, 486) in the global space.
-    EXPECT_EQ(log->releases.back(), (Point{324, 486}));
-    ASSERT_FALSE(log->motions.empty());
-    EXPECT_EQ(log->motions.back(), (Point{324, 486}));
+    EXPECT_TRUE(log->motions.empty()) << "a drag of nothing is not followed";
+    EXPECT_TRUE(log->releases.empty()) << "a drag of nothing is not followed";
 
+    // A file drag from root (300, 300): told as it starts, then followed.
+    auto source = startDrag({"--uri", "file:///tmp/report.pdf"}, 300, 300);
+    ASSERT_TRUE(waitUntil([&] { return !log->drags.empty() && !log->motions.empty(); }));
+    ASSERT_EQ(run({"xdotool", "mousemove_relative", "10", "5"}), 0);
+    ASSERT_EQ(run({"xdotool", "mousemove_relative", "10", "5"}), 0);
     // Another button is not the left one (not the right one: the window
-    // manager would open its menu and take the keyboard), and a stopped monitor
-    // hears nothing.
+    // manager would open its menu and take the keyboard).
     ASSERT_EQ(run({"xdotool", "click", "8"}), 0);
     ASSERT_TRUE(sentinel->pass());
-    EXPECT_EQ(log->releases.size(), 1u);
-    platform->mouse().stop();
-    ASSERT_EQ(run({"xdotool", "click", "1"}), 0);
+    EXPECT_TRUE(log->releases.empty());
+    ASSERT_EQ(run({"xdotool", "mouseup", "1"}), 0);
     ASSERT_TRUE(sentinel->pass());
+    ASSERT_EQ(log->releases.size(), 1u);
+    // Root (330, 310) is (330, 490) in the global space.
+    EXPECT_EQ(log->releases.back(), (Point{330, 490}));
+    EXPECT_EQ(log->motions.back(), (Point{330, 490}));
+    EXPECT_TRUE(source->waitForLine("cancelled"));
+
+    // The release ended the following.
+    const std::size_t motions = log->motions.size();
+    ASSERT_EQ(run({"xdotool", "mousedown", "1"}), 0);
+    ASSERT_EQ(run({"xdotool", "mousemove_relative", "10", "5"}), 0);
+    ASSERT_EQ(run({"xdotool", "mouseup", "1"}), 0);
+    ASSERT_TRUE(sentinel->pass());
+    EXPECT_EQ(log->motions.size(), motions);
+    EXPECT_EQ(log->releases.size(), 1u);
+
+    // A drag of text alone is told once as it starts, and no more.
+    source = startDrag({"--types", "UTF8_STRING,text/plain", "--type-list"}, 300, 300);
+    ASSERT_TRUE(waitUntil([&] { return log->drags.size() == 2 && log->motions.size() == motions + 1; }));
+    ASSERT_EQ(run({"xdotool", "mousemove_relative", "10", "5"}), 0);
+    ASSERT_EQ(run({"xdotool", "mouseup", "1"}), 0);
+    ASSERT_TRUE(sentinel->pass());
+    EXPECT_EQ(log->motions.size(), motions + 1);
+    EXPECT_EQ(log->releases.size(), 1u);
+
+    // A stopped monitor hears nothing, not even a file drag.
+    platform->mouse().stop();
+    source = startDrag({"--uri", "file:///tmp/report.pdf"}, 300, 300);
+    ASSERT_TRUE(waitUntil([&] { return log->drags.size() == 3; }));
+    ASSERT_EQ(run({"xdotool", "mousemove_relative", "10", "5"}), 0);
+    ASSERT_EQ(run({"xdotool", "mouseup", "1"}), 0);
+    ASSERT_TRUE(sentinel->pass());
+    EXPECT_EQ(log->motions.size(), motions + 1);
     EXPECT_EQ(log->releases.size(), 1u);
     EXPECT_FALSE(log->offMainThread);
 }

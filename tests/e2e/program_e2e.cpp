@@ -218,10 +218,7 @@ TEST(ProgramWithoutTray, ARightClickOnThePetOpensTheMenu) {
         << "an orange cat on the dock";
     const std::optional<QPoint> pet = QPoint(static_cast<int>(sumX / count), static_cast<int>(sumY / count));
     ASSERT_TRUE(waitUntil([&] { return !showsMenu(program); }, windowsOf(program))) << "no menu before the click";
-    run({"xdotool", "mousemove", std::to_string(pet->x()), std::to_string(pet->y())});
-    // The stage takes the pointer once a beat finds it over the pet.
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));
-    run({"xdotool", "click", "3"});
+    run({"xdotool", "mousemove", std::to_string(pet->x()), std::to_string(pet->y()), "click", "3"});
     EXPECT_TRUE(waitUntil([&] { return showsMenu(program); }, windowsOf(program))) << "the menu";
     screenshot("no-tray-menu");
 }

@@ -23,10 +23,8 @@
 namespace pelto::testing::e2e {
 namespace {
 
-// The overlay switches between taking the pointer and letting it through once
-// a beat finds the pointer over a pet, so a click must wait past a beat. This
-// pause goes once the input region follows the painted pixels themselves.
-void restForABeat() { std::this_thread::sleep_for(std::chrono::milliseconds(600)); }
+// Where the cat is drawn: above the dock, about the left monitor's middle.
+const QRect kPetArea(440, 600, 400, 160);
 
 class Stage : public ::testing::Test {
 protected:
@@ -71,7 +69,7 @@ protected:
 
     // A pixel of the cat, which sits on the dock at the left monitor's middle.
     std::optional<QPoint> petPixel(const QImage& after) const {
-        return middleOfChange(before, after, QRect(440, 600, 400, 160));
+        return middleOfChange(before, after, kPetArea);
     }
 
     QImage before;
@@ -136,50 +134,92 @@ TEST_F(Stage, GoesOutWhileTheScreenSaverIsActiveAndComesBack) {
     EXPECT_TRUE(waitUntil(mapped)) << "the overlay does not come back";
 }
 
-TEST_F(Stage, ClicksBesideThePetReachTheWindowBelowAndClicksOnItDoNot) {
+// The next button press xev reports, at its root coordinates; none when none
+// came.
+std::optional<QPoint> nextPress(Process& xev) {
+    if (!xev.waitForLine("ButtonPress")) return std::nullopt;
+    const auto line = xev.waitForLine("root:(");
+    if (!line) return std::nullopt;
+    int x = 0, y = 0;
+    if (std::sscanf(line->c_str() + line->find("root:("), "root:(%d,%d)", &x, &y) != 2) return std::nullopt;
+    return QPoint(x, y);
+}
+
+// The X server routes every click by the overlay's input region, the pet's
+// opaque pixels as painted: a click placed the moment the pointer arrives goes
+// to the pet on its pixels and to the window beneath anywhere else, also after
+// the pointer rested on the pet.
+TEST_F(Stage, EveryClickOnThePetIsItsAndEveryClickBesideItGoesBeneath) {
     Process xev({"xev", "-geometry", "600x300+340+500", "-event", "button"});
     ASSERT_TRUE(waitUntil([] { return !capture("xdotool search --name 'Event Tester'").empty(); }, {},
                           startupDeadline()))
         << "xev's window";
     const std::string xevWindow = capture("xdotool search --name 'Event Tester' | head -1");
     run({"xdotool", "windowactivate", "--sync", xevWindow.substr(0, xevWindow.find('\n'))});
-    start();
-    const auto pixel = petPixel(screenshot("after"));
-    ASSERT_TRUE(pixel.has_value());
+    startCounting();
     const std::string active = capture("xdotool getactivewindow");
 
-    // Beside the pet: transparent, the click goes through. The stage lets go
-    // of the pointer at its next beat, which a loaded machine may delay, so a
-    // click is tried again a few times before the pass-through counts as broken.
-    bool pressReached = false;
-    for (int attempt = 0; attempt < 5 && !pressReached; ++attempt) {
-        // A small move first, so the stage sees the pointer arrive.
-        run({"xdotool", "mousemove", "384", "544"});
-        run({"xdotool", "mousemove", "380", "540"});
-        restForABeat();
-        run({"xdotool", "click", "1"});
-        pressReached = xev.waitForLine("ButtonPress", std::chrono::seconds(3)).has_value();
-    }
-    EXPECT_TRUE(pressReached) << "a click beside the pet did not reach xev (window " << xevWindow
-                              << "); under the pointer: " << capture("xdotool getmouselocation");
-    // The release's own lines end with its button.
-    ASSERT_TRUE(xev.waitForLine("ButtonRelease").has_value());
-    ASSERT_TRUE(xev.waitForLine("button 1").has_value());
+    struct Row {
+        const char* name;
+        bool restOnThePet;
+    };
+    constexpr int kClicks = 10;
+    int onThePet = 0;
+    for (const Row row : {Row{"at once", false}, Row{"after resting 1 s on the pet", true}}) {
+        SCOPED_TRACE(row.name);
+        for (int i = 0; i < kClicks; ++i) {
+            // A pointer resting on the pet is what this row tests: the pet's
+            // pixels take it, and nothing around them.
+            const auto restOn = [&](QPoint point) {
+                if (!row.restOnThePet) return;
+                moveTo(point);
+                std::this_thread::sleep_for(std::chrono::seconds(1));
+            };
+            if (const auto resting = petPixel(screenshot("clicks"))) restOn(*resting);
+            // Where the pet is once it holds still: it answers each click with
+            // a reaction, and a pixel of one of its frames may be gone by the
+            // next click. Sitting, it only breathes.
+            QImage now = screenshot("clicks");
+            ASSERT_TRUE(waitUntil([&] {
+                const QImage next = screenshot("clicks");
+                const bool still = changedPixels(now, next, kPetArea) < 300;
+                now = next;
+                return still;
+            })) << "the pet holds still";
+            const auto pixel = petPixel(now);
+            ASSERT_TRUE(pixel.has_value()) << "no cat";
+            // Pixels of the pet 10 px apart, in turn, so that no two clicks
+            // make a double click.
+            QPoint on = *pixel + QPoint(i % 2 == 0 ? -5 : 5, 0);
+            if (difference(before.pixel(on), now.pixel(on)) <= 60) on = *pixel;
+            int left = on.x();
+            for (int x = on.x(); x > on.x() - 200; --x) {
+                for (int y = on.y() - 20; y <= on.y() + 20; ++y) {
+                    if (difference(before.pixel(x, y), now.pixel(x, y)) > 60) left = std::min(left, x);
+                }
+            }
+            const QPoint beside(left - 40, on.y());
 
-    // On the pet: the stage takes it, xev hears nothing and keeps the focus.
-    run({"xdotool", "mousemove", std::to_string(pixel->x()), std::to_string(pixel->y())});
-    restForABeat();
-    run({"xdotool", "click", "1"});
-    // A sentinel click beside the pet afterwards shows the order of events.
-    run({"xdotool", "mousemove", "380", "540"});
-    restForABeat();
-    run({"xdotool", "click", "3"});
-    std::optional<std::string> line;
-    while ((line = xev.readLine()) && line->find("button 3") == std::string::npos) {
-        EXPECT_EQ(line->find("button 1"), std::string::npos) << "the click on the pet reached xev";
+            const auto clickAt = [](QPoint point) {
+                run({"xdotool", "mousemove", std::to_string(point.x()), std::to_string(point.y()), "click", "1"});
+            };
+            clickAt(on);
+            ++onThePet;
+            restOn(on);
+            clickAt(beside);
+            // xev hears the click beside the pet next, not the one on it.
+            const auto heard = nextPress(xev);
+            ASSERT_TRUE(heard.has_value()) << "click " << i << " beside the pet at (" << beside.x() << ", "
+                                           << beside.y() << ") did not reach xev";
+            EXPECT_EQ(*heard, beside) << "click " << i << ": the click on the pet at (" << on.x() << ", " << on.y()
+                                      << ") reached xev";
+        }
     }
-    EXPECT_TRUE(line.has_value()) << "the sentinel click never came";
-    EXPECT_EQ(capture("xdotool getactivewindow"), active);
+    EXPECT_EQ(capture("xdotool getactivewindow"), active) << "a click on the pet took the focus";
+    auto counts = countsAtEnd();
+    std::string all;
+    for (const auto& [name, value] : counts) all += name + "=" + std::to_string(value) + " ";
+    EXPECT_EQ(counts["click"], onThePet) << "every click on the pet is one of its clicks: " << all;
 }
 
 TEST_F(Stage, AClickOnThePetPlaysItsSound) {
@@ -187,9 +227,7 @@ TEST_F(Stage, AClickOnThePetPlaysItsSound) {
     const auto pixel = petPixel(started);
     ASSERT_TRUE(pixel.has_value());
     auto sinks = listenToSounds();
-    run({"xdotool", "mousemove", std::to_string(pixel->x()), std::to_string(pixel->y())});
-    restForABeat();
-    run({"xdotool", "click", "1"});
+    run({"xdotool", "mousemove", std::to_string(pixel->x()), std::to_string(pixel->y()), "click", "1"});
     EXPECT_TRUE(sinks->waitForLine("'new' on sink-input").has_value()) << "no sound reached the null sink";
 }
 
@@ -198,13 +236,11 @@ TEST_F(Stage, AHoldOnThePetPutsItToSleep) {
     const auto pixel = petPixel(started);
     ASSERT_TRUE(pixel.has_value());
     moveTo(*pixel);
-    restForABeat();
     // Held until the pet answers: it lies down while the button is still down.
     run({"xdotool", "mousedown", "1"});
     // Lying down, the cat is lower: rows above its sleeping body clear.
-    const QRect area(440, 600, 400, 160);
     int changed = 0;
-    EXPECT_TRUE(waitUntil([&] { return (changed = changedPixels(started, screenshot("asleep"), area)) > 200; },
+    EXPECT_TRUE(waitUntil([&] { return (changed = changedPixels(started, screenshot("asleep"), kPetArea)) > 200; },
                           [&] { return std::to_string(changed) + " pixels changed"; }))
         << "the pet asleep after a long press";
     run({"xdotool", "mouseup", "1"});
@@ -216,17 +252,9 @@ TEST_F(Stage, ADoubleClickOnThePetIsAClickThenATrick) {
     const auto pixel = petPixel(sitting);
     ASSERT_TRUE(pixel.has_value());
     auto sinks = listenToSounds();
-    // The stage takes the pointer at its next beat, which a loaded machine may
-    // delay: a double click that the pet did not answer with its sound is
-    // tried again.
-    bool voiced = false;
-    for (int attempt = 0; attempt < 3 && !voiced; ++attempt) {
-        moveTo(*pixel);
-        restForABeat();
-        run({"xdotool", "click", "--repeat", "2", "--delay", "80", "1"});
-        voiced = sinks->waitForLine("'new' on sink-input").has_value();
-    }
-    ASSERT_TRUE(voiced) << "no sound reached the null sink";
+    moveTo(*pixel);
+    run({"xdotool", "click", "--repeat", "2", "--delay", "80", "1"});
+    ASSERT_TRUE(sinks->waitForLine("'new' on sink-input").has_value()) << "no sound reached the null sink";
     const QRect area(pixel->x() - 80, pixel->y() - 80, 160, 100);
     int changed = 0;
     EXPECT_TRUE(waitUntil([&] { return (changed = changedPixels(sitting, screenshot("trick"), area)) > 200; },
@@ -278,7 +306,6 @@ TEST_F(Stage, ACarriedPetTakesTheOverlayOntoTheNextMonitor) {
     const auto pixel = petPixel(screenshot("after"));
     ASSERT_TRUE(pixel.has_value());
     run({"xdotool", "mousemove", std::to_string(pixel->x()), std::to_string(pixel->y())});
-    restForABeat();
     run({"xdotool", "mousedown", "1"});
     // Relative moves, as a hand makes them; the pet follows each in turn.
     for (int i = 0; i < 40; ++i) run({"xdotool", "mousemove_relative", "--", "20", "-5"});

@@ -172,8 +172,7 @@ TEST_F(StageChanges, CarryingOneCatMakesTheOtherGasp) {
     };
     // The other cat gasps only when it is free at the beat that sees the
     // pickup: a pointer passing near it, or a stroll it began meanwhile, keeps
-    // it busy, and the cat is then put down and picked up again. A press the
-    // stage did not take is tried again the same way.
+    // it busy, and the cat is then put down and picked up again.
     for (int attempt = 0; attempt < 5 && !gasped(); ++attempt) {
         ASSERT_TRUE(waitUntil(settled, [&] { return describe(ginger) + "; " + describe(tuxedo); }, startupDeadline()))
             << "the cats settled";
@@ -181,7 +180,6 @@ TEST_F(StageChanges, CarryingOneCatMakesTheOtherGasp) {
         const QRect sprite = rootRect(ginger);
         const int x = sprite.center().x(), y = sprite.bottom() - sprite.height() / 3;
         run({"xdotool", "mousemove", "--sync", std::to_string(x), std::to_string(y)});
-        pumpFor(0.3);
         // Pressed and lifted in one go, while this loop, the stage's own, keeps
         // running: a press left alone would be a long press.
         std::vector<std::string> lift{"xdotool", "mousedown", "1"};
