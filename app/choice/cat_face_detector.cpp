@@ -93,12 +93,12 @@ CatDetection CatFaceDetector::detect(const Bitmap& photo) {
     CatDetection detection;
     if (width <= 0 || height <= 0) return detection;
     // OpenCV only reads the pixels through this header.
-    const cv::Mat rgba(height, width, CV_8UC4, const_cast<std::uint8_t*>(photo.rgba.data()));
+    const cv::Mat bgra(height, width, CV_8UC4, const_cast<std::uint8_t*>(photo.bgra.data()));
 
     Rect face;
     try {
         cv::Mat gray;
-        cv::cvtColor(rgba, gray, cv::COLOR_RGBA2GRAY);
+        cv::cvtColor(bgra, gray, cv::COLOR_BGRA2GRAY);
         cv::equalizeHist(gray, gray);
         const int border = searchBorder(width, height);
         cv::Mat padded;
@@ -115,7 +115,7 @@ CatDetection CatFaceDetector::detect(const Bitmap& photo) {
     // no background to learn from: then there is no mask.
     try {
         cv::Mat bgr;
-        cv::cvtColor(rgba, bgr, cv::COLOR_RGBA2BGR);
+        cv::cvtColor(bgra, bgr, cv::COLOR_BGRA2BGR);
         cv::Mat labels(height, width, CV_8UC1, cv::Scalar(cv::GC_BGD));
         cv::Mat background;
         cv::Mat foreground;

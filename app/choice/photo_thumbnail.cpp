@@ -47,12 +47,13 @@ Bitmap photoThumbnail(const std::filesystem::path& file) {
     if (scaled != size) reader.setScaledSize(scaled);
     QImage image = reader.read();
     if (image.isNull()) throw PhotoError::unreadable();
-    image = std::move(image).convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+    // Red and blue swapped: the bitmap's blue, green, red, alpha byte order.
+    image = std::move(image).convertToFormat(QImage::Format_RGBA8888_Premultiplied).rgbSwapped();
 
     Bitmap bitmap(image.width(), image.height());
     const auto rowBytes = static_cast<std::size_t>(image.width()) * 4;
     for (int y = 0; y < image.height(); ++y) {
-        std::memcpy(bitmap.rgba.data() + static_cast<std::size_t>(y) * rowBytes, image.constScanLine(y), rowBytes);
+        std::memcpy(bitmap.bgra.data() + static_cast<std::size_t>(y) * rowBytes, image.constScanLine(y), rowBytes);
     }
     return bitmap;
 }

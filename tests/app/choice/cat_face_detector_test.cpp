@@ -71,10 +71,10 @@ Bitmap gradient(int width, int height) {
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             const auto i = 4 * static_cast<std::size_t>(y * width + x);
-            bitmap.rgba[i] = static_cast<std::uint8_t>(255 * x / width);
-            bitmap.rgba[i + 1] = static_cast<std::uint8_t>(255 * y / height);
-            bitmap.rgba[i + 2] = 128;
-            bitmap.rgba[i + 3] = 255;
+            bitmap.bgra[i + Bitmap::red] = static_cast<std::uint8_t>(255 * x / width);
+            bitmap.bgra[i + Bitmap::green] = static_cast<std::uint8_t>(255 * y / height);
+            bitmap.bgra[i + Bitmap::blue] = 128;
+            bitmap.bgra[i + Bitmap::alpha] = 255;
         }
     }
     return bitmap;

@@ -24,7 +24,8 @@ std::optional<PhotoError> thrownPhotoError(const std::filesystem::path& file) {
 
 std::array<std::uint8_t, 4> pixelAt(const Bitmap& bitmap, int x, int y) {
     const auto i = 4 * static_cast<std::size_t>(y * bitmap.width() + x);
-    return {bitmap.rgba[i], bitmap.rgba[i + 1], bitmap.rgba[i + 2], bitmap.rgba[i + 3]};
+    return {bitmap.bgra[i + Bitmap::red], bitmap.bgra[i + Bitmap::green], bitmap.bgra[i + Bitmap::blue],
+            bitmap.bgra[i + Bitmap::alpha]};
 }
 
 bool near(std::array<std::uint8_t, 4> a, std::array<std::uint8_t, 4> b) {

@@ -14,20 +14,20 @@ constexpr RGB kBlue{0, 0, 200};
 Bitmap filled(int width, int height, RGB color, std::uint8_t alpha = 255) {
     Bitmap bitmap(width, height);
     for (std::size_t i = 0; i < bitmap.pixelCount(); ++i) {
-        bitmap.rgba[4 * i] = color.r;
-        bitmap.rgba[4 * i + 1] = color.g;
-        bitmap.rgba[4 * i + 2] = color.b;
-        bitmap.rgba[4 * i + 3] = alpha;
+        bitmap.bgra[4 * i + Bitmap::red] = color.r;
+        bitmap.bgra[4 * i + Bitmap::green] = color.g;
+        bitmap.bgra[4 * i + Bitmap::blue] = color.b;
+        bitmap.bgra[4 * i + Bitmap::alpha] = alpha;
     }
     return bitmap;
 }
 
 void paint(Bitmap& bitmap, int x, int y, RGB color, std::uint8_t alpha = 255) {
     const auto i = static_cast<std::size_t>(y * bitmap.width() + x);
-    bitmap.rgba[4 * i] = color.r;
-    bitmap.rgba[4 * i + 1] = color.g;
-    bitmap.rgba[4 * i + 2] = color.b;
-    bitmap.rgba[4 * i + 3] = alpha;
+    bitmap.bgra[4 * i + Bitmap::red] = color.r;
+    bitmap.bgra[4 * i + Bitmap::green] = color.g;
+    bitmap.bgra[4 * i + Bitmap::blue] = color.b;
+    bitmap.bgra[4 * i + Bitmap::alpha] = alpha;
 }
 
 // A mask of floats whose rows may carry padding, as a pixel buffer's do.
