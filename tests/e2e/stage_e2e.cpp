@@ -67,6 +67,20 @@ protected:
 
     std::string overlayId() { return overlayWindow(*pelto); }
 
+    // The screen once the pet holds still, sitting where it only breathes: a
+    // pixel of a pet that still moves (as it sits down after the start, or
+    // answers a click) may be gone by the time the pointer gets there.
+    QImage stillPet() {
+        QImage now = screenshot("still");
+        EXPECT_TRUE(waitUntil([&] {
+            const QImage next = screenshot("still");
+            const bool still = changedPixels(now, next, kPetArea) < 300;
+            now = next;
+            return still;
+        })) << "the pet holds still";
+        return now;
+    }
+
     // A pixel of the cat, which sits on the dock at the left monitor's middle.
     std::optional<QPoint> petPixel(const QImage& after) const {
         return middleOfChange(before, after, kPetArea);
@@ -176,16 +190,7 @@ TEST_F(Stage, EveryClickOnThePetIsItsAndEveryClickBesideItGoesBeneath) {
                 std::this_thread::sleep_for(std::chrono::seconds(1));
             };
             if (const auto resting = petPixel(screenshot("clicks"))) restOn(*resting);
-            // Where the pet is once it holds still: it answers each click with
-            // a reaction, and a pixel of one of its frames may be gone by the
-            // next click. Sitting, it only breathes.
-            QImage now = screenshot("clicks");
-            ASSERT_TRUE(waitUntil([&] {
-                const QImage next = screenshot("clicks");
-                const bool still = changedPixels(now, next, kPetArea) < 300;
-                now = next;
-                return still;
-            })) << "the pet holds still";
+            const QImage now = stillPet();
             const auto pixel = petPixel(now);
             ASSERT_TRUE(pixel.has_value()) << "no cat";
             // Pixels of the pet 10 px apart, in turn, so that no two clicks
@@ -224,7 +229,7 @@ TEST_F(Stage, EveryClickOnThePetIsItsAndEveryClickBesideItGoesBeneath) {
 
 TEST_F(Stage, AClickOnThePetPlaysItsSound) {
     start();
-    const auto pixel = petPixel(started);
+    const auto pixel = petPixel(stillPet());
     ASSERT_TRUE(pixel.has_value());
     auto sinks = listenToSounds();
     run({"xdotool", "mousemove", std::to_string(pixel->x()), std::to_string(pixel->y()), "click", "1"});
@@ -233,14 +238,15 @@ TEST_F(Stage, AClickOnThePetPlaysItsSound) {
 
 TEST_F(Stage, AHoldOnThePetPutsItToSleep) {
     start();
-    const auto pixel = petPixel(started);
+    const QImage sitting = stillPet();
+    const auto pixel = petPixel(sitting);
     ASSERT_TRUE(pixel.has_value());
     moveTo(*pixel);
     // Held until the pet answers: it lies down while the button is still down.
     run({"xdotool", "mousedown", "1"});
     // Lying down, the cat is lower: rows above its sleeping body clear.
     int changed = 0;
-    EXPECT_TRUE(waitUntil([&] { return (changed = changedPixels(started, screenshot("asleep"), kPetArea)) > 200; },
+    EXPECT_TRUE(waitUntil([&] { return (changed = changedPixels(sitting, screenshot("asleep"), kPetArea)) > 200; },
                           [&] { return std::to_string(changed) + " pixels changed"; }))
         << "the pet asleep after a long press";
     run({"xdotool", "mouseup", "1"});
@@ -248,7 +254,7 @@ TEST_F(Stage, AHoldOnThePetPutsItToSleep) {
 
 TEST_F(Stage, ADoubleClickOnThePetIsAClickThenATrick) {
     startCounting();
-    const QImage sitting = screenshot("sitting");
+    const QImage sitting = stillPet();
     const auto pixel = petPixel(sitting);
     ASSERT_TRUE(pixel.has_value());
     auto sinks = listenToSounds();
@@ -268,7 +274,7 @@ TEST_F(Stage, ADoubleClickOnThePetIsAClickThenATrick) {
 
 TEST_F(Stage, RubbingThePointerOverThePetShowsHearts) {
     startCounting();
-    const QImage sitting = screenshot("sitting");
+    const QImage sitting = stillPet();
     const auto pixel = petPixel(sitting);
     ASSERT_TRUE(pixel.has_value());
     // Above the sitting cat's ears, where the hearts rise.
@@ -303,7 +309,7 @@ TEST_F(Stage, RubbingThePointerOverThePetShowsHearts) {
 
 TEST_F(Stage, ACarriedPetTakesTheOverlayOntoTheNextMonitor) {
     start();
-    const auto pixel = petPixel(screenshot("after"));
+    const auto pixel = petPixel(stillPet());
     ASSERT_TRUE(pixel.has_value());
     run({"xdotool", "mousemove", std::to_string(pixel->x()), std::to_string(pixel->y())});
     run({"xdotool", "mousedown", "1"});
