@@ -2,11 +2,11 @@
 
 namespace pelto::platform {
 
-// Drags anywhere on screen, in whichever application. While it runs, every
-// drag that takes the drag selection raises PlatformEvents::dragMotion as it
-// starts; a drag of files or links goes on raising dragMotion as the pointer
-// moves, and mouseReleased when its left button is let go. Between drags it
-// listens to no pointer input at all, so that moving the mouse costs nothing.
+// Drags of files or links anywhere on screen, in whichever application. While
+// it runs, such a drag raises PlatformEvents::dragMotion as the pointer moves,
+// from the moment it takes the drag selection, and mouseReleased when its left
+// button is let go. Between those drags it listens to no pointer input at all,
+// so that moving the mouse costs nothing.
 class MouseMonitor {
 public:
     virtual ~MouseMonitor() = default;

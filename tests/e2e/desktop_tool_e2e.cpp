@@ -74,7 +74,6 @@ TEST(DesktopTool, WatchPrintsGlobalEventsAsTheyHappen) {
     // A drag of files is followed from its start to its release.
     auto source = startDrag({});
     EXPECT_TRUE(tool.waitForLine("drag-start #1 types text/uri-list text/plain (files or links)"));
-    EXPECT_TRUE(tool.waitForLine("drag-motion at"));
     ASSERT_EQ(run({"xdotool", "mousemove_relative", "20", "0"}), 0);
     EXPECT_TRUE(tool.waitForLine("drag-motion at"));
     ASSERT_EQ(run({"xdotool", "mouseup", "1"}), 0);

@@ -121,9 +121,9 @@ TEST_F(Input, ButtonReleaseAndDragMotionArriveWithThePointerDuringAFileDrag) {
     EXPECT_TRUE(log->motions.empty()) << "a drag of nothing is not followed";
     EXPECT_TRUE(log->releases.empty()) << "a drag of nothing is not followed";
 
-    // A file drag from root (300, 300): told as it starts, then followed.
+    // A file drag from root (300, 300), followed from its start.
     auto source = startDrag({"--uri", "file:///tmp/report.pdf"}, 300, 300);
-    ASSERT_TRUE(waitUntil([&] { return !log->drags.empty() && !log->motions.empty(); }));
+    ASSERT_TRUE(waitUntil([&] { return !log->drags.empty(); }));
     ASSERT_EQ(run({"xdotool", "mousemove_relative", "10", "5"}), 0);
     ASSERT_EQ(run({"xdotool", "mousemove_relative", "10", "5"}), 0);
     // Another button is not the left one (not the right one: the window
@@ -136,6 +136,7 @@ TEST_F(Input, ButtonReleaseAndDragMotionArriveWithThePointerDuringAFileDrag) {
     ASSERT_EQ(log->releases.size(), 1u);
     // Root (330, 310) is (330, 490) in the global space.
     EXPECT_EQ(log->releases.back(), (Point{330, 490}));
+    ASSERT_FALSE(log->motions.empty());
     EXPECT_EQ(log->motions.back(), (Point{330, 490}));
     EXPECT_TRUE(source->waitForLine("cancelled"));
 
@@ -148,13 +149,13 @@ TEST_F(Input, ButtonReleaseAndDragMotionArriveWithThePointerDuringAFileDrag) {
     EXPECT_EQ(log->motions.size(), motions);
     EXPECT_EQ(log->releases.size(), 1u);
 
-    // A drag of text alone is told once as it starts, and no more.
+    // A drag of text alone is not followed.
     source = startDrag({"--types", "UTF8_STRING,text/plain", "--type-list"}, 300, 300);
-    ASSERT_TRUE(waitUntil([&] { return log->drags.size() == 2 && log->motions.size() == motions + 1; }));
+    ASSERT_TRUE(waitUntil([&] { return log->drags.size() == 2; }));
     ASSERT_EQ(run({"xdotool", "mousemove_relative", "10", "5"}), 0);
     ASSERT_EQ(run({"xdotool", "mouseup", "1"}), 0);
     ASSERT_TRUE(sentinel->pass());
-    EXPECT_EQ(log->motions.size(), motions + 1);
+    EXPECT_EQ(log->motions.size(), motions);
     EXPECT_EQ(log->releases.size(), 1u);
 
     // A stopped monitor hears nothing, not even a file drag.
@@ -164,7 +165,7 @@ TEST_F(Input, ButtonReleaseAndDragMotionArriveWithThePointerDuringAFileDrag) {
     ASSERT_EQ(run({"xdotool", "mousemove_relative", "10", "5"}), 0);
     ASSERT_EQ(run({"xdotool", "mouseup", "1"}), 0);
     ASSERT_TRUE(sentinel->pass());
-    EXPECT_EQ(log->motions.size(), motions + 1);
+    EXPECT_EQ(log->motions.size(), motions);
     EXPECT_EQ(log->releases.size(), 1u);
     EXPECT_FALSE(log->offMainThread);
 }

@@ -41,15 +41,12 @@ void XMouseMonitor::follow(bool on) {
 }
 
 void XMouseMonitor::dragStarted(const std::vector<std::string>& types) {
-    if (!running_) return;
-    const bool filesOrLinks = offersFilesOrLinks(types);
-    if (filesOrLinks) follow(true);
+    if (!running_ || !offersFilesOrLinks(types)) return;
+    follow(true);
     // Read after the selection: a release from now on comes as an event, and
     // one that came before shows in the button state.
     const XConnection::PointerState pointer = connection_.pointerState();
-    // Every new drag is told once, so that a drag of text alone is seen too.
-    connection_.post([events = &events_, at = pointer.position] { emit events->dragMotion(at); });
-    if (filesOrLinks && !pointer.leftButtonDown) {
+    if (!pointer.leftButtonDown) {
         follow(false);
         connection_.post([events = &events_, at = pointer.position] { emit events->mouseReleased(at); });
     }
