@@ -163,6 +163,8 @@ TEST(PetController, AClosingWindowDropsAPetOnItAtOnceAndLeavesTheFloorAlone) {
         controller->refresh();
         Pet& pet = *controller->pets().front();
         pet.engine.drop(c.onTheWindow ? Point{500, 560} : Point{900, 40});
+        // As after a throw: the stage beats at once on what the user did.
+        controller->beatNow();
         stage.advance(0.5);
         ASSERT_EQ(pet.engine.isOnPlatform, c.onTheWindow);
         ASSERT_FALSE(pet.engine.isAirborne());
