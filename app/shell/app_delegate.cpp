@@ -16,8 +16,6 @@
 #include "app/shell/tray_menu.hpp"
 #include "app/shell/tray_menu_binding.hpp"
 #include "app/shell/window_owner.hpp"
-#include "app/stage/overlay_panel.hpp"
-#include "app/stage/pet_controller.hpp"
 
 namespace pelto::shell {
 namespace {
@@ -86,17 +84,15 @@ AppDelegate::~AppDelegate() {
 void AppDelegate::launch() { model_->launch(); }
 
 void AppDelegate::watchPetsForMenu() {
-    auto* controller = model_->controller();
-    if (!controller) return;
-    new PetMenuFallback(*controller, *menu_, controller);
+    auto* stage = model_->stage();
+    if (!stage) return;
+    new PetMenuFallback(*stage, *menu_, stage);
 }
 
 void AppDelegate::answerSecondStart() {
     // Someone started Pelto again, maybe because the pets are hidden and no
     // tray shows the way back: bring them out and offer the menu.
-    if (auto* controller = model_->controller(); controller && controller->currentStatus().isHiddenByUser) {
-        controller->setHiddenByUser(false);
-    }
+    if (auto* stage = model_->stage(); stage && stage->status().isHiddenByUser) stage->setHiddenByUser(false);
     menu_->popup(QCursor::pos());
 }
 

@@ -39,10 +39,6 @@
 
 namespace pelto {
 
-namespace stage {
-class PetController;
-}
-
 // What the model needs of the world outside it. Tests hand in a temporary
 // settings file, a manual clock and loopback addresses.
 struct AppEnvironment {
@@ -177,7 +173,6 @@ public:
     bool startPet(const Character& character);
     // None before the pets first started.
     PetStage* stage() const { return petStage_.get(); }
-    stage::PetController* controller() const { return petStage_ ? &petStage_->controller() : nullptr; }
     bool hasRoutineTimer() const { return routine_.isValid(); }
 
     // ---- Choosing characters (app_model_choice.cpp) ----
@@ -201,7 +196,7 @@ public:
     // ---- What the stage reports, and the menu's status (app_model_status.cpp) ----
     void handleDuet(std::optional<DuetScene> scene);
     void countDuet(DuetScene scene);
-    void applyStatus(const stage::PetController::Status& status);
+    void applyStatus(const stage::StageStatus& status);
     void record(UsageTracker::Interaction kind);
     void saveScreen();
     void syncShelf();
@@ -302,8 +297,8 @@ private:
     std::optional<PackDownloader> makeDownloader() const;
     void tuningFollowUp();
     void connectStage(PetStage& stage);
-    void applyDiagnosticLocks(stage::PetController& controller);
-    void startDiagnosticRuns(stage::PetController& controller, const Character& main);
+    void applyDiagnosticLocks(PetStage& stage);
+    void startDiagnosticRuns(PetStage& stage, const Character& main);
     bool isSelfTest() const;
     void saveTally();
     // A downloaded pack that fails to start goes back to its preview.

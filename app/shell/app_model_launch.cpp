@@ -2,7 +2,6 @@
 
 #include "app/shell/app_model.hpp"
 #include "app/shell/settings_keys.hpp"
-#include "app/stage/pet_controller.hpp"
 
 namespace pelto {
 
@@ -48,7 +47,7 @@ void AppModel::startSaved(std::vector<Character> built) {
 }
 
 void AppModel::handleVisibilityShortcut() {
-    auto* pets = controller();
+    auto* pets = petStage_.get();
     if (!pets) return;
     if (!isHidden_ && !isPaused_) {
         usage_->recordHidden(QStringLiteral("hotkey"));

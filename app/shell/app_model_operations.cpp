@@ -1,15 +1,14 @@
 #include "app/shell/app_model.hpp"
-#include "app/stage/pet_controller.hpp"
 
 namespace pelto {
 
 void AppModel::togglePause() {
-    auto* pets = controller();
+    auto* pets = petStage_.get();
     if (isPaused_) {
         if (!pets) return;
         // Showing the pets is the stage's one way to end a pause before its
         // hour is up; pets the user hid stay hidden.
-        const bool hidden = pets->currentStatus().isHiddenByUser;
+        const bool hidden = pets->status().isHiddenByUser;
         pets->setHiddenByUser(false);
         if (hidden) pets->setHiddenByUser(true);
         return;
@@ -19,7 +18,7 @@ void AppModel::togglePause() {
 }
 
 void AppModel::comeHere() {
-    auto* pets = controller();
+    auto* pets = petStage_.get();
     if (!pets) return;
     pets->comeHere();
     saveScreen();
@@ -29,7 +28,7 @@ void AppModel::moveToScreen(std::uint32_t displayNumber) {
     if (displayNumber == screenID_ || !desktop_) return;
     for (const auto& screen : desktop_->platform.desktop().screens()) {
         if (screen.displayNumber != displayNumber) continue;
-        if (auto* pets = controller()) {
+        if (auto* pets = petStage_.get()) {
             pets->move(screen);
             saveScreen();
         }

@@ -1,8 +1,6 @@
 #include "app/base/build_config.hpp"
 #include "app/rendering/timers.hpp"
-#include "app/selftest/self_test.hpp"
 #include "app/shell/app_model.hpp"
-#include "app/stage/pet_controller.hpp"
 
 namespace pelto {
 
@@ -19,14 +17,13 @@ void AppModel::applyDebugOpen() {
 }
 
 void AppModel::showSampleShelf() {
-    auto* pets = controller();
-    if (!pets) return;
+    if (!petStage_) return;
     using Item = Shelf::Item;
     std::vector<Item> samples{Item::file(resources_.shareFolder().lexically_normal())};
     // A build without a site of its own has no address worth a link.
     if (!build_config::website.empty()) samples.push_back(Item::link(std::string(build_config::website)));
     samples.push_back(Item::text("Catatan contoh"));
-    pets->shelf().deposit(samples);
+    petStage_->deposit(samples);
 }
 
 std::vector<AppModel::Character> AppModel::selfTestCharacters(const Character& main) const {
@@ -59,21 +56,21 @@ std::optional<AppModel::Character> AppModel::selfTestFriend(const Character& mai
 
 // Once the stage runs: the films, each of which ends the event loop itself, then
 // the self-test. A name that matches no case exactly starts nothing.
-void AppModel::startDiagnosticRuns(stage::PetController& controller, const Character& main) {
+void AppModel::startDiagnosticRuns(PetStage& stage, const Character& main) {
     if (const auto name = settings_.text("debugDuet")) {
-        if (const auto scene = parseDuetScene(*name)) controller.filmDuet(*scene);
+        if (const auto scene = parseDuetScene(*name)) stage.filmDuet(*scene);
     }
     if (const auto name = settings_.text("debugCommand")) {
-        if (const auto command = parseCommand(*name)) controller.filmCommand(*command);
+        if (const auto command = parseCommand(*name)) stage.filmCommand(*command);
     }
     if (const auto name = settings_.text("debugToy")) {
-        if (const auto toy = parsePlaything(*name)) controller.filmToy(*toy);
+        if (const auto toy = parsePlaything(*name)) stage.filmToy(*toy);
     }
     if (!isSelfTest()) return;
     auto characters = selfTestCharacters(main);
     auto friendCharacter = selfTestFriend(main, characters);
     // The run ends the event loop itself, with its verdict as the status.
-    selftest::runSelfTest(controller, std::move(characters), std::move(friendCharacter));
+    stage.runSelfTest(std::move(characters), std::move(friendCharacter));
 }
 
 }  // namespace pelto

@@ -86,58 +86,48 @@ bool AppModel::startPet(const Character& character) {
     setStageSettings(petStage_.get());
     // The first beat publishes the first status, which the callbacks above
     // already carry to the model.
-    petStage_->controller().refresh();
+    petStage_->refresh();
     routine_ = scheduleRepeating(*this, kRoutineInterval, [model = QPointer<AppModel>(this)] {
         if (model) model->runRoutine();
     });
-    startDiagnosticRuns(petStage_->controller(), character);
+    startDiagnosticRuns(*petStage_, character);
     markPetStarted();
     return true;
 }
 
 void AppModel::connectStage(PetStage& stage) {
-    stage::PetController& controller = stage.controller();
-    controller.interacts = catsInteract_;
-    controller.syncDuetSettings();
+    stage.setInteracts(catsInteract_);
 
+    connect(&stage, &PetStage::duetChanged, this, &AppModel::handleDuet);
+    connect(&stage, &PetStage::statusChanged, this, &AppModel::applyStatus);
+    connect(&stage, &PetStage::interacted, this, &AppModel::record);
+    connect(&stage, &PetStage::crossed, this, &AppModel::saveScreen);
     const QPointer<AppModel> model(this);
-    controller.onDuet = [model](std::optional<DuetScene> scene) {
-        if (model) model->handleDuet(scene);
-    };
-    controller.onStatusChange = [model](const stage::PetController::Status& status) {
-        if (model) model->applyStatus(status);
-    };
-    controller.onInteraction = [model](UsageTracker::Interaction kind) {
-        if (model) model->record(kind);
-    };
-    controller.onCross = [model] {
-        if (model) model->saveScreen();
-    };
-    const QPointer<stage::PetController> weakController(&controller);
-    stage.onHoldingBoxChange([model, weakController] {
-        if (model && weakController) model->syncShelf();
+    const QPointer<PetStage> weakStage(&stage);
+    stage.onHoldingBoxChange([model, weakStage] {
+        if (model && weakStage) model->syncShelf();
     });
 
-    controller.sound().isEnabled = playsSounds_;
-    controller.remindsBreaks = remindsBreaks_;
-    applyDiagnosticLocks(controller);
+    stage.setPlaysSounds(playsSounds_);
+    stage.setRemindsBreaks(remindsBreaks_);
+    applyDiagnosticLocks(stage);
 }
 
-void AppModel::applyDiagnosticLocks(stage::PetController& controller) {
+void AppModel::applyDiagnosticLocks(PetStage& stage) {
     const bool selfTest = isSelfTest();
     if (const auto state = settings_.text(keys::debugState)) {
-        controller.applyDebugState(*state);
+        stage.applyDebugState(*state);
     } else if (selfTest) {
-        controller.applyDebugState("idle");
+        stage.applyDebugState("idle");
     }
     const auto pose = [this] {
         return static_cast<int>(std::clamp<std::int64_t>(settings_.integer(keys::debugPose).value_or(0), 0, INT_MAX));
     };
     if (selfTest) {
-        controller.lockPose(pose());
-        controller.skipTransitions();
+        stage.lockPose(pose());
+        stage.skipTransitions();
     } else if (settings_.contains(keys::debugPose)) {
-        controller.lockPose(pose());
+        stage.lockPose(pose());
     }
 }
 

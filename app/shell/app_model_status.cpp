@@ -27,7 +27,7 @@ void AppModel::countDuet(DuetScene scene) {
     setTally(tally);
 }
 
-void AppModel::applyStatus(const stage::PetController::Status& status) {
+void AppModel::applyStatus(const stage::StageStatus& status) {
     setIsAsleep(status.isAsleep);
     setIsHidden(status.isHiddenByUser);
     setIsPaused(status.isPaused);
@@ -46,7 +46,7 @@ void AppModel::record(UsageTracker::Interaction kind) {
 void AppModel::saveScreen() {
     if (!petStage_) return;
     // The screenID member follows with the stage's next status.
-    settings_.set(keys::screenID, petStage_->controller().screenID());
+    settings_.set(keys::screenID, petStage_->screenID());
 }
 
 void AppModel::syncShelf() {

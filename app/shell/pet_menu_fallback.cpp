@@ -4,23 +4,21 @@
 #include <QMouseEvent>
 #include <QSystemTrayIcon>
 
-#include "app/stage/overlay_panel.hpp"
-#include "app/stage/pet_controller.hpp"
+#include "app/shell/pet_stage.hpp"
 
 namespace pelto::shell {
 
-PetMenuFallback::PetMenuFallback(stage::PetController& controller, QMenu& menu, QObject* parent)
-    : QObject(parent), controller_(controller), menu_(menu) {
-    controller_.panel().mouseView().installEventFilter(this);
+PetMenuFallback::PetMenuFallback(PetStage& stage, QMenu& menu, QObject* parent)
+    : QObject(parent), stage_(stage), menu_(menu) {
+    stage_.pointerView().installEventFilter(this);
 }
 
 bool PetMenuFallback::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::MouseButtonPress) return QObject::eventFilter(watched, event);
     const auto* press = static_cast<QMouseEvent*>(event);
     if (press->button() != Qt::RightButton || QSystemTrayIcon::isSystemTrayAvailable()) return false;
-    auto& view = controller_.panel().mouseView();
     // Only a press on a pet's opaque pixels; the stage lets others through.
-    if (!controller_.petUnder(view.toGlobal(press->globalPosition()))) return false;
+    if (!stage_.isPetAt(press->globalPosition())) return false;
     menu_.popup(press->globalPosition().toPoint());
     return true;
 }

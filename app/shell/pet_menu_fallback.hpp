@@ -4,8 +4,8 @@
 
 class QMenu;
 
-namespace pelto::stage {
-class PetController;
+namespace pelto {
+class PetStage;
 }
 
 namespace pelto::shell {
@@ -17,13 +17,13 @@ class PetMenuFallback : public QObject {
 
 public:
     // The menu must outlive the stage.
-    PetMenuFallback(stage::PetController& controller, QMenu& menu, QObject* parent);
+    PetMenuFallback(PetStage& stage, QMenu& menu, QObject* parent);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    stage::PetController& controller_;
+    PetStage& stage_;
     QMenu& menu_;
 };
 

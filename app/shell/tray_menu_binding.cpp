@@ -1,34 +1,25 @@
 #include "app/shell/tray_menu_binding.hpp"
 
 #include "app/shell/app_model.hpp"
-#include "app/stage/pet_controller.hpp"
 
 namespace pelto::shell {
 namespace {
 
-// "Bark"/"Meow" and "Do a Trick" act on every pet's engine at one moment, then
-// draw the new poses at once.
-void actOnAllPets(stage::PetController& controller, void (BehaviorEngine::*act)(double), double now) {
-    controller.resume();
-    for (const auto& pet : controller.pets()) (pet->engine.*act)(now);
-    controller.beatNow();
-}
-
-void runOnController(stage::PetController& controller, MenuAction action, double now) {
+void runOnStage(PetStage& stage, MenuAction action) {
     switch (action) {
-        case MenuAction::feed: controller.feed(); break;
+        case MenuAction::feed: stage.feed(); break;
         case MenuAction::comeHere: break;  // through the model, which saves the screen
-        case MenuAction::toggleSleep: controller.toggleSleep(); break;
-        case MenuAction::giveTreat: controller.giveTreat(); break;
-        case MenuAction::speak: actOnAllPets(controller, &BehaviorEngine::click, now); break;
-        case MenuAction::trick: actOnAllPets(controller, &BehaviorEngine::trick, now); break;
-        case MenuAction::climbWindow: controller.climbWindow(); break;
-        case MenuAction::rummageInTrash: controller.rummageInTrash(); break;
-        case MenuAction::callForBreak: controller.callForBreak(); break;
-        case MenuAction::playFetchOrLaser: controller.playFetchOrLaser(); break;
-        case MenuAction::playWithYarn: controller.playWithYarn(); break;
-        case MenuAction::playWithFeather: controller.playWithFeather(); break;
-        case MenuAction::surpriseMe: controller.surpriseMe(); break;
+        case MenuAction::toggleSleep: stage.toggleSleep(); break;
+        case MenuAction::giveTreat: stage.giveTreat(); break;
+        case MenuAction::speak: stage.actOnAllPets(PetStage::AllPetsAction::click); break;
+        case MenuAction::trick: stage.actOnAllPets(PetStage::AllPetsAction::trick); break;
+        case MenuAction::climbWindow: stage.climbWindow(); break;
+        case MenuAction::rummageInTrash: stage.rummageInTrash(); break;
+        case MenuAction::callForBreak: stage.callForBreak(); break;
+        case MenuAction::playFetchOrLaser: stage.playFetchOrLaser(); break;
+        case MenuAction::playWithYarn: stage.playWithYarn(); break;
+        case MenuAction::playWithFeather: stage.playWithFeather(); break;
+        case MenuAction::surpriseMe: stage.surpriseMe(); break;
         default: break;
     }
 }
@@ -50,35 +41,35 @@ TrayMenuSnapshot menuSnapshot(AppModel& model) {
     snapshot.duetStatus = model.duetStatus();
     snapshot.todaySummary = model.todaySummary();
     snapshot.holdingBoxTitle = model.holdingBoxTitle();
-    if (auto* controller = model.controller()) snapshot.availableCommands = controller->availableCommands();
+    if (const auto* stage = model.stage()) snapshot.availableCommands = stage->availableCommands();
     snapshot.playthings = model.playthings();
     if (const auto* shortcut = model.visibilityShortcut()) snapshot.visibilityShortcut = shortcut->menuHint();
     return snapshot;
 }
 
 void runMenuAction(AppModel& model, const TrayMenuAction& action, const std::function<void()>& quit) {
-    auto* controller = model.controller();
+    auto* pets = model.stage();
     if (const auto* command = std::get_if<Command>(&action)) {
-        if (controller) controller->perform(*command);
+        if (pets) pets->perform(*command);
     } else if (const auto* scene = std::get_if<DuetScene>(&action)) {
-        if (controller) controller->playTogether(*scene);
+        if (pets) pets->playTogether(*scene);
     } else if (const auto* toy = std::get_if<Plaything>(&action)) {
-        if (controller) controller->play(*toy);
+        if (pets) pets->play(*toy);
     } else {
         switch (const MenuAction menuAction = std::get<MenuAction>(action)) {
             case MenuAction::comeHere: model.comeHere(); break;
             case MenuAction::toggleHidden:
-                if (!controller) break;
+                if (!pets) break;
                 if (model.isHidden() || model.isPaused()) {
-                    controller->setHiddenByUser(false);
+                    pets->setHiddenByUser(false);
                 } else {
                     model.usage().recordHidden(QStringLiteral("menu"));
-                    controller->setHiddenByUser(true);
+                    pets->setHiddenByUser(true);
                 }
                 break;
             case MenuAction::togglePause: model.togglePause(); break;
             case MenuAction::toggleHoldingBox:
-                if (controller) controller->shelf().toggleHoldingBox();
+                if (pets) pets->toggleHoldingBox();
                 break;
             case MenuAction::openPicker: model.openPicker(); break;
             case MenuAction::openSettings: model.openSettings(); break;
@@ -88,7 +79,7 @@ void runMenuAction(AppModel& model, const TrayMenuAction& action, const std::fun
                 break;
             case MenuAction::quit: quit(); break;
             default:
-                if (controller) runOnController(*controller, menuAction, model.clock().mediaSeconds());
+                if (pets) runOnStage(*pets, menuAction);
                 break;
         }
     }

@@ -131,7 +131,7 @@ void PetController::publishStatus() {
     const Status status = currentStatus();
     if (publishedStatus_ && *publishedStatus_ == status) return;
     publishedStatus_ = status;
-    onStatusChange(status);
+    emit statusChanged(status);
 }
 
 void PetController::refresh() {

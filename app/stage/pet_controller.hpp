@@ -17,6 +17,7 @@
 #include "app/stage/pet.hpp"
 #include "app/stage/sound_player.hpp"
 #include "app/stage/stage_services.hpp"
+#include "app/stage/stage_status.hpp"
 #include "app/stage/world_building.hpp"
 #include "core/duet/duet.hpp"
 #include "core/engine/command.hpp"
@@ -50,28 +51,14 @@ class PetController : public QObject {
     Q_OBJECT
 
 public:
-    struct Status {
-        bool isAsleep = true;
-        bool isHiddenByUser = false;
-        bool isPaused = false;
-        bool isShowing = false;
-        std::uint32_t screenID = 0;
-
-        friend bool operator==(const Status&, const Status&) = default;
-    };
+    using Status = StageStatus;
 
     // One or two characters, the main character first; any other count throws
     // std::invalid_argument. Throws the error of the first pet that cannot be built. Shows
-    // nothing and runs no beat: the owner sets the callbacks, then refreshes.
+    // nothing and runs no beat: the owner connects to its signals, then refreshes.
     PetController(const std::vector<PetCharacter>& characters, const PetTuning& tuning,
                   const platform::ScreenInfo& screen, StageServices services, QObject* parent = nullptr);
     ~PetController() override;
-
-    // Callbacks to the owner; each does nothing until set.
-    std::function<void(const Status&)> onStatusChange = [](const Status&) {};
-    std::function<void(Interaction)> onInteraction = [](Interaction) {};
-    std::function<void(std::optional<DuetScene>)> onDuet = [](std::optional<DuetScene>) {};
-    std::function<void()> onCross = [] {};
 
     // ---- Visibility and status (pet_controller.cpp) ----
     void refresh();
@@ -185,7 +172,7 @@ public:
     void addCompanionPet(const PetCharacter& character, double nearX);
     void makeDuet();
     const std::optional<Duet>& duet() const { return duet_; }
-    // The scene last reported through onDuet.
+    // The scene last reported through duetChanged.
     const std::optional<DuetScene>& playing() const { return playing_; }
     const Pet* frontPet() const { return frontPet_; }
 
@@ -235,6 +222,16 @@ public:
     // Owner-mirrored settings.
     bool remindsBreaks = true;
     bool interacts = true;
+
+signals:
+    // The status differs from the one last reported.
+    void statusChanged(const pelto::stage::StageStatus& status);
+    // A gesture or a reminder that usage counts.
+    void interacted(pelto::stage::Interaction kind);
+    // The duet's scene differs from the one last reported; none once it ends.
+    void duetChanged(std::optional<pelto::DuetScene> scene);
+    // The pets went over to another screen.
+    void crossed();
 
 private:
     void addPet(const PetCharacter& character, int index, double startX);

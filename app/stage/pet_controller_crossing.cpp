@@ -90,7 +90,7 @@ void PetController::cross(Pet& leader, const platform::ScreenInfo& target) {
     }
     repositionShelf();
     publishStatus();
-    onCross();
+    emit crossed();
 }
 
 std::vector<double> PetController::spots(double x, double spread) const {

@@ -23,7 +23,7 @@ void PetController::reportDuetScene() {
     const std::optional<DuetScene> scene = duet_ ? duet_->scene() : std::nullopt;
     if (scene == playing_) return;
     playing_ = scene;
-    onDuet(scene);
+    emit duetChanged(scene);
 }
 
 }  // namespace pelto::stage

@@ -70,7 +70,7 @@ void PetController::mouseUp(int clickCount) {
         pet.engine.trick(time);
         kind = Interaction::trick;
     }
-    onInteraction(kind);
+    emit interacted(kind);
     beatNow();
 }
 
@@ -101,7 +101,7 @@ void PetController::longPressed() {
 void PetController::scrolled(Point point) {
     Pet* pet = petUnder(point);
     if (!pet) return;
-    if (!pet->engine.pose.hearts) onInteraction(Interaction::pet);
+    if (!pet->engine.pose.hearts) emit interacted(Interaction::pet);
     pet->engine.tickle(now());
     beatNow();
 }
@@ -124,7 +124,7 @@ void PetController::detectStrokes(Point mouse, double time) {
         if (pet->strokes.update(mouse.x, pet.get() == target, time)) stroked.push_back(pet.get());
     }
     for (Pet* pet : stroked) {
-        if (!pet->engine.pose.hearts) onInteraction(Interaction::pet);
+        if (!pet->engine.pose.hearts) emit interacted(Interaction::pet);
         pet->engine.pet(time);
     }
 }

@@ -142,7 +142,7 @@ bool PetController::callForBreak() {
                              {pets_[0]->world, pets_[1]->world});
             reportDuetScene();
         }
-        onInteraction(Interaction::breakReminder);
+        emit interacted(Interaction::breakReminder);
         return true;
     }
     return false;

@@ -26,7 +26,7 @@ TEST(Launch, OpensTheWindowTheSavedStateCallsFor) {
         LaunchFixture fixture(c.json);
         fixture.launch();
         EXPECT_EQ(fixture.model->hasPet(), c.petsStart) << c.name;
-        EXPECT_EQ(fixture.model->controller() != nullptr, c.petsStart) << c.name;
+        EXPECT_EQ(fixture.controller() != nullptr, c.petsStart) << c.name;
         for (const char* id : {"onboarding", "picker", "settings", "about"}) {
             EXPECT_EQ(fixture.isOpen(id), c.window && std::string(c.window) == id) << c.name << ": " << id;
         }
@@ -68,10 +68,10 @@ TEST_F(VisibilityShortcutRows, HidesShowingPetsAndShowsHiddenOnes) {
     EXPECT_EQ(fixture.model->visibilityShortcut()->menuHint(), "Ctrl+Alt+Super+H");
     release();
     EXPECT_TRUE(fixture.model->isHidden());
-    EXPECT_FALSE(fixture.model->controller()->isActive());
+    EXPECT_FALSE(fixture.controller()->isActive());
     release();
     EXPECT_FALSE(fixture.model->isHidden());
-    EXPECT_TRUE(fixture.model->controller()->isActive());
+    EXPECT_TRUE(fixture.controller()->isActive());
 }
 
 TEST_F(VisibilityShortcutRows, EndsAPauseInsteadOfHiding) {
@@ -81,7 +81,7 @@ TEST_F(VisibilityShortcutRows, EndsAPauseInsteadOfHiding) {
     release();
     EXPECT_FALSE(fixture.model->isPaused());
     EXPECT_FALSE(fixture.model->isHidden());
-    EXPECT_TRUE(fixture.model->controller()->isActive());
+    EXPECT_TRUE(fixture.controller()->isActive());
 }
 
 TEST(LaunchShortcut, DoesNothingBeforeThePetsExist) {
@@ -89,7 +89,7 @@ TEST(LaunchShortcut, DoesNothingBeforeThePetsExist) {
     fixture.launch();
     fixture.stage.platform.fakeShortcuts.release("toggleVisibility");
     EXPECT_FALSE(fixture.model->isHidden());
-    EXPECT_FALSE(fixture.model->controller());
+    EXPECT_FALSE(fixture.controller());
 }
 
 TEST(LaunchShortcut, ARefusedGrabShowsNoKeysInTheMenu) {
@@ -113,7 +113,7 @@ TEST(TogglePause, WithoutPetsStillCountsAndResumeDoesNothing) {
     withPets.model->togglePause();
     withPets.model->togglePause();  // "Resume"
     EXPECT_FALSE(withPets.model->isPaused());
-    EXPECT_TRUE(withPets.model->controller()->isActive());
+    EXPECT_TRUE(withPets.controller()->isActive());
 }
 
 

@@ -48,8 +48,8 @@ TEST(DebugOpen, ShelfFillsTheHoldingBoxWithSamplesAfterASecondAndAHalf) {
     LaunchFixture fixture(R"({"hasOnboarded": true, "packID": "realistic-cats", "variantID": "grey"})",
                           {{"debugOpen", "shelf"}});
     fixture.launch();
-    ASSERT_TRUE(fixture.model->controller());
-    const holding_box::ShelfController& box = fixture.model->controller()->shelf();
+    ASSERT_TRUE(fixture.controller());
+    const holding_box::ShelfController& box = fixture.controller()->shelf();
     fixture.stage.advance(1.4);
     EXPECT_TRUE(box.shelf().items.empty());
     fixture.stage.advance(0.2);
@@ -65,7 +65,7 @@ TEST(DebugOpen, ShelfFillsTheHoldingBoxWithSamplesAfterASecondAndAHalf) {
     LaunchFixture onboarding({}, {{"debugOpen", "shelf"}});
     onboarding.launch();
     onboarding.stage.advance(2);
-    EXPECT_FALSE(onboarding.model->controller());
+    EXPECT_FALSE(onboarding.controller());
 }
 
 TEST(SelfTestCharacters, OnePerInstalledPackNeverTheMainCharacter) {
@@ -97,7 +97,7 @@ TEST(SelfTest, RunsItsChecksOnOneLockedPetWithTheOtherCharactersAndACatFriend) {
                           {{"debugSelfTest", "YES"}});
     ::testing::internal::CaptureStdout();
     fixture.launch();
-    auto* controller = fixture.model->controller();
+    auto* controller = fixture.controller();
     ASSERT_TRUE(controller);
     EXPECT_EQ(controller->lockedPose(), 0);
     EXPECT_EQ(controller->pets().size(), 1u);
@@ -128,7 +128,7 @@ TEST(SelfTest, APetThatCannotBeSeenFails) {
                           {{"debugSelfTest", "1"}});
     ::testing::internal::CaptureStdout();
     fixture.launch();
-    fixture.model->controller()->setHiddenByUser(true);
+    fixture.controller()->setHiddenByUser(true);
     fixture.stage.advance(0.35);
     const std::string output = ::testing::internal::GetCapturedStdout();
     EXPECT_NE(output.find("\nself-test: GAGAL pet tampil\n"), std::string::npos) << output;
@@ -164,10 +164,10 @@ TEST(DebugPose, LocksOnlyWhenGivenOutsideTheSelfTest) {
     const std::string saved = R"({"hasOnboarded": true, "packID": "realistic-cats", "variantID": "grey"})";
     LaunchFixture absent(saved);
     absent.launch();
-    EXPECT_EQ(absent.model->controller()->lockedPose(), std::nullopt);
+    EXPECT_EQ(absent.controller()->lockedPose(), std::nullopt);
     LaunchFixture zero(saved, {{"debugPose", "0"}});
     zero.launch();
-    EXPECT_EQ(zero.model->controller()->lockedPose(), 0);
+    EXPECT_EQ(zero.controller()->lockedPose(), 0);
 }
 
 TEST(DebugFilms, EachOptionNamingACaseExactlyStartsItsFilm) {
@@ -196,9 +196,9 @@ TEST(DebugFilms, EachOptionNamingACaseExactlyStartsItsFilm) {
         ::testing::internal::CaptureStdout();
         fixture.launch();
         ::testing::internal::GetCapturedStdout();
-        ASSERT_TRUE(fixture.model->controller());
+        ASSERT_TRUE(fixture.controller());
         std::vector<std::string> started;
-        for (const auto* film : fixture.model->controller()->findChildren<selftest::FilmRecorder*>()) {
+        for (const auto* film : fixture.controller()->findChildren<selftest::FilmRecorder*>()) {
             started.push_back(film->name());
         }
         EXPECT_EQ(started, c.films);

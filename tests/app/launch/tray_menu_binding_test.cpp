@@ -32,7 +32,7 @@ TEST(TrayMenuBinding, TheSnapshotReadsTheModelAndTheStage) {
     EXPECT_TRUE(snapshot.isCat);
     EXPECT_FALSE(snapshot.isDog);
     EXPECT_EQ(snapshot.menuHeader, "Tom & Jerry \u00B7 Today");
-    EXPECT_EQ(snapshot.availableCommands, running.model->controller()->availableCommands());
+    EXPECT_EQ(snapshot.availableCommands, running.controller()->availableCommands());
     EXPECT_FALSE(snapshot.availableCommands.empty());
 }
 
@@ -80,7 +80,7 @@ QString sleepItemAtOpening(shell::TrayMenu& menu) {
 TEST(TrayMenuBinding, TheMenuFollowsASleepingCatWhenItOpens) {
     LaunchFixture fixture(kSaved);
     fixture.launch();
-    stage::PetController& pets = *fixture.model->controller();
+    stage::PetController& pets = *fixture.controller();
     shell::TrayMenu menu([&] { return shell::menuSnapshot(*fixture.model); }, [](const shell::TrayMenuAction&) {});
     EXPECT_EQ(sleepItemAtOpening(menu), "Put to Sleep");
 
@@ -98,7 +98,7 @@ TEST(TrayMenuBinding, TheHoldingBoxItemOpensAndEmptiesTheBox) {
     LaunchFixture fixture(kSaved);
     fixture.launch();
     const auto toggle = [&] { shell::runMenuAction(*fixture.model, MenuAction::toggleHoldingBox, [] {}); };
-    holding_box::ShelfController& box = fixture.model->controller()->shelf();
+    holding_box::ShelfController& box = fixture.controller()->shelf();
     EXPECT_EQ(fixture.model->holdingBoxTitle(), "Show Holding Box");
     toggle();
     EXPECT_TRUE(box.isPinned());
@@ -122,7 +122,7 @@ TEST(TrayMenuBinding, WithoutAStagePetActionsDoNothingButDoNotFail) {
         shell::runMenuAction(*fixture.model, action, [] {});
     }
     EXPECT_FALSE(fixture.model->isHidden());
-    EXPECT_FALSE(fixture.model->controller());
+    EXPECT_FALSE(fixture.controller());
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ TEST(MenuStatus, ScenesAreMirroredAndSharedOnesCounted) {
     for (const auto& row : cases) {
         StageModelFixture model(R"({"petName": "Mochi"})");
         ASSERT_TRUE(model->startPet(greyCat()));
-        model->controller()->onDuet(row.scene);
+        emit model.controller()->duetChanged(row.scene);
         EXPECT_EQ(model->duetScene(), row.scene);
         EXPECT_EQ(storedCount(model.storedSettings(), "duet"), row.counted ? 1 : 0);
         EXPECT_EQ(model->duetStatus(), row.shown);
@@ -44,10 +44,10 @@ TEST(MenuStatus, InteractionsAreCountedAndSavedAtOnce) {
     StageModelFixture model;
     ASSERT_TRUE(model->startPet(greyCat()));
     QSignalSpy tally(model.model.get(), &AppModel::tallyChanged);
-    model->controller()->onInteraction(stage::Interaction::pet);
+    emit model.controller()->interacted(stage::Interaction::pet);
     model->record(stage::Interaction::feed);
     model->record(stage::Interaction::pet);
-    model->controller()->onInteraction(stage::Interaction::breakReminder);
+    emit model.controller()->interacted(stage::Interaction::breakReminder);
     EXPECT_EQ(tally.count(), 4);
     const auto stored = model.storedSettings();
     EXPECT_EQ(stored["dailyTally"]["day"], "2026-03-03");
@@ -60,7 +60,7 @@ TEST(MenuStatus, InteractionsAreCountedAndSavedAtOnce) {
     // The first count after local midnight starts the new day.
     model.clock.setLocalTime(2026, 3, 4, 0, 1);
     EXPECT_EQ(model->todaySummary(), std::vector<std::string>{"No playtime yet"});
-    model->controller()->onDuet(DuetScene::chase);
+    emit model.controller()->duetChanged(DuetScene::chase);
     EXPECT_EQ(model->todaySummary(), (std::vector<std::string>{"No playtime yet", "1 moment together"}));
     EXPECT_EQ(storedCount(model.storedSettings(), "pet"), 0);
 }
@@ -68,10 +68,10 @@ TEST(MenuStatus, InteractionsAreCountedAndSavedAtOnce) {
 TEST(MenuStatus, TheSelfTestCountsNothingButStillMirrors) {
     StageModelFixture model("", {{"debugSelfTest", "true"}});
     ASSERT_TRUE(model->startPet(greyCat()));
-    model->controller()->onDuet(DuetScene::greet);
-    model->controller()->onInteraction(stage::Interaction::click);
+    emit model.controller()->duetChanged(DuetScene::greet);
+    emit model.controller()->interacted(stage::Interaction::click);
     model->record(stage::Interaction::feed);
-    model->controller()->onStatusChange({false, false, true, false, 11});
+    emit model.controller()->statusChanged({false, false, true, false, 11});
     EXPECT_EQ(model->duetScene(), DuetScene::greet);
     EXPECT_TRUE(model->isPaused());
     EXPECT_FALSE(model.storedSettings().contains("dailyTally"));
@@ -85,8 +85,8 @@ TEST(MenuStatus, OnlyRealStatusChangesReachObservers) {
     QSignalSpy hidden(model.model.get(), &AppModel::isHiddenChanged);
     QSignalSpy screen(model.model.get(), &AppModel::screenIDChanged);
     const stage::PetController::Status status{!model->isAsleep(), true, false, false, 12};
-    model->controller()->onStatusChange(status);
-    model->controller()->onStatusChange(status);
+    emit model.controller()->statusChanged(status);
+    emit model.controller()->statusChanged(status);
     EXPECT_EQ(asleep.count(), 1);
     EXPECT_EQ(hidden.count(), 1);
     EXPECT_EQ(screen.count(), 1);
@@ -100,7 +100,7 @@ TEST(MenuStatus, ACrossingSavesTheDisplayOnly) {
     StageModelFixture model;
     ASSERT_TRUE(model->startPet(greyCat()));
     model->saveScreen();
-    model->controller()->onCross();
+    emit model.controller()->crossed();
     EXPECT_EQ(model.storedSettings()["screenID"], 11);
     QSignalSpy screen(model.model.get(), &AppModel::screenIDChanged);
     model.settings->set("screenID", 12);

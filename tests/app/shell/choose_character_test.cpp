@@ -112,7 +112,7 @@ TEST(ChooseCharacter, TheSizeStepIsFittedAndAlwaysHandedOn) {
         EXPECT_EQ(tuning.count(), 1);
         ASSERT_EQ(model.script.tunings.size(), 1u) << row.stored;
         EXPECT_EQ(model.script.tunings[0], (stage::PetTuning{row.expected, 1.5, 1.0}));
-        EXPECT_EQ(model->controller()->tuning(), model.script.tunings[0]);
+        EXPECT_EQ(model.controller()->tuning(), model.script.tunings[0]);
         const auto stored = model.storedSettings();
         EXPECT_EQ(stored["sizeStep"], row.expected);
         EXPECT_EQ(stored["speed"], 1.5);

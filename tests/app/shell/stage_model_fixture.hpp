@@ -15,6 +15,7 @@
 #include "app/platform/fakes/fake_sound_output.hpp"
 #include "app/rendering/manual_scheduler.hpp"
 #include "app/shell/app_model.hpp"
+#include "tests/app/shell/pet_stage_probe.hpp"
 #include "tests/support/http_recorder.hpp"
 #include "tests/support/temp_dir.hpp"
 
@@ -58,6 +59,8 @@ public:
 
     AppModel& operator*() { return *model; }
     AppModel* operator->() { return model.get(); }
+    // The controller behind the model's stage; none before the pets started.
+    stage::PetController* controller() const { return PetStageProbe::controller(model->stage()); }
     nlohmann::json storedSettings() const;
     // The analytics signals the collector received: once `awaitedCount`
     // signals named `awaited` are in (a loaded machine may take a while), or

@@ -31,13 +31,13 @@ TEST(StartPet, FirstStartMirrorsTheFirstStatusBeforeReturning) {
     // The status came through onStatusChange inside the call.
     EXPECT_EQ(screens.count(), 1);
     EXPECT_EQ(model->screenID(), 12u);
-    EXPECT_EQ(model->controller()->screen().name, "RIGHT");
+    EXPECT_EQ(model.controller()->screen().name, "RIGHT");
     EXPECT_EQ(model.script.builds, std::vector<std::size_t>{1});
     EXPECT_EQ(routineTimers(model.scheduler, *model), 1u);
     EXPECT_TRUE(log.lines().empty());
     // The user's settings reached the stage.
-    EXPECT_TRUE(model->controller()->interacts);
-    EXPECT_TRUE(model->controller()->sound().isEnabled);
+    EXPECT_TRUE(model.controller()->interacts);
+    EXPECT_TRUE(model.controller()->sound().isEnabled);
 }
 
 TEST(StartPet, TheSavedDisplayNamesTheScreen) {
@@ -56,7 +56,7 @@ TEST(StartPet, TheSavedDisplayNamesTheScreen) {
     for (const auto& row : cases) {
         StageModelFixture model(row.settings);
         ASSERT_TRUE(model->startPet(StageModelFixture::character("realistic-cats", "grey"))) << row.settings;
-        EXPECT_EQ(model->controller()->screen().name, row.screen) << row.settings;
+        EXPECT_EQ(model.controller()->screen().name, row.screen) << row.settings;
     }
 }
 
@@ -65,7 +65,7 @@ TEST(StartPet, NoScreenFailsWithoutALogLineOrAStage) {
     model.platform.fakeDesktop.screenList.clear();
     LogCapture log;
     EXPECT_FALSE(model->startPet(StageModelFixture::character("realistic-cats", "grey")));
-    EXPECT_EQ(model->controller(), nullptr);
+    EXPECT_EQ(model.controller(), nullptr);
     EXPECT_FALSE(model->hasPet());
     EXPECT_FALSE(model->hasRoutineTimer());
     EXPECT_TRUE(log.lines().empty());
@@ -103,7 +103,7 @@ TEST(StartPet, AMainCharacterThatCannotLoadKeepsTheFriend) {
     EXPECT_EQ(log.lines()[0].rfind("Karakter gagal dimuat: ", 0), 0u) << log.lines()[0];
     EXPECT_TRUE(model->companion().has_value());
     EXPECT_EQ(model.storedSettings().value("companionPackID", ""), "realistic-cats-tuxedo");
-    EXPECT_EQ(model->controller(), nullptr);
+    EXPECT_EQ(model.controller(), nullptr);
     EXPECT_FALSE(model->hasPet());
     EXPECT_FALSE(model->hasRoutineTimer());
 
@@ -123,8 +123,8 @@ TEST(StartPet, TheSelfTestStartsAloneAndKeepsTheStoredFriend) {
     EXPECT_EQ(stored.value("companionVariantID", ""), "classic");
     EXPECT_EQ(stored.value("companionName", ""), "Tux");
     // Locked still, on pose 0, without transitions.
-    EXPECT_EQ(model->controller()->lockedPose(), 0);
-    EXPECT_FALSE(model->controller()->followsHabits());
+    EXPECT_EQ(model.controller()->lockedPose(), 0);
+    EXPECT_FALSE(model.controller()->followsHabits());
 }
 
 TEST(StartPet, DiagnosticPoseLocksOnlyWhenGiven) {
@@ -141,23 +141,23 @@ TEST(StartPet, DiagnosticPoseLocksOnlyWhenGiven) {
     for (const auto& row : cases) {
         StageModelFixture model("", row.overlay);
         ASSERT_TRUE(model->startPet(StageModelFixture::character("realistic-cats", "grey")));
-        EXPECT_EQ(model->controller()->lockedPose(), row.pose);
-        EXPECT_EQ(model->controller()->followsHabits(), row.followsHabits);
+        EXPECT_EQ(model.controller()->lockedPose(), row.pose);
+        EXPECT_EQ(model.controller()->followsHabits(), row.followsHabits);
     }
 }
 
 TEST(StartPet, ASecondStartReloadsTheMainPetInPlace) {
     StageModelFixture model(kFriendSaved);
     ASSERT_TRUE(model->startPet(StageModelFixture::character("realistic-cats", "ginger")));
-    stage::PetController* first = model->controller();
+    stage::PetController* first = model.controller();
     const auto builds = model.script.builds;
 
     ASSERT_TRUE(model->startPet(StageModelFixture::character("realistic-cats-siamese", "seal")));
-    EXPECT_EQ(model->controller(), first);
+    EXPECT_EQ(model.controller(), first);
     EXPECT_EQ(model.script.characterChanges, std::vector<std::string>{"realistic-cats-siamese/seal@0"});
     EXPECT_EQ(routineTimers(model.scheduler, *model), 1u);
-    // The callbacks still reach the model.
-    first->onStatusChange({false, true, false, false, 12});
+    // The stage's reports still reach the model.
+    emit first->statusChanged({false, true, false, false, 12});
     EXPECT_TRUE(model->isHidden());
     EXPECT_EQ(model->screenID(), 12u);
 
@@ -174,14 +174,10 @@ TEST(StartPet, ASecondStartReloadsTheMainPetInPlace) {
 TEST(StartPet, TheCallbacksNeverKeepTheModelAlive) {
     StageModelFixture model;
     ASSERT_TRUE(model->startPet(StageModelFixture::character("realistic-cats", "grey")));
-    stage::PetController& controller = *model->controller();
-    auto onStatus = controller.onStatusChange;
-    auto onCross = controller.onCross;
     auto onBox = model.script.holdingBoxChanged;
     model.model.reset();
-    // Only the closures are left; they find no model and do nothing.
-    onStatus({});
-    onCross();
+    // Only the closure is left; it finds no model and does nothing. (The
+    // stage's other reports are signals, cut as the model goes.)
     onBox();
 }
 

@@ -21,7 +21,8 @@ PetCharacter siamese() {
 // Two cats on one stage whose scene reports land in `scenes`.
 struct TwoCats {
     explicit TwoCats(StageFixture& stage) : controller(stage.make({ginger(), tuxedo()})) {
-        controller->onDuet = [this](std::optional<DuetScene> scene) { scenes.push_back(scene); };
+        QObject::connect(controller.get(), &PetController::duetChanged,
+                         [this](std::optional<DuetScene> scene) { scenes.push_back(scene); });
         controller->refresh();
     }
     Pet& pet(std::size_t index) { return *controller->pets()[index]; }
@@ -229,7 +230,8 @@ TEST(DuetReports, TheBeatReportsTheIntroductionOfANewFriend) {
     StageFixture stage;
     auto controller = stage.make();
     std::vector<std::optional<DuetScene>> scenes;
-    controller->onDuet = [&](std::optional<DuetScene> scene) { scenes.push_back(scene); };
+    QObject::connect(controller.get(), &PetController::duetChanged,
+                     [&](std::optional<DuetScene> scene) { scenes.push_back(scene); });
     controller->refresh();
     controller->addCompanion(tuxedo());
     for (int i = 0; i < 40 && scenes.empty(); ++i) stage.advance(0.5);

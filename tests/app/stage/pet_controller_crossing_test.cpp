@@ -16,7 +16,7 @@ protected:
     void SetUp() override {
         right = stage.addRightScreen();
         StillPairTest::SetUp();
-        controller->onCross = [this] { ++crossings; };
+        QObject::connect(controller.get(), &PetController::crossed, [this] { ++crossings; });
     }
 
     platform::ScreenInfo right;

@@ -384,7 +384,7 @@ TEST(PetController, ADisconnectedDisplayMovesThePetsAndItsReturnBringsThemBackWi
     stage.desktop().screenList = {left, right};
     auto controller = stage.make();
     int crossings = 0;
-    controller->onCross = [&] { ++crossings; };
+    QObject::connect(controller.get(), &PetController::crossed, [&] { ++crossings; });
     controller->applyDebugState("idle");
     controller->refresh();
     Pet& pet = *controller->pets().front();

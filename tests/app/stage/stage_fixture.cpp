@@ -34,8 +34,10 @@ StageServices StageFixture::services() {
 std::unique_ptr<PetController> StageFixture::make(std::vector<PetCharacter> characters) {
     if (characters.empty()) characters.push_back(character("realistic-cats", "ginger"));
     auto controller = std::make_unique<PetController>(characters, PetTuning{}, screen, services());
-    controller->onStatusChange = [this](const PetController::Status& status) { published.push_back(status); };
-    controller->onInteraction = [this](Interaction kind) { interactions.push_back(kind); };
+    QObject::connect(controller.get(), &PetController::statusChanged,
+                     [this](const PetController::Status& status) { published.push_back(status); });
+    QObject::connect(controller.get(), &PetController::interacted,
+                     [this](Interaction kind) { interactions.push_back(kind); });
     return controller;
 }
 

@@ -69,7 +69,8 @@ protected:
         stage::StageServices services{*platform, *overlay, *sound, systemClock(), settings, std::random_device{}(),
                                       std::nullopt, [](const std::string&) { return false; }};
         controller = std::make_unique<stage::PetController>(characters, stage::PetTuning{}, screens.front(), services);
-        controller->onDuet = [this](std::optional<DuetScene> scene) { scenes.push_back(scene); };
+        QObject::connect(controller.get(), &stage::PetController::duetChanged,
+                         [this](std::optional<DuetScene> scene) { scenes.push_back(scene); });
         if (debugState) controller->applyDebugState(*debugState);
         controller->refresh();
     }
