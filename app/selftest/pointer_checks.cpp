@@ -60,7 +60,7 @@ void strokePet(Harness& h) {
             const double shift = round % 2 == 0 ? 6.0 * k - 18 : 18 - 6.0 * k;
             const Rect sprite = h.firstPet().spriteRect();
             ++step;
-            h.controller().detectStrokes({sprite.midX() + shift, sprite.midY()}, start + kStrokeStep * step);
+            h.rubAt({sprite.midX() + shift, sprite.midY()}, start + kStrokeStep * step);
         }
     }
 }

@@ -13,6 +13,8 @@ stage::Pet& Harness::firstPet() const { return *controller_.pets().front(); }
 
 double Harness::now() const { return controller_.clock().mediaSeconds(); }
 
+void Harness::rubAt(Point pointer, double time) const { controller_.detectStrokes(pointer, time); }
+
 void Harness::check(bool ok, const std::string& message) {
     write_(std::string(ok ? "self-test: ok    " : "self-test: GAGAL ") + message);
     passed_ = passed_ && ok;

@@ -33,6 +33,9 @@ public:
     stage::Pet& firstPet() const;
     // The stage's media clock, the time base of the engines.
     double now() const;
+    // Hands the pets' stroke detectors the pointer at that moment, as a beat
+    // does, without moving the real pointer.
+    void rubAt(Point pointer, double time) const;
 
     // ---- Results ----
     bool passed() const { return passed_; }

@@ -129,12 +129,9 @@ void PetStage::setTuning(const stage::PetTuning& tuning) { controller_->setTunin
 
 void PetStage::setPlaysSounds(bool enabled) { controller_->sound().isEnabled = enabled; }
 
-void PetStage::setRemindsBreaks(bool enabled) { controller_->remindsBreaks = enabled; }
+void PetStage::setRemindsBreaks(bool enabled) { controller_->setRemindsBreaks(enabled); }
 
-void PetStage::setInteracts(bool enabled) {
-    controller_->interacts = enabled;
-    controller_->syncDuetSettings();
-}
+void PetStage::setInteracts(bool enabled) { controller_->setInteracts(enabled); }
 
 StageFactory StageFactory::over(stage::StageServices services) {
     StageFactory factory;

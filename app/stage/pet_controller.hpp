@@ -24,6 +24,10 @@
 #include "core/engine/trackers/break_timer.hpp"
 #include "core/engine/trackers/typing_tracker.hpp"
 
+namespace pelto::selftest {
+class Harness;
+}
+
 namespace pelto::stage {
 
 class OverlayPanel;
@@ -67,15 +71,11 @@ public:
     // Active and not behind a full-screen window.
     bool isShowing() const;
     Status currentStatus() const;
-    void applyVisibility();
     void resume();
-    void pauseEnded();
 
     // ---- The beat (pet_controller_beat.cpp) ----
-    void runBeat();
+    // Runs a beat at once, so that what just changed shows now.
     void beatNow();
-    void stepEngines(double now, Point mouse);
-    void render(bool force);
     Pet* petUnder(Point point);
     std::optional<std::filesystem::path> reactSoundURL() const;
 
@@ -86,49 +86,17 @@ public:
     // pointer is.
     void updateClickThrough(Point mouse);
 
-    // ---- Sensing (pet_controller_sensing.cpp) ----
-    void refreshWorld(double now);
-    World makeWorld(Size spriteSize, Point anchor) const;
-    void investigateNewEdges(double now);
-    void screenParametersChanged();
-    // After the screens changed under them: the pets stand on the stage's new
-    // screen at the same share of its width.
-    void bringPetsOver(const Rect& old);
-    Point startSpot(const World& world, int index, double startX) const;
-
     // ---- Diagnostic locks (pet_controller_locks.cpp) ----
     void applyDebugState(const std::string& state);
     void lockPose(int index);
     void skipTransitions();
-    void applyLocks(Pet& pet);
-    void debugDrop(Pet& pet);
-    void debugJump(Pet& pet);
 
     // ---- Gestures (pet_controller_gestures.cpp) ----
+    // What the mouse view hands over, in global screen points.
     void mouseDown(Point point);
     void mouseDragged(Point point);
     void mouseUp(int clickCount);
     void scrolled(Point point);
-    void longPressed();
-    Velocity dragVelocity(double now) const;
-    void detectStrokes(Point mouse, double now);
-    bool isPressing() const { return press_.has_value(); }
-
-    // ---- Crossing (pet_controller_crossing.cpp) ----
-    void handleScreenEdges();
-    void cross(Pet& leader, const platform::ScreenInfo& screen);
-    std::vector<double> spots(double x, double spread) const;
-    static Point companionSpot(const World& world, double nearX);
-    const Pet* follower() const { return follower_; }
-
-    // ---- The seam (pet_controller_seam.cpp) ----
-    // The other screen a pet's drawing reaches into, if any.
-    std::optional<platform::ScreenInfo> screenUnderSeam() const;
-    // Shows the part of a pet that lies past the stage's screen on a second
-    // panel over that neighbour, and hides that panel once no pet reaches over.
-    void updateSeamPanel();
-    // The second panel, while it exists.
-    OverlayPanel* seamPanel() { return seamPanel_.get(); }
 
     // ---- Operations (pet_controller_operations.cpp) ----
     void comeHere();
@@ -154,10 +122,12 @@ public:
     void setHiddenByUser(bool hidden);
     void pause(double seconds);
     void setTuning(const PetTuning& tuning);
-    void syncDuetSettings();
+    // The owner's settings: whether two pets play together (the duet follows
+    // at once) and whether a pet calls for breaks.
+    void setInteracts(bool enabled);
+    void setRemindsBreaks(bool enabled);
 
     // ---- Habits (pet_controller_habits.cpp) ----
-    void followHabits(double now);
     void reactToTyping();
 
     // ---- Character and friend changes (pet_controller_characters.cpp) ----
@@ -168,20 +138,6 @@ public:
     void addCompanion(const PetCharacter& companion);
     void removeCompanion();
 
-    // ---- Two pets (pet_controller_duet.cpp) ----
-    void addCompanionPet(const PetCharacter& character, double nearX);
-    void makeDuet();
-    const std::optional<Duet>& duet() const { return duet_; }
-    // The scene last reported through duetChanged.
-    const std::optional<DuetScene>& playing() const { return playing_; }
-    const Pet* frontPet() const { return frontPet_; }
-
-    // ---- The holding box (pet_controller_shelf.cpp) ----
-    std::optional<holding_box::ShelfController::Placement> shelfPlacement() const;
-    void visitShelf(double x);
-    holding_box::ShelfController& shelf() { return *shelf_; }
-    const holding_box::ShelfController& shelf() const { return *shelf_; }
-
     // ---- Films (app/selftest/pet_controller_films.cpp) ----
     // Each records the live pets as numbered pictures in a folder of its own
     // and, once they have settled again, leaves the event loop with status 0.
@@ -189,8 +145,11 @@ public:
     void filmCommand(Command command);
     void filmToy(Plaything toy);
 
-    // ---- Readings for the owner, the panel and tests ----
+    // ---- Readings for the owner, the panel and the self-test ----
     const std::vector<std::unique_ptr<Pet>>& pets() const { return pets_; }
+    const std::optional<Duet>& duet() const { return duet_; }
+    holding_box::ShelfController& shelf() { return *shelf_; }
+    const holding_box::ShelfController& shelf() const { return *shelf_; }
     OverlayPanel& panel() { return *panel_; }
     SoundPlayer& sound() { return sound_; }
     const platform::ScreenInfo& screen() const { return screen_; }
@@ -203,25 +162,9 @@ public:
     const std::vector<Neighbor>& neighbors() const { return neighbors_; }
     std::uint32_t screenID() const { return screen_.displayNumber; }
     const PetTuning& tuning() const { return tuning_; }
-    bool isBeatPending() const { return beat_.isValid(); }
-    // The interval the last beat chose for the next one.
-    double lastInterval() const { return lastInterval_; }
-    bool followsHabits() const { return followsHabits_; }
-    const std::vector<Rect>& windows() const { return windows_; }
     bool isBehindFullscreen() const { return isBehindFullscreen_; }
+    // Seconds since the user last touched the mouse or keyboard, as last sensed.
     double userIdle() const { return userIdle_; }
-    double keyIdle() const { return keyIdle_; }
-    double investigatedAt() const { return investigatedAt_; }
-    std::optional<int> lockedPose() const { return lockedPose_; }
-    // The pets in drawing order, back to front.
-    const std::vector<Pet*>& stageOrder() const { return stageOrder_; }
-
-    const BreakTimer& breakTimer() const { return breakTimer_; }
-    const TypingTracker& typing() const { return typing_; }
-
-    // Owner-mirrored settings.
-    bool remindsBreaks = true;
-    bool interacts = true;
 
 signals:
     // The status differs from the one last reported.
@@ -234,6 +177,69 @@ signals:
     void crossed();
 
 private:
+    // Tests look at the machinery through it; the self-test's harness rubs a
+    // pet the way the beat does.
+    friend struct PetControllerProbe;
+    friend class selftest::Harness;
+
+    // ---- Visibility (pet_controller.cpp) ----
+    void applyVisibility();
+    void pauseEnded();
+
+    // ---- The beat's steps (pet_controller_beat.cpp) ----
+    void runBeat();
+    void stepEngines(double now, Point mouse);
+    void render(bool force);
+
+    // ---- Sensing (pet_controller_sensing.cpp) ----
+    void refreshWorld(double now);
+    World makeWorld(Size spriteSize, Point anchor) const;
+    void investigateNewEdges(double now);
+    void screenParametersChanged();
+    // After the screens changed under them: the pets stand on the stage's new
+    // screen at the same share of its width.
+    void bringPetsOver(const Rect& old);
+    Point startSpot(const World& world, int index, double startX) const;
+
+    // ---- Diagnostic locks (pet_controller_locks.cpp) ----
+    void applyLocks(Pet& pet);
+    void debugDrop(Pet& pet);
+    void debugJump(Pet& pet);
+
+    // ---- Gestures (pet_controller_gestures.cpp) ----
+    void longPressed();
+    Velocity dragVelocity(double now) const;
+    void detectStrokes(Point mouse, double now);
+
+    // ---- Crossing (pet_controller_crossing.cpp) ----
+    void handleScreenEdges();
+    void cross(Pet& leader, const platform::ScreenInfo& screen);
+    std::vector<double> spots(double x, double spread) const;
+    static Point companionSpot(const World& world, double nearX);
+
+    // ---- The seam (pet_controller_seam.cpp) ----
+    // The other screen a pet's drawing reaches into, if any.
+    std::optional<platform::ScreenInfo> screenUnderSeam() const;
+    // Shows the part of a pet that lies past the stage's screen on a second
+    // panel over that neighbour, and hides that panel once no pet reaches over.
+    void updateSeamPanel();
+
+    // ---- Operations (pet_controller_operations.cpp) ----
+    // Brings the duet's settings in line with the owner's and the locks.
+    void syncDuetSettings();
+
+    // ---- Habits (pet_controller_habits.cpp) ----
+    void followHabits(double now);
+
+    // ---- Two pets (pet_controller_duet.cpp) ----
+    void addCompanionPet(const PetCharacter& character, double nearX);
+    void makeDuet();
+
+    // ---- The holding box (pet_controller_shelf.cpp) ----
+    std::optional<holding_box::ShelfController::Placement> shelfPlacement() const;
+    void visitShelf(double x);
+
+    // ---- Building the stage and following the system ----
     void addPet(const PetCharacter& character, int index, double startX);
     // Builds a pet standing where `startPoint` says and puts it on the stage.
     void placePet(const PetCharacter& character, const Pet::StartPoint& startPoint);
@@ -297,6 +303,8 @@ private:
     std::vector<Neighbor> neighbors_;
     // Every screen, as of the last re-sense.
     std::vector<platform::ScreenInfo> screens_;
+    bool interacts_ = true;
+    bool remindsBreaks_ = true;
     double userIdle_ = 0;
     double keyIdle_ = 0;
     double lastWorldRefresh_ = 0;

@@ -17,7 +17,7 @@ void PetController::followHabits(double time) {
     const double napWeight = napWeightAt(services_.clock.localCalendar().hour);
     for (const auto& pet : pets_) pet->engine.config.napWeight = napWeight;
 
-    if (remindsBreaks) {
+    if (remindsBreaks_) {
         // The boot clock: a suspend counts as a break, and setting the system
         // time cannot delay one.
         const double boot = services_.bootClock();

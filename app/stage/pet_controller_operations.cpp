@@ -297,9 +297,16 @@ void PetController::setTuning(const PetTuning& tuning) {
     syncDuetSettings();
 }
 
+void PetController::setInteracts(bool enabled) {
+    interacts_ = enabled;
+    syncDuetSettings();
+}
+
+void PetController::setRemindsBreaks(bool enabled) { remindsBreaks_ = enabled; }
+
 void PetController::syncDuetSettings() {
     if (!duet_) return;
-    duet_->config.isEnabled = interacts && followsHabits_;
+    duet_->config.isEnabled = interacts_ && followsHabits_;
     duet_->config.tempo = tuning_.activity;
     if (!duet_->config.isEnabled && pets_.size() == 2) {
         duet_->cancel(now(), pets_[0]->engine, pets_[1]->engine);

@@ -5,6 +5,7 @@
 #include "app/selftest/self_test.hpp"
 #include "app/stage/pet_controller.hpp"
 #include "tests/app/launch/launch_fixture.hpp"
+#include "tests/app/stage/pet_controller_probe.hpp"
 #include "tests/support/scoped_environment.hpp"
 
 namespace pelto::testing {
@@ -99,7 +100,7 @@ TEST(SelfTest, RunsItsChecksOnOneLockedPetWithTheOtherCharactersAndACatFriend) {
     fixture.launch();
     auto* controller = fixture.controller();
     ASSERT_TRUE(controller);
-    EXPECT_EQ(controller->lockedPose(), 0);
+    EXPECT_EQ(probe(*controller).lockedPose(), 0);
     EXPECT_EQ(controller->pets().size(), 1u);
 
     const auto runs = controller->findChildren<selftest::SelfTestRun*>();
@@ -164,10 +165,10 @@ TEST(DebugPose, LocksOnlyWhenGivenOutsideTheSelfTest) {
     const std::string saved = R"({"hasOnboarded": true, "packID": "realistic-cats", "variantID": "grey"})";
     LaunchFixture absent(saved);
     absent.launch();
-    EXPECT_EQ(absent.controller()->lockedPose(), std::nullopt);
+    EXPECT_EQ(probe(*absent.controller()).lockedPose(), std::nullopt);
     LaunchFixture zero(saved, {{"debugPose", "0"}});
     zero.launch();
-    EXPECT_EQ(zero.controller()->lockedPose(), 0);
+    EXPECT_EQ(probe(*zero.controller()).lockedPose(), 0);
 }
 
 TEST(DebugFilms, EachOptionNamingACaseExactlyStartsItsFilm) {

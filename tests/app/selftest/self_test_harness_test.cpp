@@ -3,6 +3,7 @@
 #include <QObject>
 
 #include "app/selftest/self_test_harness.hpp"
+#include "tests/app/stage/pet_controller_probe.hpp"
 #include "tests/app/stage/stage_fixture.hpp"
 
 namespace pelto::selftest {
@@ -103,7 +104,7 @@ TEST(HarnessTestPixel, HitsThePetInEveryFrameOfTheClipOnScreen) {
             controller->refresh();
             stage::Pet& pet = *controller->pets().front();
             pet.engine.pose.facingRight = facingRight;
-            controller->render(false);
+            probe(*controller).render(false);
             QObject timers;
             const Harness harness(*controller, timers, [](const std::string&) {});
 

@@ -4,6 +4,7 @@
 
 #include "app/platform/log.hpp"
 #include "tests/app/shell/stage_model_fixture.hpp"
+#include "tests/app/stage/pet_controller_probe.hpp"
 
 namespace pelto {
 namespace {
@@ -36,7 +37,7 @@ TEST(StartPet, FirstStartMirrorsTheFirstStatusBeforeReturning) {
     EXPECT_EQ(routineTimers(model.scheduler, *model), 1u);
     EXPECT_TRUE(log.lines().empty());
     // The user's settings reached the stage.
-    EXPECT_TRUE(model.controller()->interacts);
+    EXPECT_TRUE(probe(*model.controller()).interacts());
     EXPECT_TRUE(model.controller()->sound().isEnabled);
 }
 
@@ -123,8 +124,8 @@ TEST(StartPet, TheSelfTestStartsAloneAndKeepsTheStoredFriend) {
     EXPECT_EQ(stored.value("companionVariantID", ""), "classic");
     EXPECT_EQ(stored.value("companionName", ""), "Tux");
     // Locked still, on pose 0, without transitions.
-    EXPECT_EQ(model.controller()->lockedPose(), 0);
-    EXPECT_FALSE(model.controller()->followsHabits());
+    EXPECT_EQ(probe(*model.controller()).lockedPose(), 0);
+    EXPECT_FALSE(probe(*model.controller()).followsHabits());
 }
 
 TEST(StartPet, DiagnosticPoseLocksOnlyWhenGiven) {
@@ -141,8 +142,8 @@ TEST(StartPet, DiagnosticPoseLocksOnlyWhenGiven) {
     for (const auto& row : cases) {
         StageModelFixture model("", row.overlay);
         ASSERT_TRUE(model->startPet(StageModelFixture::character("realistic-cats", "grey")));
-        EXPECT_EQ(model.controller()->lockedPose(), row.pose);
-        EXPECT_EQ(model.controller()->followsHabits(), row.followsHabits);
+        EXPECT_EQ(probe(*model.controller()).lockedPose(), row.pose);
+        EXPECT_EQ(probe(*model.controller()).followsHabits(), row.followsHabits);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "app/stage/overlay_panel.hpp"
 #include "app/stage/pet_controller.hpp"
 #include "core/packs/pack_error.hpp"
+#include "tests/app/stage/pet_controller_probe.hpp"
 #include "tests/app/stage/stage_fixture.hpp"
 
 namespace pelto::stage {
@@ -50,7 +51,7 @@ TEST(CharacterChanges, ANewCharacterKeepsPlaceAndStateAndStartsItsClipAfresh) {
     EXPECT_EQ(pet.renderer().frameIndex(), 0);
     EXPECT_EQ(pet.renderedPose, pet.engine.pose) << "the forced render pushed the pose";
     EXPECT_EQ(pet.engine.config.actionInterval, (ClosedRange<double>{0, 0})) << "the debug lock holds";
-    EXPECT_EQ(pet.world, controller->makeWorld(pet.spriteSize(), pet.character().pack.anchor()));
+    EXPECT_EQ(pet.world, probe(*controller).makeWorld(pet.spriteSize(), pet.character().pack.anchor()));
 }
 
 TEST(CharacterChanges, AFailedChangeAltersNothing) {
@@ -73,7 +74,7 @@ TEST(CharacterChanges, AFailedChangeAltersNothing) {
     EXPECT_EQ(pet.engine.config, config);
     EXPECT_EQ(pet.spriteSize(), size);
     EXPECT_EQ(controller->pets().size(), 1u) << "no half-added friend";
-    EXPECT_EQ(controller->stageOrder().size(), 1u);
+    EXPECT_EQ(probe(*controller).stageOrder().size(), 1u);
     EXPECT_FALSE(controller->duet());
     EXPECT_EQ(stage.published.size(), published);
 }
@@ -108,7 +109,7 @@ TEST(CharacterChanges, AFriendDropsInFromTheTopTowardsTheMiddle) {
         EXPECT_TRUE(friendPet.engine.givesWay);
         ASSERT_TRUE(controller->duet());
         EXPECT_FALSE(controller->duet()->config.isEnabled) << "the debug lock keeps the duet off";
-        EXPECT_EQ(controller->stageOrder().back(), &friendPet);
+        EXPECT_EQ(probe(*controller).stageOrder().back(), &friendPet);
     }
 }
 
@@ -131,14 +132,14 @@ TEST(CharacterChanges, RemovingTheFriendMidSceneReportsItsEndOnceAndEndsThePress
     cats.controller->playTogether(DuetScene::greet);
     ASSERT_EQ(cats.scenes, std::vector<std::optional<DuetScene>>{DuetScene::greet});
     cats.controller->mouseDown(opaquePointOf(cats.pet(1)));
-    ASSERT_TRUE(cats.controller->isPressing());
+    ASSERT_TRUE(probe(*cats.controller).isPressing());
 
     cats.controller->removeCompanion();
     EXPECT_EQ(cats.scenes, (std::vector<std::optional<DuetScene>>{DuetScene::greet, std::nullopt}));
-    EXPECT_FALSE(cats.controller->isPressing());
+    EXPECT_FALSE(probe(*cats.controller).isPressing());
     EXPECT_FALSE(cats.controller->duet());
     EXPECT_EQ(cats.controller->pets().size(), 1u);
-    EXPECT_EQ(cats.controller->stageOrder().size(), 1u);
+    EXPECT_EQ(probe(*cats.controller).stageOrder().size(), 1u);
     stage.advance(5);
     EXPECT_EQ(cats.scenes.size(), 2u);
 
@@ -149,10 +150,10 @@ TEST(CharacterChanges, RemovingTheFriendMidSceneReportsItsEndOnceAndEndsThePress
 TEST(CharacterChanges, ARemovedFriendIsNoLongerFollowingAcrossScreens) {
     StageFixture stage;
     TwoCats cats(stage);
-    cats.controller->cross(cats.pet(0), stage.addRightScreen());
-    ASSERT_EQ(cats.controller->follower(), &cats.pet(1));
+    probe(*cats.controller).cross(cats.pet(0), stage.addRightScreen());
+    ASSERT_EQ(probe(*cats.controller).follower(), &cats.pet(1));
     cats.controller->removeCompanion();
-    EXPECT_EQ(cats.controller->follower(), nullptr);
+    EXPECT_EQ(probe(*cats.controller).follower(), nullptr);
     stage.advance(2);  // the edge handling looks at no pet that is gone
 }
 
@@ -172,9 +173,8 @@ TEST(DuetReports, TurningCatsInteractOffEndsTheScene) {
     StageFixture stage;
     TwoCats cats(stage);
     cats.controller->playTogether(DuetScene::groom);
-    ASSERT_EQ(cats.controller->playing(), DuetScene::groom);
-    cats.controller->interacts = false;
-    cats.controller->syncDuetSettings();
+    ASSERT_EQ(probe(*cats.controller).playing(), DuetScene::groom);
+    cats.controller->setInteracts(false);
     EXPECT_EQ(cats.scenes, (std::vector<std::optional<DuetScene>>{DuetScene::groom, std::nullopt}));
     EXPECT_FALSE(cats.controller->duet()->config.isEnabled);
 }
@@ -204,25 +204,25 @@ TEST(DuetReports, TheDraggedPetIsInFrontEvenInALayeredScene) {
     cats.controller->playTogether(DuetScene::sitTogether);
     ASSERT_TRUE(cats.controller->duet()->front());
     const std::size_t layered = static_cast<std::size_t>(*cats.controller->duet()->front());
-    EXPECT_EQ(cats.controller->frontPet(), &cats.pet(layered));
-    EXPECT_EQ(cats.controller->stageOrder().back(), &cats.pet(layered));
+    EXPECT_EQ(probe(*cats.controller).frontPet(), &cats.pet(layered));
+    EXPECT_EQ(probe(*cats.controller).stageOrder().back(), &cats.pet(layered));
 
     // Laid over each other, the front pet is hit first.
     Pet& back = cats.pet(1 - layered);
     const Point apart = back.engine.pose.position;
     back.engine.pose.position = cats.pet(layered).engine.pose.position;
-    cats.controller->render(true);
+    probe(*cats.controller).render(true);
     EXPECT_EQ(cats.controller->petUnder(opaquePointOf(cats.pet(layered))), &cats.pet(layered));
     back.engine.pose.position = apart;
-    cats.controller->render(true);
+    probe(*cats.controller).render(true);
 
     const Point grip = opaquePointOf(back);
     cats.controller->mouseDown(grip);
     cats.controller->mouseDragged(Point{grip.x + 30, grip.y + 30});
     cats.controller->beatNow();
     ASSERT_TRUE(back.engine.isDragged());
-    EXPECT_EQ(cats.controller->frontPet(), &back);
-    EXPECT_EQ(cats.controller->stageOrder().back(), &back);
+    EXPECT_EQ(probe(*cats.controller).frontPet(), &back);
+    EXPECT_EQ(probe(*cats.controller).stageOrder().back(), &back);
     EXPECT_EQ(cats.controller->petUnder(opaquePointOf(back)), &back);
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/stage/overlay_panel.hpp"
 #include "app/stage/pet_controller.hpp"
+#include "tests/app/stage/pet_controller_probe.hpp"
 #include "tests/app/stage/stage_fixture.hpp"
 
 namespace pelto::stage {
@@ -28,7 +29,7 @@ TEST_F(Crossing, TheLeaderTakesTheStageAndTheOtherWalksInBehindIt) {
     Pet& other = pet(1);
     // Past the left edge there is no screen: nothing happens.
     leader.engine.pose.position.x = -10;
-    controller->handleScreenEdges();
+    probe(*controller).handleScreenEdges();
     EXPECT_EQ(controller->screenID(), stage.screen.displayNumber);
 
     standAt(other, 600);
@@ -36,18 +37,18 @@ TEST_F(Crossing, TheLeaderTakesTheStageAndTheOtherWalksInBehindIt) {
     const double width = other.spriteSize().width;
     const Point exit{1280 - width, other.world.groundAt(1280 - width).y};
     const double half = (leader.spriteSize().width + width) * 0.5 * 1.1;
-    controller->handleScreenEdges();
+    probe(*controller).handleScreenEdges();
     EXPECT_EQ(controller->screenID(), right.displayNumber);
     EXPECT_EQ(controller->panel().frame(), right.frame);
     EXPECT_EQ(stage.published.back().screenID, right.displayNumber);
     EXPECT_EQ(crossings, 1);
     EXPECT_EQ(other.engine.pose.position, exit) << "on the old floor, one sprite width inside";
     EXPECT_EQ(walkGoal(other.engine), 1500 - half) << "behind the leader";
-    EXPECT_EQ(controller->follower(), &other);
+    EXPECT_EQ(probe(*controller).follower(), &other);
 
     // It lands inside, stops following and stays with the leader.
     stage.advance(10);
-    EXPECT_EQ(controller->follower(), nullptr);
+    EXPECT_EQ(probe(*controller).follower(), nullptr);
     EXPECT_TRUE(right.frame.contains(other.engine.pose.position));
     EXPECT_EQ(crossings, 1);
 }
@@ -55,9 +56,9 @@ TEST_F(Crossing, TheLeaderTakesTheStageAndTheOtherWalksInBehindIt) {
 TEST_F(Crossing, AFollowerOutsideIsLeftAloneWhileItMovesAndSentInOnceItStands) {
     standAt(pet(1), 600);
     standAt(pet(0), 1500);
-    controller->handleScreenEdges();
+    probe(*controller).handleScreenEdges();
     Pet& follower = pet(1);
-    ASSERT_EQ(controller->follower(), &follower);
+    ASSERT_EQ(probe(*controller).follower(), &follower);
     const double inside = right.frame.minX() + follower.spriteSize().width;
     struct Case {
         const char* name;
@@ -71,15 +72,15 @@ TEST_F(Crossing, AFollowerOutsideIsLeftAloneWhileItMovesAndSentInOnceItStands) {
         standAt(follower, 1200);
         follower.engine.rest(stage.clock.mediaSeconds());
         if (c.walkingTo) follower.engine.comeHere(*c.walkingTo, stage.clock.mediaSeconds(), follower.world);
-        controller->handleScreenEdges();
+        probe(*controller).handleScreenEdges();
         EXPECT_EQ(controller->screenID(), right.displayNumber) << "the follower led the stage back";
-        EXPECT_EQ(controller->follower(), &follower);
+        EXPECT_EQ(probe(*controller).follower(), &follower);
         EXPECT_EQ(walkGoal(follower.engine), c.goal);
     }
     // Once it walks in, it stops following.
     follower.engine.comeHere(inside, stage.clock.mediaSeconds(), follower.world);
-    for (int i = 0; i < 300 && controller->follower(); ++i) stage.advance(1.0 / 30);
-    EXPECT_EQ(controller->follower(), nullptr);
+    for (int i = 0; i < 300 && probe(*controller).follower(); ++i) stage.advance(1.0 / 30);
+    EXPECT_EQ(probe(*controller).follower(), nullptr);
     EXPECT_EQ(controller->screenID(), right.displayNumber);
     EXPECT_EQ(crossings, 1);
 }
@@ -91,14 +92,14 @@ TEST_F(Crossing, OnePetCrossesABeat) {
     left.frame = Rect{-1280, 0, 1280, 800};
     left.visibleFrame = left.frame;
     stage.desktop().screenList.push_back(left);
-    controller->refreshWorld(stage.clock.mediaSeconds());
+    probe(*controller).refreshWorld(stage.clock.mediaSeconds());
     // Both past an edge, each with a screen beyond: the first in order leads.
     pet(0).engine.pose.position.x = 1500;
     pet(1).engine.pose.position.x = -200;
-    controller->handleScreenEdges();
+    probe(*controller).handleScreenEdges();
     EXPECT_EQ(controller->screenID(), right.displayNumber);
     EXPECT_EQ(crossings, 1);
-    EXPECT_EQ(controller->follower(), &pet(1)) << "the other waited its turn and was fetched";
+    EXPECT_EQ(probe(*controller).follower(), &pet(1)) << "the other waited its turn and was fetched";
 }
 
 TEST_F(Crossing, ToAScreenThatDoesNotTouchTheOtherFallsInBesideTheLeader) {
@@ -111,12 +112,12 @@ TEST_F(Crossing, ToAScreenThatDoesNotTouchTheOtherFallsInBesideTheLeader) {
     standAt(pet(1), 600);
     pet(0).engine.pose.position = Point{3600, 0};
     const double half = (pet(0).spriteSize().width + pet(1).spriteSize().width) * 0.5 * 1.1;
-    controller->cross(pet(0), distant);
+    probe(*controller).cross(pet(0), distant);
     EXPECT_EQ(controller->screenID(), distant.displayNumber);
     EXPECT_EQ(pet(1).engine.pose.position, (Point{3600 + half, pet(1).world.bounds.maxY()}));
     EXPECT_EQ(walkGoal(pet(1).engine), std::nullopt) << "not walked anywhere";
     stage.advance(3);
-    EXPECT_EQ(controller->follower(), nullptr);
+    EXPECT_EQ(probe(*controller).follower(), nullptr);
     EXPECT_TRUE(distant.frame.contains(pet(1).engine.pose.position));
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/stage/overlay_panel.hpp"
 #include "app/stage/pet_controller.hpp"
+#include "tests/app/stage/pet_controller_probe.hpp"
 #include "tests/app/stage/stage_fixture.hpp"
 
 namespace pelto::stage {
@@ -54,7 +55,7 @@ TEST_F(Gestures, AHoldOfSixTenthsPutsThePetToSleepAndItsReleaseCountsNothing) {
     EXPECT_TRUE(pet->engine.isAsleep());
     controller->mouseUp(1);
     EXPECT_TRUE(stage.interactions.empty());
-    EXPECT_FALSE(controller->isPressing());
+    EXPECT_FALSE(probe(*controller).isPressing());
 }
 
 TEST_F(Gestures, AThrowTakesTheLastTenthOfASecondAndARestSetsThePetDown) {
@@ -64,11 +65,11 @@ TEST_F(Gestures, AThrowTakesTheLastTenthOfASecondAndARestSetsThePetDown) {
         controller->mouseDragged(Point{onPet.x + 10.0 * i, onPet.y});
     }
     // Samples of the last 0.1 s: 0.08 s for 40 points.
-    const Velocity moving = controller->dragVelocity(stage.clock.mediaSeconds());
+    const Velocity moving = probe(*controller).dragVelocity(stage.clock.mediaSeconds());
     EXPECT_NEAR(moving.dx, 500, 1e-6);
     EXPECT_NEAR(moving.dy, 0, 1e-6);
     stage.clock.advance(0.1);
-    EXPECT_EQ(controller->dragVelocity(stage.clock.mediaSeconds()), Velocity{});
+    EXPECT_EQ(probe(*controller).dragVelocity(stage.clock.mediaSeconds()), Velocity{});
     controller->mouseUp(1);
     EXPECT_EQ(stage.interactions, std::vector<Interaction>{Interaction::drag});
 }
@@ -88,7 +89,7 @@ TEST_F(Gestures, RubbingBackAndForthStrokesThePet) {
     const double y = onPet.y;
     for (double dx : {-15.0, 15.0, -15.0, 15.0, -15.0}) {
         stage.clock.advance(0.1);
-        controller->detectStrokes(Point{x + dx, y}, stage.clock.mediaSeconds());
+        probe(*controller).detectStrokes(Point{x + dx, y}, stage.clock.mediaSeconds());
     }
     EXPECT_EQ(stage.interactions, std::vector<Interaction>{Interaction::pet});
     EXPECT_TRUE(pet->engine.pose.hearts || pet->engine.petting.has_value());
@@ -115,7 +116,7 @@ TEST(TwoPetGestures, RubbingOverlappingPetsStrokesTheOneWhoseMiddleIsNearer) {
             const Point pointer{x + dx, y};
             ASSERT_TRUE(a.contains(pointer) && b.contains(pointer));
             stage.clock.advance(0.1);
-            controller->detectStrokes(pointer, stage.clock.mediaSeconds());
+            probe(*controller).detectStrokes(pointer, stage.clock.mediaSeconds());
         }
         SCOPED_TRACE(nearer);
         EXPECT_EQ(stage.interactions, std::vector<Interaction>{Interaction::pet});

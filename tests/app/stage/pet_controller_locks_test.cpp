@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/stage/pet_controller.hpp"
+#include "tests/app/stage/pet_controller_probe.hpp"
 #include "tests/app/stage/stage_fixture.hpp"
 
 namespace pelto::stage {
@@ -15,7 +16,7 @@ TEST(DiagnosticLocks, StalkLeavesWalkingWithStalkingAsTheOnlyRandomAction) {
     auto controller = stage.make();
     controller->applyDebugState("stalk");
     const BehaviorConfig& config = controller->pets().front()->engine.config;
-    EXPECT_FALSE(controller->followsHabits());
+    EXPECT_FALSE(probe(*controller).followsHabits());
     EXPECT_TRUE(std::isinf(config.sleepAfter));
     EXPECT_TRUE(std::isinf(config.teaseDistance));
     EXPECT_TRUE(std::isinf(config.lingerDelay));

@@ -5,6 +5,7 @@
 #include "app/platform/log.hpp"
 #include "app/stage/overlay_panel.hpp"
 #include "app/stage/pet_controller.hpp"
+#include "tests/app/stage/pet_controller_probe.hpp"
 #include "tests/app/stage/stage_fixture.hpp"
 #include "tests/support/pack_fixture.hpp"
 #include "tests/support/temp_dir.hpp"
@@ -60,7 +61,7 @@ TEST(Operations, SleepTogglesAndBeggingNeedsAShowingStage) {
     EXPECT_FALSE(controller->beg());
     controller->setHiddenByUser(false);  // showing ends the pause
     EXPECT_FALSE(stage.published.back().isPaused);
-    EXPECT_TRUE(controller->isBeatPending());
+    EXPECT_TRUE(probe(*controller).isBeatPending());
     controller->setHiddenByUser(true);
     EXPECT_FALSE(controller->panel().isOrderedFront());
     controller->resume();
@@ -84,11 +85,11 @@ TEST(Operations, TuningRescalesAndResensesOnlyWhenTheSizeChanges) {
     controller->setTuning(PetTuning{0, 2.0, 1.0});  // speed only
     EXPECT_DOUBLE_EQ(pet.engine.config.walkSpeed, 2 * walkSpeed);
     EXPECT_EQ(pet.scale(), scale);
-    EXPECT_TRUE(controller->windows().empty()) << "no re-sense for a speed change";
+    EXPECT_TRUE(probe(*controller).windows().empty()) << "no re-sense for a speed change";
 
     controller->setTuning(PetTuning{2, 2.0, 1.0});
     EXPECT_GT(pet.scale(), scale);
-    EXPECT_EQ(controller->windows().size(), 1u);
+    EXPECT_EQ(probe(*controller).windows().size(), 1u);
 
     LogCapture log;
     controller->setTuning(PetTuning{2, std::nan(""), 1.0});
@@ -108,12 +109,12 @@ TEST(Operations, ALockedPetStaysLockedAfterARescale) {
 TEST(Operations, SpotsAndTheFriendsStart) {
     StageFixture stage;
     auto controller = stage.make();
-    EXPECT_EQ(controller->spots(400, 1.2), std::vector<double>{400});
+    EXPECT_EQ(probe(*controller).spots(400, 1.2), std::vector<double>{400});
     const World wide(Surface{0, {0, 1440}, std::nullopt}, std::nullopt, Rect{0, 0, 1440, 900});
-    EXPECT_EQ(PetController::companionSpot(wide, 30), (Point{450, 900}));
+    EXPECT_EQ(PetControllerProbe::companionSpot(wide, 30), (Point{450, 900}));
     const World narrow(Surface{0, {0, 900}, std::nullopt}, std::nullopt, Rect{0, 0, 900, 900});
-    EXPECT_EQ(PetController::companionSpot(narrow, 0), (Point{300, 900}));
-    EXPECT_EQ(PetController::companionSpot(narrow, 890), (Point{590, 900}));
+    EXPECT_EQ(PetControllerProbe::companionSpot(narrow, 0), (Point{300, 900}));
+    EXPECT_EQ(PetControllerProbe::companionSpot(narrow, 890), (Point{590, 900}));
 }
 
 TEST(Operations, TwoPetsTakeSpotsAroundAPointInTheirOrder) {
@@ -129,9 +130,9 @@ TEST(Operations, TwoPetsTakeSpotsAroundAPointInTheirOrder) {
     ASSERT_EQ(first.spriteSize().width, 80);
     first.engine.pose.position.x = 100;
     second.engine.pose.position.x = 50;
-    EXPECT_EQ(controller->spots(400, 1.2), (std::vector<double>{448, 352}));
+    EXPECT_EQ(probe(*controller).spots(400, 1.2), (std::vector<double>{448, 352}));
     second.engine.pose.position.x = 100;  // level with the first: it counts as on the right
-    EXPECT_EQ(controller->spots(400, 1.2), (std::vector<double>{352, 448}));
+    EXPECT_EQ(probe(*controller).spots(400, 1.2), (std::vector<double>{352, 448}));
 }
 
 using TwoPets = testing::StillPairTest;
@@ -141,7 +142,7 @@ TEST_F(TwoPets, FeedingSharesTheBowlsOnlyOnOneFloor) {
     platform::DesktopWindow window;
     window.record = WindowRecord{0, 4242, 1.0, Rect{300, 200, 400, 300}};
     stage.desktop().windowList = {window};
-    controller->refreshWorld(stage.clock.mediaSeconds());
+    probe(*controller).refreshWorld(stage.clock.mediaSeconds());
     struct Case {
         const char* name;
         double x0, x1;
@@ -254,7 +255,7 @@ TEST(Habits, NapsFollowTheHour) {
     controller->refresh();
     for (const Case& c : cases) {
         stage.clock.setLocalTime(2026, 12, 17, c.hour, c.minute);
-        controller->refreshWorld(stage.clock.mediaSeconds());
+        probe(*controller).refreshWorld(stage.clock.mediaSeconds());
         EXPECT_EQ(controller->pets().front()->engine.config.napWeight, c.napWeight) << c.hour << ":" << c.minute;
     }
 }
@@ -262,26 +263,26 @@ TEST(Habits, NapsFollowTheHour) {
 TEST(Habits, BreaksAreFedOnlyWhileRemindingAndARefusedOneIsRetried) {
     StageFixture stage;
     auto controller = stage.make();
-    controller->remindsBreaks = false;
+    controller->setRemindsBreaks(false);
     controller->refresh();
-    controller->refreshWorld(stage.clock.mediaSeconds());
-    EXPECT_FALSE(controller->breakTimer().workingSince().has_value());
+    probe(*controller).refreshWorld(stage.clock.mediaSeconds());
+    EXPECT_FALSE(probe(*controller).breakTimer().workingSince().has_value());
 
-    controller->remindsBreaks = true;
-    controller->refreshWorld(stage.clock.mediaSeconds());
-    ASSERT_TRUE(controller->breakTimer().workingSince().has_value());
+    controller->setRemindsBreaks(true);
+    probe(*controller).refreshWorld(stage.clock.mediaSeconds());
+    ASSERT_TRUE(probe(*controller).breakTimer().workingSince().has_value());
     Pet& pet = *controller->pets().front();
     // Fifty minutes of work go by while the pet is carried: it cannot ask.
     pet.engine.beginDrag();
     for (int minute = 1; minute <= 51; ++minute) {
         stage.bootSeconds += 60;
-        controller->refreshWorld(stage.clock.mediaSeconds());
+        probe(*controller).refreshWorld(stage.clock.mediaSeconds());
     }
     EXPECT_TRUE(stage.interactions.empty());
     pet.engine.endDrag(Velocity{});
     stage.advance(3);  // landed
     stage.bootSeconds += 1;
-    controller->refreshWorld(stage.clock.mediaSeconds());
+    probe(*controller).refreshWorld(stage.clock.mediaSeconds());
     EXPECT_EQ(stage.interactions, std::vector<Interaction>{Interaction::breakReminder});
 }
 
@@ -291,17 +292,17 @@ TEST(Habits, FortyFiveSecondsOfTypingMakeThePetWatchAndAPauseStartsAgain) {
     controller->refresh();
     Pet& pet = *controller->pets().front();
     stage.desktop().keyIdle = 0.5;
-    controller->refreshWorld(stage.clock.mediaSeconds());
+    probe(*controller).refreshWorld(stage.clock.mediaSeconds());
     stage.clock.advance(44);
-    controller->refreshWorld(stage.clock.mediaSeconds());
+    probe(*controller).refreshWorld(stage.clock.mediaSeconds());
     EXPECT_EQ(pet.engine.watchesUntil, 0);
     stage.clock.advance(1);
-    controller->refreshWorld(stage.clock.mediaSeconds());
+    probe(*controller).refreshWorld(stage.clock.mediaSeconds());
     EXPECT_GT(pet.engine.watchesUntil, stage.clock.mediaSeconds());
 
     stage.desktop().keyIdle = 8;  // a pause
-    controller->refreshWorld(stage.clock.mediaSeconds());
-    EXPECT_FALSE(controller->typing().typingSince().has_value());
+    probe(*controller).refreshWorld(stage.clock.mediaSeconds());
+    EXPECT_FALSE(probe(*controller).typing().typingSince().has_value());
 }
 
 }  // namespace

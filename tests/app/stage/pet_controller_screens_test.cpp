@@ -7,6 +7,7 @@
 
 #include "app/stage/overlay_panel.hpp"
 #include "app/stage/pet_controller.hpp"
+#include "tests/app/stage/pet_controller_probe.hpp"
 #include "tests/app/stage/stage_fixture.hpp"
 
 namespace pelto::stage {
@@ -60,7 +61,7 @@ TEST_F(Seam, APetAcrossTheEdgeIsDrawnWholeOverBothScreens) {
     standThere(600);
     const double whole = coverage(shown(controller->panel()));
     ASSERT_GT(whole, 100);
-    EXPECT_TRUE(!controller->seamPanel() || !controller->seamPanel()->isOrderedFront()) << "no pet near an edge";
+    EXPECT_TRUE(!probe(*controller).seamPanel() || !probe(*controller).seamPanel()->isOrderedFront()) << "no pet near an edge";
 
     const double width = pet->spriteSize().width;
     // A quarter past the edge, and half (its x still on its own screen, so
@@ -69,7 +70,7 @@ TEST_F(Seam, APetAcrossTheEdgeIsDrawnWholeOverBothScreens) {
         SCOPED_TRACE(x);
         standThere(x);
         ASSERT_EQ(controller->screenID(), stage.screen.displayNumber);
-        OverlayPanel* seam = controller->seamPanel();
+        OverlayPanel* seam = probe(*controller).seamPanel();
         ASSERT_NE(seam, nullptr);
         EXPECT_TRUE(seam->isOrderedFront());
         EXPECT_EQ(seam->frame(), right.frame);
@@ -80,21 +81,21 @@ TEST_F(Seam, APetAcrossTheEdgeIsDrawnWholeOverBothScreens) {
     }
 
     standThere(600);
-    EXPECT_FALSE(controller->seamPanel()->isOrderedFront()) << "gone once the pet is away from the edge";
+    EXPECT_FALSE(probe(*controller).seamPanel()->isOrderedFront()) << "gone once the pet is away from the edge";
 }
 
 TEST_F(Seam, TheSecondPanelGoesWithTheStage) {
     standThere(1279);
-    ASSERT_TRUE(controller->seamPanel()->isOrderedFront());
+    ASSERT_TRUE(probe(*controller).seamPanel()->isOrderedFront());
     controller->setHiddenByUser(true);
-    EXPECT_FALSE(controller->seamPanel()->isOrderedFront());
+    EXPECT_FALSE(probe(*controller).seamPanel()->isOrderedFront());
     controller->setHiddenByUser(false);
     standThere(1279);
     // Without a compositor it shows only the pet's own pixels, never a black
     // screen.
     stage.overlay.switchCompositor(false);
     controller->beatNow();
-    OverlayPanel& seam = *controller->seamPanel();
+    OverlayPanel& seam = *probe(*controller).seamPanel();
     const auto shape = stage.overlay.boundingOf[static_cast<platform::OverlayWindowSystem::WindowId>(seam.winId())];
     ASSERT_TRUE(shape.has_value());
     // Runs of the pet's left half lie left of the panel; the server cuts them off.

@@ -2,6 +2,7 @@
 
 #include "app/stage/overlay_panel.hpp"
 #include "app/stage/pet_controller.hpp"
+#include "tests/app/stage/pet_controller_probe.hpp"
 #include "tests/app/stage/stage_fixture.hpp"
 
 namespace pelto::stage {
@@ -90,7 +91,7 @@ TEST_F(HoldingBox, ACrossingTakesAVisibleBoxHomeUnlessItFollowsADrag) {
         }
         ASSERT_EQ(box.isPanelVisible(), shown != Shown::hidden);
         const Rect before = box.panelFrame();
-        controller->cross(*pet, right);
+        probe(*controller).cross(*pet, right);
         const bool moves = shown == Shown::pinned;
         if (shown != Shown::hidden) {
             EXPECT_EQ(right.frame.contains(Point{box.boxFrame().midX(), right.frame.midY()}), moves);

@@ -8,6 +8,7 @@
 
 #include "app/stage/overlay_panel.hpp"
 #include "core/packs/pack_error.hpp"
+#include "tests/app/stage/pet_controller_probe.hpp"
 #include "tests/app/stage/stage_fixture.hpp"
 
 namespace pelto::stage {
@@ -30,10 +31,10 @@ TEST(PetController, FirstRefreshShowsThePanelRunsABeatAndPublishesOnce) {
     StageFixture stage;
     auto controller = stage.make();
     EXPECT_FALSE(controller->panel().isOrderedFront());
-    EXPECT_FALSE(controller->isBeatPending());
+    EXPECT_FALSE(probe(*controller).isBeatPending());
     controller->refresh();
     EXPECT_TRUE(controller->panel().isOrderedFront());
-    EXPECT_TRUE(controller->isBeatPending());
+    EXPECT_TRUE(probe(*controller).isBeatPending());
     ASSERT_EQ(stage.published.size(), 1u);
     EXPECT_TRUE(stage.published[0].isShowing);
     EXPECT_EQ(stage.published[0].screenID, 11u);
@@ -53,20 +54,20 @@ TEST(PetController, ALockedSessionHidesTheStageAndLeavesNothingScheduled) {
     controller->refresh();
     stage.platform.fakeSession.set(true, false);
     EXPECT_FALSE(controller->panel().isOrderedFront());
-    EXPECT_FALSE(controller->isBeatPending());
+    EXPECT_FALSE(probe(*controller).isBeatPending());
     EXPECT_FALSE(stage.platform.watching) << "an inactive stage asks the layer for no polling";
     EXPECT_FALSE(stage.published.back().isShowing);
     EXPECT_TRUE(stage.scheduler.pending().empty());
 
     stage.platform.fakeSession.set(false, false);
     EXPECT_TRUE(controller->panel().isOrderedFront());
-    EXPECT_TRUE(controller->isBeatPending());
+    EXPECT_TRUE(probe(*controller).isBeatPending());
     EXPECT_TRUE(stage.published.back().isShowing);
 
     // A sleeping display stops the stage too, but the layer keeps looking, so
     // that the wake is noticed.
     stage.platform.fakeSession.set(false, true);
-    EXPECT_FALSE(controller->isBeatPending());
+    EXPECT_FALSE(probe(*controller).isBeatPending());
     EXPECT_TRUE(stage.platform.watching);
 }
 
@@ -78,8 +79,8 @@ TEST(PetController, BehindAFullScreenWindowThePanelIsOutButTheBeatGoesOnOnceASec
     stage.advance(1.5);  // the next re-sense
     EXPECT_TRUE(controller->isBehindFullscreen());
     EXPECT_FALSE(controller->panel().isOrderedFront());
-    EXPECT_TRUE(controller->isBeatPending());
-    EXPECT_DOUBLE_EQ(controller->lastInterval(), 1.0);
+    EXPECT_TRUE(probe(*controller).isBeatPending());
+    EXPECT_DOUBLE_EQ(probe(*controller).lastInterval(), 1.0);
     stage.desktop().fullscreen[11] = false;
     stage.advance(1.5);
     EXPECT_TRUE(controller->panel().isOrderedFront());
@@ -103,7 +104,7 @@ TEST(PetController, BeatIntervalFollowsThePointer) {
     for (const Case& c : cases) {
         stage.desktop().pointer = Point{c.x, y};
         controller->beatNow();
-        EXPECT_DOUBLE_EQ(controller->lastInterval(), c.interval) << "pointer at x " << c.x;
+        EXPECT_DOUBLE_EQ(probe(*controller).lastInterval(), c.interval) << "pointer at x " << c.x;
     }
 }
 
@@ -126,7 +127,7 @@ TEST_F(StillPetTest, ARestingPetWithThePointerAwayBeatsWhenItsNextEventIsDue) {
         pet->engine.activity = activity::Resting{time + c.restsFor};
         pet->engine.lovedUntil = c.heartsFor > 0 ? time + c.heartsFor : 0;
         controller->beatNow();
-        EXPECT_NEAR(controller->lastInterval(), c.interval, 1e-6) << c.what;
+        EXPECT_NEAR(probe(*controller).lastInterval(), c.interval, 1e-6) << c.what;
     }
 }
 
@@ -138,10 +139,10 @@ TEST(PetController, ADockThatMovesIsSensedAtTheNextBeat) {
     window.record = WindowRecord{0, 4242, 1.0, Rect{300, 200, 400, 300}};
     stage.desktop().windowList = {window};
     controller->beatNow();
-    EXPECT_TRUE(controller->windows().empty()) << "re-sensed less than a second ago";
+    EXPECT_TRUE(probe(*controller).windows().empty()) << "re-sensed less than a second ago";
     stage.desktop().docks[11] = Rect{0, 100, 40, 600};  // now along the left side
     controller->beatNow();
-    EXPECT_EQ(controller->windows().size(), 1u);
+    EXPECT_EQ(probe(*controller).windows().size(), 1u);
     EXPECT_EQ(controller->pets().front()->world.ground.size(), 1u) << "a side dock splits no floor";
 }
 
@@ -172,7 +173,7 @@ TEST(PetController, AClosingWindowDropsAPetOnItAtOnceAndLeavesTheFloorAlone) {
         stage.desktop().closeWindow(0);
         // Straight from the event, with no time for the once-a-second look.
         EXPECT_EQ(pet.engine.isAirborne(), c.fallsAtOnce);
-        EXPECT_EQ(controller->windows().empty(), c.fallsAtOnce) << "re-sensed only for a pet up on a window";
+        EXPECT_EQ(probe(*controller).windows().empty(), c.fallsAtOnce) << "re-sensed only for a pet up on a window";
     }
 }
 
@@ -190,12 +191,12 @@ TEST(PetController, WindowsBelowTheSizeLimitStayOutOfTheWorldButCountForFullScre
     };
     // Window-server bounds: y down from the primary screen's top.
     stage.desktop().windowList = {windowOf(Rect{0, 0, 99, 800})};
-    controller->refreshWorld(2000);
-    EXPECT_TRUE(controller->windows().empty());
+    probe(*controller).refreshWorld(2000);
+    EXPECT_TRUE(probe(*controller).windows().empty());
     EXPECT_TRUE(controller->isBehindFullscreen());
     stage.desktop().windowList = {windowOf(Rect{0, 100, 100, 50})};
-    controller->refreshWorld(2001);
-    EXPECT_EQ(controller->windows(), (std::vector<Rect>{Rect{0, 650, 100, 50}}));
+    probe(*controller).refreshWorld(2001);
+    EXPECT_EQ(probe(*controller).windows(), (std::vector<Rect>{Rect{0, 650, 100, 50}}));
     EXPECT_FALSE(controller->isBehindFullscreen());
 }
 
@@ -210,7 +211,7 @@ TEST(PetController, AReactionIsVoicedOnceAndAForcedRenderStaysSilent) {
     ASSERT_EQ(stage.sound.played.size(), 1u);
     EXPECT_EQ(stage.sound.played[0].file, pet.character().pack.reactSoundURL());
     stage.sound.finish(stage.sound.played[0].file);
-    controller->render(true);
+    probe(*controller).render(true);
     controller->beatNow();
     EXPECT_EQ(stage.sound.played.size(), 1u);
 }
@@ -224,7 +225,7 @@ TEST(PetController, OnlyOpaquePixelsTakeThePointerFacingEitherWay) {
     for (bool facingRight : {true, false}) {
         SCOPED_TRACE(facingRight ? "facing right" : "facing left");
         pet.engine.pose.facingRight = facingRight;
-        controller->render(true);
+        probe(*controller).render(true);
         const SpriteAnimation& clip = *pet.renderer().showing();
         const AlphaMask& mask = clip.masks[static_cast<std::size_t>(pet.renderer().frameIndex())];
         const Point opaque = testing::opaquePointOf(pet);
@@ -286,7 +287,7 @@ TEST_F(StillPetTest, TheInputRegionFollowsEachPaintedFrameAndFacing) {
     EXPECT_FALSE(controller->panel().ignoresMouseEvents(before));
 
     pet->engine.pose.facingRight = false;
-    controller->render(false);
+    probe(*controller).render(false);
     paint();
     EXPECT_TRUE(controller->panel().ignoresMouseEvents(before)) << "the pixel is clear once the pet faces left";
     const auto mirrored = pixelOnlyIn(shownMask(), true, right, false);
@@ -359,17 +360,17 @@ TEST(PetController, ANewWindowEdgeIsOfferedOnceAndNoneAgainFor45Seconds) {
     stage.desktop().windowList = {windowOf(Rect{300, 500, 500, 300})};
     auto controller = stage.make();
     controller->refresh();  // the first re-sense only records the edges of start-up
-    EXPECT_EQ(controller->investigatedAt(), -BehaviorEngine::infinity);
+    EXPECT_EQ(probe(*controller).investigatedAt(), -BehaviorEngine::infinity);
     // Moved: the same width is the same edge.
     stage.desktop().windowList = {windowOf(Rect{350, 450, 500, 350})};
-    controller->refreshWorld(2001);
-    EXPECT_EQ(controller->investigatedAt(), -BehaviorEngine::infinity);
+    probe(*controller).refreshWorld(2001);
+    EXPECT_EQ(probe(*controller).investigatedAt(), -BehaviorEngine::infinity);
     stage.desktop().windowList.push_back(windowOf(Rect{900, 500, 300, 300}));
-    controller->refreshWorld(2002);
-    EXPECT_EQ(controller->investigatedAt(), 2002);
+    probe(*controller).refreshWorld(2002);
+    EXPECT_EQ(probe(*controller).investigatedAt(), 2002);
     stage.desktop().windowList.push_back(windowOf(Rect{100, 550, 150, 250}));
-    controller->refreshWorld(2030);
-    EXPECT_EQ(controller->investigatedAt(), 2002) << "within 45 s nothing more is offered";
+    probe(*controller).refreshWorld(2030);
+    EXPECT_EQ(probe(*controller).investigatedAt(), 2002) << "within 45 s nothing more is offered";
 }
 
 TEST(PetController, ADisconnectedDisplayMovesThePetsAndItsReturnBringsThemBackWithoutACrossing) {

@@ -12,6 +12,7 @@
 #include "app/platform/overlay_window.hpp"
 #include "app/platform/sound_output.hpp"
 #include "app/stage/pet_controller.hpp"
+#include "tests/app/stage/pet_controller_probe.hpp"
 #include "tests/e2e/support/x_test_support.hpp"
 #include "tests/support/temp_dir.hpp"
 
@@ -157,7 +158,7 @@ TEST_F(StageChanges, CarryingOneCatMakesTheOtherGasp) {
     const stage::Pet& tuxedo = *controller->pets()[1];
     // Between scenes, both cats standing still: a reaction has a free cat to play it.
     const auto settled = [&] {
-        return !controller->playing() && !ginger.engine.isMoving() && !tuxedo.engine.isMoving() &&
+        return !probe(*controller).playing() && !ginger.engine.isMoving() && !tuxedo.engine.isMoving() &&
                tuxedo.engine.isFree();
     };
     const auto gasped = [&] { return std::find(scenes.begin(), scenes.end(), DuetScene::gasp) != scenes.end(); };
