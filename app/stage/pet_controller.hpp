@@ -66,9 +66,8 @@ public:
 
     // ---- Visibility and status (pet_controller.cpp) ----
     void refresh();
-    // Not hidden, not paused, display awake, session unlocked.
-    bool isActive() const;
-    // Active and not behind a full-screen window.
+    // Not hidden, not paused, display awake, session unlocked, and not behind
+    // a full-screen window.
     bool isShowing() const;
     Status currentStatus() const;
     void resume();
@@ -183,6 +182,8 @@ private:
     friend class selftest::Harness;
 
     // ---- Visibility (pet_controller.cpp) ----
+    // Not hidden, not paused, display awake, session unlocked.
+    bool isActive() const;
     void applyVisibility();
     void pauseEnded();
 

@@ -2,6 +2,7 @@
 
 #include "app/stage/pet_controller.hpp"
 #include "tests/app/launch/launch_fixture.hpp"
+#include "tests/app/stage/pet_controller_probe.hpp"
 
 namespace pelto::testing {
 namespace {
@@ -68,10 +69,10 @@ TEST_F(VisibilityShortcutRows, HidesShowingPetsAndShowsHiddenOnes) {
     EXPECT_EQ(fixture.model->visibilityShortcut()->menuHint(), "Ctrl+Alt+Super+H");
     release();
     EXPECT_TRUE(fixture.model->isHidden());
-    EXPECT_FALSE(fixture.controller()->isActive());
+    EXPECT_FALSE(probe(*fixture.controller()).isActive());
     release();
     EXPECT_FALSE(fixture.model->isHidden());
-    EXPECT_TRUE(fixture.controller()->isActive());
+    EXPECT_TRUE(probe(*fixture.controller()).isActive());
 }
 
 TEST_F(VisibilityShortcutRows, EndsAPauseInsteadOfHiding) {
@@ -81,7 +82,7 @@ TEST_F(VisibilityShortcutRows, EndsAPauseInsteadOfHiding) {
     release();
     EXPECT_FALSE(fixture.model->isPaused());
     EXPECT_FALSE(fixture.model->isHidden());
-    EXPECT_TRUE(fixture.controller()->isActive());
+    EXPECT_TRUE(probe(*fixture.controller()).isActive());
 }
 
 TEST(LaunchShortcut, DoesNothingBeforeThePetsExist) {
@@ -113,7 +114,7 @@ TEST(TogglePause, WithoutPetsStillCountsAndResumeDoesNothing) {
     withPets.model->togglePause();
     withPets.model->togglePause();  // "Resume"
     EXPECT_FALSE(withPets.model->isPaused());
-    EXPECT_TRUE(withPets.controller()->isActive());
+    EXPECT_TRUE(probe(*withPets.controller()).isActive());
 }
 
 

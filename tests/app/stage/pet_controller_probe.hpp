@@ -24,6 +24,8 @@ struct PetControllerProbe {
     static Point companionSpot(const World& world, double nearX) { return PetController::companionSpot(world, nearX); }
 
     // ---- Inner state ----
+    // Not hidden, not paused, display awake, session unlocked.
+    bool isActive() const { return controller.isActive(); }
     bool isPressing() const { return controller.press_.has_value(); }
     bool isBeatPending() const { return controller.beat_.isValid(); }
     // The interval the last beat chose for the next one.
