@@ -37,7 +37,7 @@ std::optional<platform::ScreenInfo> lastScreen(const std::vector<platform::Scree
 
 bool AppModel::startPet(const Character& character) {
     if (petStage_) {
-        // Settings, callbacks, the friend and the routine stay as they are.
+        // Settings, connections, the friend and the routine stay as they are.
         try {
             petStage_->setCharacter(character, 0);
         } catch (const std::exception& error) {
@@ -84,7 +84,7 @@ bool AppModel::startPet(const Character& character) {
     connectStage(*built);
     petStage_ = std::move(built);
     setStageSettings(petStage_.get());
-    // The first beat publishes the first status, which the callbacks above
+    // The first beat publishes the first status, which the connections above
     // already carry to the model.
     petStage_->refresh();
     routine_ = scheduleRepeating(*this, kRoutineInterval, [model = QPointer<AppModel>(this)] {

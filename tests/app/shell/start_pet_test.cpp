@@ -29,7 +29,7 @@ TEST(StartPet, FirstStartMirrorsTheFirstStatusBeforeReturning) {
     ASSERT_TRUE(model->startPet(StageModelFixture::character("realistic-cats", "grey")));
     EXPECT_TRUE(model->hasPet());
     EXPECT_EQ(started.count(), 1);
-    // The status came through onStatusChange inside the call.
+    // The status came through the stage's statusChanged inside the call.
     EXPECT_EQ(screens.count(), 1);
     EXPECT_EQ(model->screenID(), 12u);
     EXPECT_EQ(model.controller()->screen().name, "RIGHT");
