@@ -30,6 +30,8 @@ PetController::PetController(const std::vector<PetCharacter>& characters, const 
 
     panel_ = std::make_unique<OverlayPanel>(services_.overlay);
     panel_->mouseView().paintStage = [this](QPainter& painter, const QRect& dirty) {
+        // The seam panel draws them meanwhile.
+        if (seamPaints_) return;
         const double time = now();
         for (Pet* pet : stageOrder_) pet->renderer().view().paint(painter, dirty, time);
     };
@@ -152,6 +154,7 @@ void PetController::applyVisibility() {
         services_.platform.mouse().stop();
         panel_->orderOut();
         if (seamPanel_) seamPanel_->orderOut();
+        seamPaints_ = false;
         setPress(std::nullopt);
         for (const auto& pet : pets_) {
             pet->renderer().stop();
@@ -235,6 +238,8 @@ void PetController::windowGone() {
 
 void PetController::compositorChanged() {
     hasCompositor_ = services_.overlay.hasCompositor();
+    // Without compositing each window shows its own side of the seam.
+    if (!hasCompositor_) handBackFromSeam();
     updateRegions();
     panel_->mouseView().update();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
 
 #include <cstdint>
@@ -221,9 +222,13 @@ private:
     // ---- The seam (pet_controller_seam.cpp) ----
     // The other screen a pet's drawing reaches into, if any.
     std::optional<platform::ScreenInfo> screenUnderSeam() const;
-    // Shows the part of a pet that lies past the stage's screen on a second
-    // panel over that neighbour, and hides that panel once no pet reaches over.
+    // Shows the pets near the edge on a second panel spanning the stage's
+    // screen and that neighbour, and hides it once no pet is near.
     void updateSeamPanel();
+    // The seam panel has shown its first picture: it draws the pets now,
+    // and the stage's panel stops. And back, before it moves or goes.
+    void handOverToSeam();
+    void handBackFromSeam();
 
     // ---- Operations (pet_controller_operations.cpp) ----
     // Brings the duet's settings in line with the owner's and the locks.
@@ -289,8 +294,14 @@ private:
     // Made before the pets, and outlives them.
     std::unique_ptr<holding_box::ShelfController> shelf_;
     std::unique_ptr<OverlayPanel> panel_;
-    // Over the neighbouring screen, only while a pet reaches across the edge.
+    // Over the stage's screen and a neighbour, only while a pet is near the edge.
     std::unique_ptr<OverlayPanel> seamPanel_;
+    // It spans the stage's screen and this neighbour; what the main panel
+    // paints lies there shifted by seamShift_.
+    Rect seamBeside_;
+    QPoint seamShift_;
+    bool seamPaints_ = false;
+    bool handOverPending_ = false;
     std::vector<std::unique_ptr<Pet>> pets_;
     std::vector<Pet*> stageOrder_;
     std::optional<Duet> duet_;

@@ -84,16 +84,18 @@ protected:
 
 // The cat walks to and fro from the right end of the left monitor. Whenever
 // it comes near the seam a burst of pictures is taken. In every one the cat is
-// all there: never much less of it than away from the seam, and, where it
-// reaches the seam, no straight cut along it (as much of it just right of the
-// seam as just left of it, give or take its outline).
+// all there: never much less of it than away from the seam, and no straight
+// cut along the seam. An outline changes little from one column of pixels to
+// the next, so the columns either side of the seam hold about as much of the
+// cat; a cut, or the two sides drawn at different steps, leaves one of them
+// with far less.
 TEST_F(Places, AWalkingPetCrossingTheSeamIsDrawnWhole) {
     const QImage before = screenshot("seam-before");
     start({"-packID", "realistic-cats", "-variantID", "ginger", "-hasOnboarded", "YES", "-debugState", "walk",
            "-debugStartX", "0.96"});
     // The floor of both monitors, and the air above it where the cat jumps.
     const QRect band(0, 600, 2 * kSeam, 200);
-    const QRect leftOfSeam(kSeam - 3, 600, 3, 200), rightOfSeam(kSeam, 600, 3, 200);
+    const QRect lastLeft(kSeam - 1, 600, 1, 200), firstRight(kSeam, 600, 1, 200);
     const auto clearOfSeam = [](const Pixels& p) { return p.count > 200 && (p.right < kSeam - 10 || p.left > kSeam + 10); };
 
     std::vector<int> away;
@@ -116,13 +118,12 @@ TEST_F(Places, AWalkingPetCrossingTheSeamIsDrawnWhole) {
             // Its poses differ (a leap is slimmer than a stride), but half a
             // cat, or none while the panel moves, is far less.
             EXPECT_GT(p.count, least * 0.4) << name << ": " << p.count << " pixels, " << least << " away from the seam";
-            const int left = pixelsOf(before, picture, leftOfSeam).count;
-            const int right = pixelsOf(before, picture, rightOfSeam).count;
-            if (std::max(left, right) >= 8) {
-                EXPECT_GE(std::min(left, right) * 3, std::max(left, right))
-                    << name << ": cut at the seam, " << left << " pixels left of it and " << right << " right";
-                crossed = true;
-            }
+            const int left = pixelsOf(before, picture, lastLeft).count;
+            const int right = pixelsOf(before, picture, firstRight).count;
+            EXPECT_LE(std::abs(left - right), std::max(8, std::max(left, right) / 2))
+                << name << ": cut at the seam, " << left << " pixels in the column left of it and " << right
+                << " in the one right";
+            crossed = crossed || std::min(left, right) >= 4;
         }
         ASSERT_FALSE(HasFailure());
     }

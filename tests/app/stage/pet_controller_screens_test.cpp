@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -57,31 +58,33 @@ protected:
     platform::ScreenInfo right;
 };
 
-TEST_F(Seam, APetAcrossTheEdgeIsDrawnWholeOverBothScreens) {
+TEST_F(Seam, APetNearTheEdgeIsDrawnWholeByOneWindowSpanningBothScreens) {
     standThere(600);
     const double whole = coverage(shown(controller->panel()));
     ASSERT_GT(whole, 100);
     EXPECT_TRUE(!probe(*controller).seamPanel() || !probe(*controller).seamPanel()->isOrderedFront()) << "no pet near an edge";
 
     const double width = pet->spriteSize().width;
-    // A quarter past the edge, and half (its x still on its own screen, so
-    // no crossing yet).
-    for (const double x : {1280 - width / 4, 1279.0}) {
+    // Near the edge, a quarter past it, and half (its x still on its own
+    // screen, so no crossing yet).
+    for (const double x : {1280 - 1.5 * width, 1280 - width / 4, 1279.0}) {
         SCOPED_TRACE(x);
         standThere(x);
         ASSERT_EQ(controller->screenID(), stage.screen.displayNumber);
         OverlayPanel* seam = probe(*controller).seamPanel();
         ASSERT_NE(seam, nullptr);
         EXPECT_TRUE(seam->isOrderedFront());
-        EXPECT_EQ(seam->frame(), right.frame);
-        const double here = coverage(shown(controller->panel()));
-        const double there = coverage(shown(*seam));
-        EXPECT_GT(there, 0);
-        EXPECT_NEAR(here + there, whole, whole * 0.01);
+        EXPECT_EQ(seam->frame(), stage.screen.frame.united(right.frame));
+        EXPECT_NEAR(coverage(shown(*seam)), whole, whole * 0.01) << "the seam panel draws all of the pet";
+        // Once its picture is out, the stage's panel draws none of it, so
+        // the two never show the pet in two different steps.
+        QCoreApplication::processEvents();
+        EXPECT_EQ(coverage(shown(controller->panel())), 0);
     }
 
     standThere(600);
     EXPECT_FALSE(probe(*controller).seamPanel()->isOrderedFront()) << "gone once the pet is away from the edge";
+    EXPECT_NEAR(coverage(shown(controller->panel())), whole, whole * 0.01) << "the stage's panel draws it again";
 }
 
 TEST_F(Seam, TheSecondPanelGoesWithTheStage) {
@@ -98,8 +101,10 @@ TEST_F(Seam, TheSecondPanelGoesWithTheStage) {
     OverlayPanel& seam = *probe(*controller).seamPanel();
     const auto shape = stage.overlay.boundingOf[static_cast<platform::OverlayWindowSystem::WindowId>(seam.winId())];
     ASSERT_TRUE(shape.has_value());
-    // Runs of the pet's left half lie left of the panel; the server cuts them off.
-    EXPECT_TRUE(std::any_of(shape->begin(), shape->end(), [](const platform::PixelRect& r) { return r.x + r.width > 0; }));
+    // It shows the pet's right half alone: the stage's panel shows the rest.
+    EXPECT_FALSE(shape->empty());
+    EXPECT_TRUE(std::all_of(shape->begin(), shape->end(), [](const platform::PixelRect& r) { return r.x >= 1280; }));
+    EXPECT_GT(coverage(shown(controller->panel())), 0);
 }
 
 // A monitor of twice the density: the toolkit doubles what the panel paints
