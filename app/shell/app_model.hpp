@@ -237,7 +237,7 @@ public:
     void requestQuit();
     void clickStatusItem();
     // Fills the holding box with one item of each kind: our share folder, the
-    // web site, a note. Nothing without pets.
+    // web site, a note. Without pets yet, once they come.
     void showSampleShelf();
 
     // ---- Utility windows (app_model_windows.cpp) ----
@@ -320,6 +320,8 @@ private:
     bool hasPet_ = false;
     bool isAsleep_ = false;
     bool isHidden_ = false;
+    // Sample items asked for before the pets were built.
+    bool sampleShelfPending_ = false;
     bool isPaused_ = false;
     std::uint32_t screenID_ = 0;
     ShelfState shelf_;

@@ -17,6 +17,8 @@ void AppModel::applyDebugOpen() {
 }
 
 void AppModel::showSampleShelf() {
+    // The saved pets' pictures are still being built: they bring the box.
+    sampleShelfPending_ = !petStage_;
     if (!petStage_) return;
     using Item = Shelf::Item;
     std::vector<Item> samples{Item::file(resources_.shareFolder().lexically_normal())};

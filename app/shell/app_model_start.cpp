@@ -91,6 +91,7 @@ bool AppModel::startPet(const Character& character) {
         if (model) model->runRoutine();
     });
     startDiagnosticRuns(*petStage_, character);
+    if (sampleShelfPending_) showSampleShelf();
     markPetStarted();
     return true;
 }

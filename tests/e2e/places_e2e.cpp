@@ -88,7 +88,7 @@ protected:
 // cut along the seam. An outline changes little from one column of pixels to
 // the next, so the columns either side of the seam hold about as much of the
 // cat; a cut, or the two sides drawn at different steps, leaves one of them
-// with far less.
+// with far less. (The first column of a round head holds some ten pixels.)
 TEST_F(Places, AWalkingPetCrossingTheSeamIsDrawnWhole) {
     const QImage before = screenshot("seam-before");
     start({"-packID", "realistic-cats", "-variantID", "ginger", "-hasOnboarded", "YES", "-debugState", "walk",
@@ -120,7 +120,7 @@ TEST_F(Places, AWalkingPetCrossingTheSeamIsDrawnWhole) {
             EXPECT_GT(p.count, least * 0.4) << name << ": " << p.count << " pixels, " << least << " away from the seam";
             const int left = pixelsOf(before, picture, lastLeft).count;
             const int right = pixelsOf(before, picture, firstRight).count;
-            EXPECT_LE(std::abs(left - right), std::max(8, std::max(left, right) / 2))
+            EXPECT_LE(std::abs(left - right), std::max(14, std::max(left, right) / 2))
                 << name << ": cut at the seam, " << left << " pixels in the column left of it and " << right
                 << " in the one right";
             crossed = crossed || std::min(left, right) >= 4;

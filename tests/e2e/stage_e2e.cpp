@@ -69,7 +69,9 @@ protected:
 
     // The screen once the pet holds still, sitting where it only breathes: a
     // pixel of a pet that still moves (as it sits down after the start, or
-    // answers a click) may be gone by the time the pointer gets there.
+    // answers a click) may be gone by the time the pointer gets there. The
+    // window manager, which copies where the overlay takes clicks to its
+    // frame, has caught up with the still picture too.
     QImage stillPet() {
         QImage now = screenshot("still");
         EXPECT_TRUE(waitUntil([&] {
@@ -78,6 +80,10 @@ protected:
             now = next;
             return still;
         })) << "the pet holds still";
+        EXPECT_EQ(run({binPath("pelto-test-xwait"), "--timeout", std::to_string(reactionDeadline().count() / 1000.0),
+                       "input-copied", overlayId()}),
+                  0)
+            << "the window manager never took the overlay's input region";
         return now;
     }
 

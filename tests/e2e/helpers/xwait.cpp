@@ -4,9 +4,12 @@
 //   pelto-test-xwait [--timeout S] wm               (an EWMH window manager runs)
 //   pelto-test-xwait [--timeout S] monitors N       (RandR reports N monitors)
 //   pelto-test-xwait [--timeout S] struts N         (N managed windows reserve room)
+//   pelto-test-xwait [--timeout S] input-copied W   (the window manager's frame of
+//                                                    window W takes the pointer where W does)
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/Xrandr.h>
+#include <X11/extensions/shape.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -15,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -64,12 +68,46 @@ Window windowProperty(Display* display, Window window, const char* name) {
     return result;
 }
 
+// A window's input region, as rectangles from its own top-left.
+std::vector<XRectangle> inputRegion(Display* display, Window window) {
+    int count = 0, ordering = 0;
+    XRectangle* rectangles = XShapeGetRectangles(display, window, ShapeInput, &count, &ordering);
+    std::vector<XRectangle> region(rectangles, rectangles + (rectangles ? count : 0));
+    if (rectangles) XFree(rectangles);
+    return region;
+}
+
+// A reparenting window manager copies a client's input region to the frame
+// around it, and the server routes the pointer by both: until the copy is
+// made, a changed region takes clicks only where the two agree.
+bool inputCopied(Display* display, Window window) {
+    Window root = None, parent = None;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, window, &root, &parent, &children, &count)) return false;
+    if (children) XFree(children);
+    if (parent == root || parent == None) return true;
+    int x = 0, y = 0;
+    Window child = None;
+    if (!XTranslateCoordinates(display, window, parent, 0, 0, &x, &y, &child)) return false;
+    std::vector<XRectangle> own = inputRegion(display, window), frame = inputRegion(display, parent);
+    if (own.size() != frame.size()) return false;
+    for (std::size_t i = 0; i < own.size(); ++i) {
+        if (own[i].x + x != frame[i].x || own[i].y + y != frame[i].y || own[i].width != frame[i].width ||
+            own[i].height != frame[i].height) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool holds(Display* display, const std::string& what, const std::string& argument) {
     if (what == "selection") return XGetSelectionOwner(display, XInternAtom(display, argument.c_str(), False)) != None;
     if (what == "wm") {
         const Window check = windowProperty(display, DefaultRootWindow(display), "_NET_SUPPORTING_WM_CHECK");
         return check != None && windowProperty(display, check, "_NET_SUPPORTING_WM_CHECK") == check;
     }
+    if (what == "input-copied") return inputCopied(display, static_cast<Window>(std::strtoul(argument.c_str(), nullptr, 0)));
     if (what == "struts") return clientsWithStruts(display) >= std::atoi(argument.c_str());
     if (what == "monitors") {
         int count = 0;
@@ -90,7 +128,7 @@ int main(int argc, char** argv) {
         i += 2;
     }
     if (i >= argc) {
-        std::fputs("usage: pelto-test-xwait [--timeout S] selection NAME | wm | monitors N | struts N\n", stderr);
+        std::fputs("usage: pelto-test-xwait [--timeout S] selection NAME | wm | monitors N | struts N | input-copied W\n", stderr);
         return 2;
     }
     const std::string what = argv[i];
