@@ -52,6 +52,11 @@ int main(int argc, char** argv) {
         appLogger().error("Kunci instance tidak tersedia: " + instance.error());
     }
 
+    // The overlay repaints a few small rectangles many times a second. Through
+    // shared memory each of those waits for the server's word that it has read
+    // the picture, a round trip that wakes the process again; over the socket
+    // such small pictures cost less. Whoever sets the variable decides.
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
     QApplication application(argc, argv);
     // The picker and the welcome are Qt Quick inside widgets, drawn on the
     // CPU: without a GPU (a remote or virtual display) their blurs through GL

@@ -7,7 +7,12 @@
 namespace pelto::stage {
 namespace {
 
+// A dragged pet follows the hand, and one riding a window follows the window,
+// closely; one that walks, climbs or jumps moves a few pixels a step at the
+// slower rate, and half again as often would cost half again as many wake-ups
+// for no smoother a walk.
 constexpr double kFastBeat = 1.0 / 30;
+constexpr double kMovingBeat = 1.0 / 20;
 constexpr double kRestingBeat = 0.1;
 // The longest a showing stage waits: what only the stage sees (the user back
 // at the keyboard, the pointer coming near, windows moving) shows within it.
@@ -52,14 +57,17 @@ void PetController::runBeat() {
         // What the beat changed takes the pointer now, not at the next paint.
         if (regionsStale_) updateRegions();
         updateSeamPanel();
-        bool riding = false, moving = false, near = false;
+        bool dragged = false, riding = false, moving = false, near = false;
         for (const auto& pet : pets_) {
+            dragged = dragged || pet->engine.isDragged();
             riding = riding || pet->engine.isRiding();
-            moving = moving || pet->engine.isMoving() || pet->engine.isDragged();
+            moving = moving || pet->engine.isMoving();
             near = near || pet->spriteRect().insetBy(-kNearDistance, -kNearDistance).contains(mouse);
         }
-        if (riding || moving) {
+        if (dragged || riding) {
             interval = kFastBeat;
+        } else if (moving) {
+            interval = kMovingBeat;
         } else if (!near) {
             // Resting or asleep with the pointer away: the next beat comes when
             // an engine or the duet has something timed to do.
