@@ -156,7 +156,8 @@ TEST_F(Places, AMonitorThatComesBackGetsItsPetsBackAndStaysTheSavedScreen) {
         const QImage now = screenshot("monitor-returned");
         return pixelsOf(before, now, rightFloor).count > 200 && pixelsOf(before, now, leftFloor).count == 0;
     }, {}, startupDeadline())) << "the cat did not come back to the right monitor";
-    // It stays there: it does not walk back over to the left one.
+    // It stays there: it does not walk back over to the left one. How long
+    // it stays is what is tested; a walk back would take less.
     std::this_thread::sleep_for(std::chrono::seconds(3));
     EXPECT_TRUE(overlayAt(kSeam));
 
@@ -195,11 +196,13 @@ TEST_F(Places, ACatDroppedOnAWindowTopStaysThere) {
         const int dx = (550 - cat->x()) / steps, dy = (top - 130 - cat->y()) / steps;
         for (int i = 0; i < steps; ++i) {
             run({"xdotool", "mousemove_relative", "--", std::to_string(dx), std::to_string(dy)});
+            // A hand's pace: the stage tells a carry from a throw by it.
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         carried = static_cast<bool>(
             waitUntil([&] { return pixelsOf(before, screenshot("ledge-carried"), ledge).count > 200; }, {}, reactionDeadline()));
-        // Held still, then let go: it drops straight down.
+        // Held still, then let go: it drops straight down. The pause is what
+        // makes the release a drop rather than a throw.
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         run({"xdotool", "mouseup", "1"});
         // Off the cat, so that the pointer does not tease it.
@@ -209,6 +212,7 @@ TEST_F(Places, ACatDroppedOnAWindowTopStaysThere) {
     const QRect onTop(300, top - 70, 500, 70);
     ASSERT_TRUE(waitUntil([&] { return pixelsOf(before, screenshot("ledge-landed"), onTop).count > 200; }, {}, reactionDeadline()))
         << "the cat did not land on the window";
+    // How long it stays is what is tested.
     std::this_thread::sleep_for(std::chrono::seconds(3));
     const QImage later = screenshot("ledge-later");
     EXPECT_GT(pixelsOf(before, later, onTop).count, 200) << "the cat left the window top within 3 s";
