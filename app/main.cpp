@@ -10,10 +10,10 @@
 
 #include "app/base/build_config.hpp"
 #include "app/base/clock.hpp"
+#include "app/base/log.hpp"
 #include "app/base/settings_store.hpp"
 #include "app/platform/dbus/dbus_app_service.hpp"
 #include "app/platform/display_check.hpp"
-#include "app/platform/log.hpp"
 #include "app/rendering/prop_art.hpp"
 #include "app/shell/app_delegate.hpp"
 #include "app/shell/help_text.hpp"

@@ -7,7 +7,7 @@
 #include <QImage>
 #include <QPainter>
 
-#include "app/rendering/manual_scheduler.hpp"
+#include "app/base/manual_scheduler.hpp"
 #include "app/rendering/pet_renderer.hpp"
 #include "core/packs/pack.hpp"
 #include "tests/support/pack_fixture.hpp"

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include <time.h>
+
 namespace pelto {
 
 namespace {
@@ -65,6 +67,14 @@ void ManualClock::setLocalTime(int year, int month, int day, int hour, int minut
     fields.tm_min = minute;
     fields.tm_sec = second;
     wall_ = static_cast<double>(timegm(&fields) - utcOffset_);
+}
+
+double bootClockSeconds() {
+    timespec ts{};
+    // Kernels before 2.6.39 lack the boot clock; the plain monotonic clock is the
+    // nearest thing there, only without the time spent suspended.
+    if (clock_gettime(CLOCK_BOOTTIME, &ts) != 0) clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
 }  // namespace pelto

@@ -24,8 +24,13 @@ std::string hourKey(const LocalCalendar& calendar);
 // The local calendar at a moment of the system clock, in the process's time zone.
 LocalCalendar localCalendarAt(std::time_t moment);
 
+// Seconds since boot on a clock that is monotonic and keeps counting while the
+// machine is suspended (CLOCK_BOOTTIME): the break reminder counts on it, so
+// that a suspend counts as a break and a changed system time cannot delay one.
+double bootClockSeconds();
+
 // Where the application reads the time; tests hand in a ManualClock. (The break
-// reminder counts on the boot clock of the core, which a suspend advances.)
+// reminder counts on bootClockSeconds() instead, which a suspend advances.)
 class Clock {
 public:
     virtual ~Clock() = default;

@@ -12,9 +12,9 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include "app/base/log.hpp"
 #include "app/base/settings_file.hpp"
 #include "app/base/settings_parsing.hpp"
-#include "app/platform/log.hpp"
 
 namespace pelto {
 

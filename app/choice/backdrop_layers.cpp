@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/rendering/timers.hpp"
+#include "app/base/timers.hpp"
 
 namespace pelto::choice {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "app/base/timers.hpp"
 #include "app/choice/preview_poses.hpp"
-#include "app/rendering/timers.hpp"
 
 namespace pelto::choice {
 

@@ -8,8 +8,8 @@
 #include <QtQml/qqmlregistration.h>
 
 #include "app/base/clock.hpp"
+#include "app/base/timer_handle.hpp"
 #include "app/choice/cat_choice.hpp"
-#include "app/rendering/timer_handle.hpp"
 #include "core/packs/sprite_animation.hpp"
 
 namespace pelto::choice {

@@ -7,7 +7,7 @@
 #include <QLocale>
 #include <QPointer>
 
-#include "app/rendering/timers.hpp"
+#include "app/base/timers.hpp"
 
 namespace pelto::choice {
 

@@ -10,9 +10,9 @@
 #include <QtQml/qqmlregistration.h>
 
 #include "app/base/clock.hpp"
+#include "app/base/timer_handle.hpp"
 #include "app/choice/download_progress.hpp"
 #include "app/choice/pack_install_source.hpp"
-#include "app/rendering/timer_handle.hpp"
 #include "core/packs/pack.hpp"
 
 namespace pelto::choice {

@@ -1,6 +1,6 @@
 #include "app/choice/hover_tracker.hpp"
 
-#include "app/rendering/timers.hpp"
+#include "app/base/timers.hpp"
 
 namespace pelto::choice {
 

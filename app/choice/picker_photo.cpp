@@ -5,8 +5,8 @@
 
 #include <QFutureWatcher>
 
+#include "app/base/log.hpp"
 #include "app/choice/picker_state.hpp"
-#include "app/platform/log.hpp"
 
 namespace pelto::choice {
 

@@ -1,9 +1,9 @@
 #include "app/choice/sprite_preview.hpp"
 
+#include "app/base/timers.hpp"
 #include "app/choice/frame_drawing.hpp"
 #include "app/choice/preview_poses.hpp"
 #include "app/rendering/frame_image.hpp"
-#include "app/rendering/timers.hpp"
 
 namespace pelto::choice {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/base/timers.hpp"
 #include "app/holding_box/shelf_view.hpp"
-#include "app/rendering/timers.hpp"
 
 namespace pelto::holding_box {
 namespace {

@@ -11,10 +11,10 @@
 
 #include "app/base/clock.hpp"
 #include "app/base/settings_store.hpp"
+#include "app/base/timer_handle.hpp"
 #include "app/platform/mouse_event.hpp"
 #include "app/platform/overlay_window.hpp"
 #include "app/platform/platform.hpp"
-#include "app/rendering/timer_handle.hpp"
 #include "core/base/geometry.hpp"
 #include "core/shelf/shelf.hpp"
 

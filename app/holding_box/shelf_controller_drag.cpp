@@ -1,8 +1,8 @@
 #include <algorithm>
 
+#include "app/base/timers.hpp"
 #include "app/holding_box/shelf_controller.hpp"
 #include "app/holding_box/shelf_view.hpp"
-#include "app/rendering/timers.hpp"
 
 // Following drags of files and links that start anywhere on screen: the box
 // jumps beside the pointer once per drag and goes home (or away) after it.

@@ -8,7 +8,7 @@
 #include <QQuickItem>
 #include <QtQml/qqmlextensionplugin.h>
 
-#include "app/platform/log.hpp"
+#include "app/base/log.hpp"
 
 Q_IMPORT_QML_PLUGIN(Pelto_ChoicePlugin)
 Q_IMPORT_QML_PLUGIN(Pelto_OnboardingPlugin)

@@ -8,11 +8,11 @@
 
 #include <QObject>
 
+#include "app/base/timer_handle.hpp"
 #include "app/rendering/badge.hpp"
 #include "app/rendering/frame_image.hpp"
 #include "app/rendering/layer_view.hpp"
 #include "app/rendering/prop_art.hpp"
-#include "app/rendering/timer_handle.hpp"
 #include "core/base/geometry.hpp"
 #include "core/engine/prop.hpp"
 #include "core/engine/rng.hpp"

@@ -1,5 +1,5 @@
+#include "app/base/timers.hpp"
 #include "app/rendering/pet_renderer.hpp"
-#include "app/rendering/timers.hpp"
 
 namespace pelto {
 

@@ -4,12 +4,12 @@
 
 #include <memory>
 
+#include "app/base/timers.hpp"
 #include "app/rendering/badge_motion.hpp"
 #include "app/rendering/pet_renderer.hpp"
 #include "app/rendering/prop_art.hpp"
 #include "app/rendering/prop_placement.hpp"
 #include "app/rendering/sprite_spots.hpp"
-#include "app/rendering/timers.hpp"
 
 namespace pelto {
 

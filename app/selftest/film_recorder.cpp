@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <limits>
 
-#include "app/rendering/timers.hpp"
+#include "app/base/timers.hpp"
 #include "app/selftest/film_folder.hpp"
 #include "app/selftest/film_frame.hpp"
 #include "app/stage/pet_controller.hpp"

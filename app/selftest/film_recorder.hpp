@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "app/rendering/timer_handle.hpp"
+#include "app/base/timer_handle.hpp"
 
 namespace pelto::stage {
 class PetController;

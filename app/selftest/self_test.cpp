@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <exception>
 
-#include "app/platform/log.hpp"
+#include "app/base/log.hpp"
 #include "app/selftest/self_test_script.hpp"
 
 namespace pelto::selftest {

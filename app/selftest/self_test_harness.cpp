@@ -1,6 +1,6 @@
 #include "app/selftest/self_test_harness.hpp"
 
-#include "app/rendering/timers.hpp"
+#include "app/base/timers.hpp"
 #include "app/selftest/mask_search.hpp"
 #include "app/selftest/self_test_text.hpp"
 

@@ -6,9 +6,9 @@
 #include <QSystemTrayIcon>
 #include <QTimer>
 
+#include "app/base/log.hpp"
+#include "app/base/timers.hpp"
 #include "app/platform/dbus/dbus_app_service.hpp"
-#include "app/platform/log.hpp"
-#include "app/rendering/timers.hpp"
 #include "app/shell/pet_menu_fallback.hpp"
 #include "app/shell/quit_signals.hpp"
 #include "app/shell/settings_writes.hpp"

@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "app/platform/log.hpp"
+#include "app/base/log.hpp"
 #include "app/shell/app_model.hpp"
 #include "app/shell/settings_keys.hpp"
 #include "core/packs/pack_error.hpp"

@@ -1,5 +1,5 @@
 #include "app/base/build_config.hpp"
-#include "app/rendering/timers.hpp"
+#include "app/base/timers.hpp"
 #include "app/shell/app_model.hpp"
 
 namespace pelto {

@@ -7,8 +7,8 @@
 
 #include <QPointer>
 
-#include "app/platform/log.hpp"
-#include "app/rendering/timers.hpp"
+#include "app/base/log.hpp"
+#include "app/base/timers.hpp"
 #include "app/shell/app_model.hpp"
 #include "app/shell/settings_keys.hpp"
 

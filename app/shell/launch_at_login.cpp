@@ -10,7 +10,7 @@
 #include <QDir>
 #include <QSaveFile>
 
-#include "app/platform/log.hpp"
+#include "app/base/log.hpp"
 
 namespace pelto::shell {
 namespace {

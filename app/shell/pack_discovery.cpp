@@ -4,7 +4,7 @@
 #include <set>
 #include <string>
 
-#include "app/platform/log.hpp"
+#include "app/base/log.hpp"
 
 namespace pelto {
 

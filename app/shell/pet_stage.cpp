@@ -1,5 +1,6 @@
 #include "app/shell/pet_stage.hpp"
 
+#include "app/selftest/films.hpp"
 #include "app/selftest/self_test.hpp"
 #include "app/stage/overlay_panel.hpp"
 #include "app/stage/pet_controller.hpp"
@@ -115,11 +116,11 @@ void PetStage::lockPose(int index) { controller_->lockPose(index); }
 
 void PetStage::skipTransitions() { controller_->skipTransitions(); }
 
-void PetStage::filmDuet(DuetScene scene) { controller_->filmDuet(scene); }
+void PetStage::filmDuet(DuetScene scene) { selftest::filmDuet(*controller_, scene); }
 
-void PetStage::filmCommand(Command command) { controller_->filmCommand(command); }
+void PetStage::filmCommand(Command command) { selftest::filmCommand(*controller_, command); }
 
-void PetStage::filmToy(Plaything toy) { controller_->filmToy(toy); }
+void PetStage::filmToy(Plaything toy) { selftest::filmToy(*controller_, toy); }
 
 void PetStage::runSelfTest(std::vector<Character> characters, std::optional<Character> friendCharacter) {
     selftest::runSelfTest(*controller_, std::move(characters), std::move(friendCharacter));

@@ -8,8 +8,8 @@
 #include <QWindow>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include "app/base/log.hpp"
 #include "app/choice/picker_state.hpp"
-#include "app/platform/log.hpp"
 #include "app/shell/app_model.hpp"
 
 Q_IMPORT_QML_PLUGIN(Pelto_ChoicePlugin)

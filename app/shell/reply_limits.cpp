@@ -2,7 +2,7 @@
 
 #include <QNetworkReply>
 
-#include "app/rendering/timers.hpp"
+#include "app/base/timers.hpp"
 
 namespace pelto {
 

@@ -5,7 +5,7 @@
 
 #include <QPointer>
 
-#include "app/rendering/timers.hpp"
+#include "app/base/timers.hpp"
 
 namespace pelto::shell {
 

@@ -4,7 +4,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
-#include "app/rendering/timers.hpp"
+#include "app/base/timers.hpp"
 #include "app/shell/reply_limits.hpp"
 #include "app/shell/update_feed.hpp"
 #include "app/shell/web_address.hpp"

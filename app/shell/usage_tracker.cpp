@@ -1,6 +1,6 @@
 #include "app/shell/usage_tracker.hpp"
 
-#include "app/rendering/timers.hpp"
+#include "app/base/timers.hpp"
 #include "app/shell/analytics.hpp"
 
 namespace pelto {

@@ -1,6 +1,6 @@
 #include "app/shell/visibility_shortcut.hpp"
 
-#include "app/platform/log.hpp"
+#include "app/base/log.hpp"
 
 namespace pelto::shell {
 

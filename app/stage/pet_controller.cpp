@@ -5,7 +5,7 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "app/rendering/timers.hpp"
+#include "app/base/timers.hpp"
 #include "app/stage/overlay_panel.hpp"
 
 namespace pelto::stage {

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "app/base/timer_handle.hpp"
 #include "app/holding_box/shelf_controller.hpp"
-#include "app/rendering/timer_handle.hpp"
 #include "app/stage/interaction.hpp"
 #include "app/stage/opaque_region.hpp"
 #include "app/stage/pet.hpp"
@@ -49,7 +49,6 @@ class OverlayPanel;
 //   pet_controller_characters.cpp  character and friend changes
 //   pet_controller_duet.cpp     the second pet and the duet's reports
 //   pet_controller_shelf.cpp    the holding box's hooks
-//   app/selftest/pet_controller_films.cpp  the films (in the self-test's library)
 // Everything runs on the main thread. Destroying the controller stops its
 // timers and cuts its platform connections, so no callback outlives it.
 class PetController : public QObject {
@@ -137,13 +136,6 @@ public:
     // Adds the friend beside the first pet, or reloads the second pet with it.
     void addCompanion(const PetCharacter& companion);
     void removeCompanion();
-
-    // ---- Films (app/selftest/pet_controller_films.cpp) ----
-    // Each records the live pets as numbered pictures in a folder of its own
-    // and, once they have settled again, leaves the event loop with status 0.
-    void filmDuet(DuetScene scene);
-    void filmCommand(Command command);
-    void filmToy(Plaything toy);
 
     // ---- Readings for the owner, the panel and the self-test ----
     const std::vector<std::unique_ptr<Pet>>& pets() const { return pets_; }

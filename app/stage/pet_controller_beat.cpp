@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "app/rendering/timers.hpp"
+#include "app/base/timers.hpp"
 #include "app/stage/overlay_panel.hpp"
 #include "app/stage/pet_controller.hpp"
 

@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/rendering/timers.hpp"
+#include "app/base/timers.hpp"
 #include "app/stage/overlay_panel.hpp"
 #include "app/stage/pet_controller.hpp"
 

@@ -1,5 +1,4 @@
 #include "app/stage/pet_controller.hpp"
-#include "core/engine/trackers/boot_clock.hpp"
 
 namespace pelto::stage {
 namespace {

@@ -2,7 +2,7 @@
 #include <limits>
 #include <map>
 
-#include "app/rendering/timers.hpp"
+#include "app/base/timers.hpp"
 #include "app/stage/pet_controller.hpp"
 
 namespace pelto::stage {

@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/platform/log.hpp"
-#include "app/rendering/timers.hpp"
+#include "app/base/log.hpp"
+#include "app/base/timers.hpp"
 #include "app/stage/overlay_panel.hpp"
 #include "app/stage/pet_controller.hpp"
 

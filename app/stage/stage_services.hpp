@@ -10,7 +10,6 @@
 #include "app/platform/overlay_window.hpp"
 #include "app/platform/platform.hpp"
 #include "app/platform/sound_output.hpp"
-#include "core/engine/trackers/boot_clock.hpp"
 
 namespace pelto::stage {
 

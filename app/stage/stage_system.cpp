@@ -2,7 +2,7 @@
 
 #include <random>
 
-#include "app/platform/log.hpp"
+#include "app/base/log.hpp"
 
 namespace pelto::stage {
 

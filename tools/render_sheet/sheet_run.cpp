@@ -6,7 +6,7 @@
 
 #include <QPainter>
 
-#include "app/rendering/manual_scheduler.hpp"
+#include "app/base/manual_scheduler.hpp"
 #include "app/rendering/pet_renderer.hpp"
 #include "tools/render_sheet/sheet_props.hpp"
 

@@ -11,7 +11,7 @@
 
 #include <unistd.h>
 
-#include "app/platform/guarded_call.hpp"
+#include "app/base/guarded_call.hpp"
 #include "app/platform/platform_events.hpp"
 
 namespace pelto::platform {

@@ -4,8 +4,8 @@
 #include <stdexcept>
 #include <utility>
 
-#include "app/platform/guarded_call.hpp"
-#include "app/platform/log.hpp"
+#include "app/base/guarded_call.hpp"
+#include "app/base/log.hpp"
 
 // Last: Xlib's macros break Qt's headers.
 #include <X11/Xlib.h>

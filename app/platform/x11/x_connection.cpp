@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/platform/guarded_call.hpp"
+#include "app/base/guarded_call.hpp"
 #include "app/platform/x11/x_monitors.hpp"
 
 namespace pelto::platform::x11 {

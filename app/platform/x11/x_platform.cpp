@@ -5,9 +5,9 @@
 
 #include <cstdlib>
 
+#include "app/base/timers.hpp"
 #include "app/platform/dbus/dbus_session_state.hpp"
 #include "app/platform/platform.hpp"
-#include "app/rendering/timers.hpp"
 
 #include "app/platform/x11/x_connection.hpp"
 #include "app/platform/x11/x_desktop.hpp"

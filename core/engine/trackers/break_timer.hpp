@@ -8,7 +8,7 @@ namespace pelto {
 // pause. The time between two samples counts as idle, so a machine that slept
 // or pets that were hidden for a break's length end the stretch.
 //
-// Feed it `bootClockSeconds()` (boot_clock.hpp): that clock never steps back
+// Feed it the application's boot clock (`bootClockSeconds()`): that clock never steps back
 // when the wall clock is set, and it keeps counting while the machine is
 // suspended, so sleep still counts as a break.
 class BreakTimer {

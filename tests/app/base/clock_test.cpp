@@ -9,6 +9,14 @@
 namespace pelto {
 namespace {
 
+TEST(BootClock, RunsForwardInSeconds) {
+    const double first = bootClockSeconds();
+    const double second = bootClockSeconds();
+    EXPECT_GT(first, 0);
+    EXPECT_GE(second, first);
+    EXPECT_LT(second - first, 1.0);
+}
+
 TEST(CalendarKeys, PadTheDayButNotTheHour) {
     const struct {
         LocalCalendar calendar;

@@ -10,9 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include "app/base/log.hpp"
 #include "app/base/settings_file.hpp"
 #include "app/base/settings_parsing.hpp"
-#include "app/platform/log.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace pelto {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "app/base/manual_scheduler.hpp"
 #include "app/choice/backdrop_layers.hpp"
 #include "app/choice/photo_loader.hpp"
-#include "app/rendering/manual_scheduler.hpp"
 #include "tests/support/image_files.hpp"
 #include "tests/support/temp_dir.hpp"
 

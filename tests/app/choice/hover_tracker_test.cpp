@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "app/base/manual_scheduler.hpp"
 #include "app/choice/hover_tracker.hpp"
-#include "app/rendering/manual_scheduler.hpp"
 
 namespace pelto::choice {
 namespace {

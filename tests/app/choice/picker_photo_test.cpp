@@ -9,8 +9,8 @@
 #include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include "app/base/log.hpp"
 #include "app/choice/photo_match.hpp"
-#include "app/platform/log.hpp"
 #include "tests/app/choice/picker_fixture.hpp"
 #include "tests/support/image_files.hpp"
 #include "tests/support/test_deadlines.hpp"

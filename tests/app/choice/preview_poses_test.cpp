@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "app/base/clock.hpp"
+#include "app/base/manual_scheduler.hpp"
 #include "app/choice/cat_grid_model.hpp"
 #include "app/choice/pose_cycle.hpp"
 #include "app/choice/preview_poses.hpp"
-#include "app/rendering/manual_scheduler.hpp"
 #include "tests/app/choice/choice_packs.hpp"
 #include "tests/support/image_files.hpp"
 #include "tests/support/temp_dir.hpp"

@@ -4,8 +4,8 @@
 #include <QSignalSpy>
 
 #include "app/base/clock.hpp"
+#include "app/base/manual_scheduler.hpp"
 #include "app/choice/sprite_preview.hpp"
-#include "app/rendering/manual_scheduler.hpp"
 
 namespace pelto::choice {
 namespace {

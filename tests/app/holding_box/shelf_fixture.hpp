@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "app/base/clock.hpp"
+#include "app/base/manual_scheduler.hpp"
 #include "app/base/settings_store.hpp"
 #include "app/holding_box/shelf_controller.hpp"
 #include "app/holding_box/shelf_view.hpp"
 #include "app/platform/fakes/fake_overlay_window.hpp"
 #include "app/platform/fakes/fake_platform.hpp"
-#include "app/rendering/manual_scheduler.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace pelto::holding_box::testing {

@@ -5,7 +5,7 @@
 
 #include <fstream>
 
-#include "app/platform/log.hpp"
+#include "app/base/log.hpp"
 #include "app/onboarding/choose_step.hpp"
 #include "app/onboarding/meet_step.hpp"
 #include "app/onboarding/onboarding_window.hpp"

@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "app/rendering/manual_scheduler.hpp"
+#include "app/base/manual_scheduler.hpp"
 #include "app/rendering/pet_renderer.hpp"
 #include "app/rendering/prop_placement.hpp"
 #include "core/packs/pack.hpp"

@@ -5,7 +5,7 @@
 #include <QImage>
 #include <QRect>
 
-#include "app/rendering/manual_scheduler.hpp"
+#include "app/base/manual_scheduler.hpp"
 #include "app/rendering/pet_renderer.hpp"
 #include "core/packs/pack.hpp"
 

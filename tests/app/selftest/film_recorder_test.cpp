@@ -14,6 +14,7 @@
 
 #include "app/selftest/film_frame.hpp"
 #include "app/selftest/film_recorder.hpp"
+#include "app/selftest/films.hpp"
 #include "app/stage/overlay_panel.hpp"
 #include "tests/app/stage/stage_fixture.hpp"
 #include "tests/support/scoped_environment.hpp"
@@ -264,7 +265,7 @@ TEST_F(FilmTest, AControllerFilmFilmsItsKindAndEndsWhenThePetsSettle) {
 
     // A scene needs two pets; alone, the pet does nothing and has settled.
     ::testing::internal::CaptureStdout();
-    controller->filmDuet(DuetScene::greet);
+    filmDuet(*controller, DuetScene::greet);
     ASSERT_TRUE(startedFilm());
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "film: " + (dir / "pelto-films" / "duet-greet").string() + "\n");
     EXPECT_TRUE(recorder->isScene());
@@ -276,7 +277,7 @@ TEST_F(FilmTest, AControllerFilmFilmsItsKindAndEndsWhenThePetsSettle) {
     // A command: the pet grooms, and the film runs until it is idle again.
     endings.clear();
     makeStage({character("realistic-cats", "ginger")});
-    controller->filmCommand(Command::groom);
+    filmCommand(*controller, Command::groom);
     ASSERT_TRUE(startedFilm());
     EXPECT_EQ(recorder->folder(), dir / "pelto-films" / "command-groom");
     EXPECT_FALSE(recorder->isScene());
@@ -291,7 +292,7 @@ TEST_F(FilmTest, AControllerFilmFilmsItsKindAndEndsWhenThePetsSettle) {
     EXPECT_EQ(pet.engine.pose.state, PetState::idle);
     EXPECT_FALSE(pet.engine.isMoving());
 
-    controller->filmToy(Plaything::balloon);
+    filmToy(*controller, Plaything::balloon);
     ASSERT_TRUE(startedFilm());
     EXPECT_EQ(recorder->name(), "toy-balloon");
     EXPECT_EQ(recorder->margin(), 280);

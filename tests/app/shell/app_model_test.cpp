@@ -6,8 +6,8 @@
 #include <sstream>
 
 #include "app/base/clock.hpp"
+#include "app/base/manual_scheduler.hpp"
 #include "app/base/settings_store.hpp"
-#include "app/rendering/manual_scheduler.hpp"
 #include "app/shell/app_model.hpp"
 #include "core/packs/pack_download_error.hpp"
 #include "tests/app/shell/event_wait.hpp"

@@ -7,7 +7,7 @@
 
 #include <QUrl>
 
-#include "app/platform/log.hpp"
+#include "app/base/log.hpp"
 #include "tests/app/shell/event_wait.hpp"
 #include "tests/app/shell/stage_model_fixture.hpp"
 

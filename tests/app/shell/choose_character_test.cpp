@@ -4,7 +4,7 @@
 
 #include <QSignalSpy>
 
-#include "app/platform/log.hpp"
+#include "app/base/log.hpp"
 #include "app/shell/saved_settings.hpp"
 #include "tests/app/shell/stage_model_fixture.hpp"
 

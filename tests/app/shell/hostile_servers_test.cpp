@@ -8,7 +8,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
-#include "app/rendering/manual_scheduler.hpp"
+#include "app/base/manual_scheduler.hpp"
 #include "app/shell/analytics_client.hpp"
 #include "app/shell/updater.hpp"
 #include "tests/app/shell/event_wait.hpp"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/platform/log.hpp"
+#include "app/base/log.hpp"
 #include "app/shell/launch_at_login.hpp"
 #include "tests/support/temp_dir.hpp"
 

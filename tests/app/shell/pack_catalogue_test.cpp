@@ -7,7 +7,7 @@
 #include <map>
 
 #include "app/base/clock.hpp"
-#include "app/platform/log.hpp"
+#include "app/base/log.hpp"
 #include "app/shell/analytics.hpp"
 #include "app/shell/pack_catalogue.hpp"
 #include "app/shell/pack_discovery.hpp"

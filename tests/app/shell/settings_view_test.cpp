@@ -14,7 +14,7 @@
 #include <QSlider>
 #include <QToolButton>
 
-#include "app/platform/log.hpp"
+#include "app/base/log.hpp"
 #include "app/shell/launch_at_login.hpp"
 #include "app/shell/settings_view.hpp"
 #include "app/shell/shortcut_keys.hpp"

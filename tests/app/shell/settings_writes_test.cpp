@@ -7,8 +7,8 @@
 #include <sstream>
 
 #include "app/base/clock.hpp"
+#include "app/base/manual_scheduler.hpp"
 #include "app/base/settings_store.hpp"
-#include "app/rendering/manual_scheduler.hpp"
 #include "app/shell/app_delegate.hpp"
 #include "app/shell/settings_writes.hpp"
 #include "tests/support/temp_dir.hpp"

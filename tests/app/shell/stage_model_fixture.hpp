@@ -9,11 +9,11 @@
 #include <QJsonObject>
 
 #include "app/base/clock.hpp"
+#include "app/base/manual_scheduler.hpp"
 #include "app/base/settings_store.hpp"
 #include "app/platform/fakes/fake_overlay_window.hpp"
 #include "app/platform/fakes/fake_platform.hpp"
 #include "app/platform/fakes/fake_sound_output.hpp"
-#include "app/rendering/manual_scheduler.hpp"
 #include "app/shell/app_model.hpp"
 #include "tests/app/shell/pet_stage_probe.hpp"
 #include "tests/support/http_recorder.hpp"

@@ -2,7 +2,7 @@
 
 #include <QSignalSpy>
 
-#include "app/platform/log.hpp"
+#include "app/base/log.hpp"
 #include "tests/app/shell/stage_model_fixture.hpp"
 #include "tests/app/stage/pet_controller_probe.hpp"
 

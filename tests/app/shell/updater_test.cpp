@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QMessageBox>
 
-#include "app/rendering/manual_scheduler.hpp"
+#include "app/base/manual_scheduler.hpp"
 #include "app/shell/update_feed.hpp"
 #include "app/shell/updater.hpp"
 #include "tests/app/shell/event_wait.hpp"

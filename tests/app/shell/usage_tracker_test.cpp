@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/base/clock.hpp"
-#include "app/rendering/manual_scheduler.hpp"
+#include "app/base/manual_scheduler.hpp"
 #include "app/shell/usage_tracker.hpp"
 #include "tests/app/shell/analytics_collector.hpp"
 

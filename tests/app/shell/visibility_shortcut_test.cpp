@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/platform/log.hpp"
+#include "app/base/log.hpp"
 #include "app/shell/visibility_shortcut.hpp"
 #include "tests/support/temp_dir.hpp"
 

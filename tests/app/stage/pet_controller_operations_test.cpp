@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/platform/log.hpp"
+#include "app/base/log.hpp"
 #include "app/stage/overlay_panel.hpp"
 #include "app/stage/pet_controller.hpp"
 #include "tests/app/stage/pet_controller_probe.hpp"

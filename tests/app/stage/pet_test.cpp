@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/rendering/manual_scheduler.hpp"
+#include "app/base/manual_scheduler.hpp"
 #include "tests/support/pack_fixture.hpp"
 #include "tests/support/temp_dir.hpp"
 

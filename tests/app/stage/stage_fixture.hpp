@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "app/base/clock.hpp"
+#include "app/base/manual_scheduler.hpp"
 #include "app/base/settings_store.hpp"
 #include "app/platform/fakes/fake_overlay_window.hpp"
 #include "app/platform/fakes/fake_platform.hpp"
 #include "app/platform/fakes/fake_sound_output.hpp"
-#include "app/rendering/manual_scheduler.hpp"
 #include "app/stage/pet_controller.hpp"
 #include "tests/support/temp_dir.hpp"
 

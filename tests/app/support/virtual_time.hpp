@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/base/clock.hpp"
-#include "app/rendering/manual_scheduler.hpp"
+#include "app/base/manual_scheduler.hpp"
 
 namespace pelto::testing {
 

@@ -4,8 +4,6 @@
 
 #include <cmath>
 
-#include "core/engine/trackers/boot_clock.hpp"
-
 namespace pelto {
 namespace {
 
@@ -74,14 +72,6 @@ TEST(BreakTimer, AnUndefinedIdleValueNeverReportsABreakAsDue) {
     timer.update(0, 0);
     EXPECT_FALSE(timer.update(NAN, 3500));
     EXPECT_EQ(timer.workingSince(), std::nullopt);
-}
-
-TEST(BootClock, RunsForwardInSeconds) {
-    const double first = bootClockSeconds();
-    const double second = bootClockSeconds();
-    EXPECT_GT(first, 0);
-    EXPECT_GE(second, first);
-    EXPECT_LT(second - first, 1.0);
 }
 
 }  // namespace

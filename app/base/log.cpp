@@ -1,4 +1,4 @@
-#include "app/platform/log.hpp"
+#include "app/base/log.hpp"
 
 #include <cstdio>
 #include <mutex>

@@ -1,15 +1,16 @@
+#include "app/selftest/films.hpp"
+
 #include <string>
 
-#include "app/platform/log.hpp"
+#include "app/base/log.hpp"
 #include "app/selftest/film_folder.hpp"
 #include "app/selftest/film_recorder.hpp"
-#include "app/stage/pet_controller.hpp"
 
-namespace pelto::stage {
+namespace pelto::selftest {
 
 namespace {
 
-using selftest::FilmRecorder;
+using stage::PetController;
 
 constexpr double kSceneMargin = 70;
 constexpr double kSoloMargin = 280;
@@ -36,7 +37,7 @@ bool areAllIdleWithoutProp(const PetController& controller) {
 void startFilm(PetController& controller, FilmRecorder::Script script) {
     std::optional<std::filesystem::path> folder;
     try {
-        folder = selftest::filmBase() / script.name;
+        folder = filmBase() / script.name;
     } catch (const std::exception& error) {
         appLogger().error(std::string("Folder film ditolak: ") + error.what());
     }
@@ -50,19 +51,21 @@ void startFilm(PetController& controller, FilmRecorder::Script script) {
 // The recorder is the controller's child and its timers are the recorder's, so
 // the actions and predicates below never run on a controller that is gone.
 
-void PetController::filmDuet(DuetScene scene) {
-    startFilm(*this, {"duet-" + std::string(toString(scene)), true, [this, scene] { playTogether(scene); },
-                      [this] { return isDuetSettled(*this); }, kSceneMargin});
+void filmDuet(PetController& controller, DuetScene scene) {
+    startFilm(controller, {"duet-" + std::string(toString(scene)), true,
+                           [&controller, scene] { controller.playTogether(scene); },
+                           [&controller] { return isDuetSettled(controller); }, kSceneMargin});
 }
 
-void PetController::filmCommand(Command command) {
-    startFilm(*this, {"command-" + std::string(toString(command)), false, [this, command] { perform(command); },
-                      [this] { return areAllIdle(*this); }, kSoloMargin});
+void filmCommand(PetController& controller, Command command) {
+    startFilm(controller, {"command-" + std::string(toString(command)), false,
+                           [&controller, command] { controller.perform(command); },
+                           [&controller] { return areAllIdle(controller); }, kSoloMargin});
 }
 
-void PetController::filmToy(Plaything toy) {
-    startFilm(*this, {"toy-" + std::string(toString(toy)), false, [this, toy] { play(toy); },
-                      [this] { return areAllIdleWithoutProp(*this); }, kSoloMargin});
+void filmToy(PetController& controller, Plaything toy) {
+    startFilm(controller, {"toy-" + std::string(toString(toy)), false, [&controller, toy] { controller.play(toy); },
+                           [&controller] { return areAllIdleWithoutProp(controller); }, kSoloMargin});
 }
 
-}  // namespace pelto::stage
+}  // namespace pelto::selftest

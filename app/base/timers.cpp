@@ -1,4 +1,4 @@
-#include "app/rendering/timers.hpp"
+#include "app/base/timers.hpp"
 
 #include <algorithm>
 #include <climits>
@@ -8,7 +8,7 @@
 #include <QPointer>
 #include <QTimer>
 
-#include "app/platform/guarded_call.hpp"
+#include "app/base/guarded_call.hpp"
 
 namespace pelto {
 
@@ -91,7 +91,7 @@ TimerHandle makeMainTimer(QObject& owner, double interval, bool repeats, std::fu
         if (!repeats) timer->deleteLater();
         // A block that throws is logged: unwinding through the event loop
         // would end the program without its last flush.
-        platform::callGuarded(block, "a timer block");
+        callGuarded(block, "a timer block");
     });
     timer->start();
     return TimerHandle(std::make_shared<EventLoopTimer>(timer));

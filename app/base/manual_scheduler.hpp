@@ -9,7 +9,7 @@
 #include <QObject>
 #include <QPointer>
 
-#include "app/rendering/timer_handle.hpp"
+#include "app/base/timer_handle.hpp"
 
 namespace pelto {
 

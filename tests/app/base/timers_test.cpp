@@ -1,4 +1,4 @@
-#include "app/rendering/timers.hpp"
+#include "app/base/timers.hpp"
 
 #include <chrono>
 #include <functional>
@@ -13,7 +13,7 @@
 
 #include <stdexcept>
 
-#include "app/platform/log.hpp"
+#include "app/base/log.hpp"
 
 namespace pelto {
 namespace {

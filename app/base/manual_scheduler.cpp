@@ -1,4 +1,4 @@
-#include "app/rendering/manual_scheduler.hpp"
+#include "app/base/manual_scheduler.hpp"
 
 #include <algorithm>
 #include <stdexcept>

@@ -5,16 +5,19 @@
 
 #include <QObject>
 
-#include "app/rendering/manual_scheduler.hpp"
-#include "app/rendering/timer_handle.hpp"
+#include "app/base/manual_scheduler.hpp"
+#include "app/base/timer_handle.hpp"
 
 namespace pelto {
 
-// Every timer of the application comes from these helpers. The timer is a child
-// of `owner`, so an owner that is destroyed takes its timers with it and its
-// blocks are never called afterwards. Blocks run on the main thread, also while
-// a nested event loop runs (an open menu, a modal dialog). While a test has a
-// ManualScheduler alive, the timers run on its virtual clock instead.
+// The application's timers come from these helpers, so that a test's
+// ManualScheduler drives all of them; only the application object posts its
+// launch straight to the event loop, which must run it on the loop's first turn
+// whatever clock the timers follow. A timer is a child of `owner`, so an owner
+// that is destroyed takes its timers with it and its blocks are never called
+// afterwards. Blocks run on the main thread, also while a nested event loop runs
+// (an open menu, a modal dialog). While a test has a ManualScheduler alive, the
+// timers run on its virtual clock instead.
 //
 // A block that throws is logged, and its timer goes on as if it had returned;
 // on a ManualScheduler what it throws reaches the test.

@@ -1,11 +1,11 @@
-#include "app/platform/guarded_call.hpp"
+#include "app/base/guarded_call.hpp"
 
 #include <exception>
 #include <string>
 
-#include "app/platform/log.hpp"
+#include "app/base/log.hpp"
 
-namespace pelto::platform {
+namespace pelto {
 
 void callGuarded(const std::function<void()>& work, std::string_view what) noexcept {
     try {
@@ -17,4 +17,4 @@ void callGuarded(const std::function<void()>& work, std::string_view what) noexc
     }
 }
 
-}  // namespace pelto::platform
+}  // namespace pelto

@@ -1,4 +1,4 @@
-#include "app/rendering/manual_scheduler.hpp"
+#include "app/base/manual_scheduler.hpp"
 
 #include <stdexcept>
 #include <string>
@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/rendering/timers.hpp"
+#include "app/base/timers.hpp"
 
 namespace pelto {
 namespace {
