@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
     }
     if (instance.outcome() == shell::SingleInstance::Outcome::unavailable) {
         // Better two Pelto than none: run without the lock.
-        appLogger().error("Kunci instance tidak tersedia: " + instance.error());
+        appLogger().error("Single-instance lock unavailable: " + instance.error());
     }
 
     // The overlay repaints a few small rectangles many times a second. Through

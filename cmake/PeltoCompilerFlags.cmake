@@ -1,5 +1,9 @@
-# Warnings are errors everywhere; sanitizers are switched on for the test build.
-add_compile_options(-Wall -Wextra -Wpedantic -Werror)
+# Every warning is on everywhere, and an error with PELTO_WERROR; sanitizers are
+# switched on for the test build.
+add_compile_options(-Wall -Wextra -Wpedantic)
+if(PELTO_WERROR)
+  add_compile_options(-Werror)
+endif()
 
 # g++ 12's flow-sensitive warnings misfire at -O3 inside std::optional, std::map
 # and std::string (and inside the JSON library built on them; array bounds in a

@@ -113,7 +113,7 @@ void SettingsStore::load() {
     if (read.kind == SettingsFileRead::Kind::read) parsed = parseSettingsText(read.bytes);
     if (!parsed) {
         corrupt_ = true;
-        appLogger().error("Berkas pengaturan rusak, memakai nilai bawaan: " + file_.string());
+        appLogger().error("Settings file is damaged, using the defaults: " + file_.string());
         return;
     }
     values_ = std::move(*parsed);
@@ -206,7 +206,7 @@ bool SettingsStore::moveCorruptFileAside() {
         // Gone already (removed by hand, say): nothing is left to keep.
         std::error_code ignored;
         if (fs::exists(fs::symlink_status(file_, ignored))) {
-            appLogger().error("Berkas pengaturan rusak tidak dapat disisihkan: " + file_.string() + ": " +
+            appLogger().error("Damaged settings file could not be set aside: " + file_.string() + ": " +
                               error.code().message());
             return false;
         }
@@ -220,7 +220,7 @@ bool SettingsStore::write() {
     if (corrupt_ && !moveCorruptFileAside()) return false;
 
     auto failed = [this](const std::string& problem) {
-        appLogger().error("Pengaturan gagal disimpan: " + file_.string() + ": " + problem);
+        appLogger().error("Settings could not be saved: " + file_.string() + ": " + problem);
         return false;
     };
     std::string problem;

@@ -39,7 +39,7 @@ void startFilm(PetController& controller, FilmRecorder::Script script) {
     try {
         folder = filmBase() / script.name;
     } catch (const std::exception& error) {
-        appLogger().error(std::string("Folder film ditolak: ") + error.what());
+        appLogger().error(std::string("Film folder refused: ") + error.what());
     }
     // Owned by the controller: it lives as long as the pets it films.
     auto* recorder = new FilmRecorder(controller, std::move(script), std::move(folder));

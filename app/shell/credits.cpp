@@ -25,8 +25,11 @@ CreditRow rowOf(std::string title, const Manifest::Credits& credits) {
 std::vector<CreditGroup> groupCredits(const std::vector<std::pair<std::string, Manifest::Credits>>& credits) {
     std::vector<CreditGroup> groups;
     for (const auto& [name, credit] : credits) {
-        const auto same = std::find_if(groups.begin(), groups.end(),
-                                       [&credit](const CreditGroup& group) { return group.credits == credit; });
+        // clang before 16 cannot capture a structured binding, so the lambda
+        // takes the credit under a name of its own.
+        const auto same = std::find_if(groups.begin(), groups.end(), [&wanted = credit](const CreditGroup& group) {
+            return group.credits == wanted;
+        });
         if (same != groups.end()) {
             same->names.push_back(name);
         } else {

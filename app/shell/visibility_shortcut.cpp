@@ -58,7 +58,7 @@ bool VisibilityShortcut::bind(const std::optional<KeyCombination>& wanted) {
     }
     if (shortcuts_.bind(kToggleVisibility, *wanted)) return true;
     if (!reportedRefusal_) {
-        appLogger().error("Pintasan tidak bisa dipasang: " + wanted->description());
+        appLogger().error("Shortcut could not be registered: " + wanted->description());
         reportedRefusal_ = true;
     }
     return false;

@@ -277,7 +277,7 @@ void PetController::setTuning(const PetTuning& tuning) {
     // movement; refuse it whole rather than leave one pet re-paced.
     const auto valid = [](double factor) { return std::isfinite(factor) && factor > 0; };
     if (!valid(tuning.speed) || !valid(tuning.activity)) {
-        appLogger().error("Setelan kecepatan atau aktivitas tidak sah diabaikan");
+        appLogger().error("Invalid speed or activity setting ignored");
         return;
     }
     const bool resized = tuning.sizeStep != tuning_.sizeStep;

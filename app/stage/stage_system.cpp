@@ -16,7 +16,7 @@ std::optional<StageSystem> StageSystem::open() {
     }
     system.overlay = platform::openOverlayWindowSystem();
     if (!system.overlay) {
-        appLogger().error("Tidak ada layar X untuk jendela hewan");
+        appLogger().error("No X screen for the pets' window");
         return std::nullopt;
     }
     system.sound = platform::makeSystemSoundOutput();

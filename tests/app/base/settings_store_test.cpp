@@ -182,7 +182,7 @@ TEST(SettingsStore, ACorruptFileGivesDefaultsAndIsMovedAsideOnlyAtTheFirstWrite)
         LogCapture log;
         SettingsStore store(file);
         EXPECT_FALSE(store.contains("petName"));
-        EXPECT_EQ(log.lines(), std::vector<std::string>{"Berkas pengaturan rusak, memakai nilai bawaan: " + file.string()});
+        EXPECT_EQ(log.lines(), std::vector<std::string>{"Settings file is damaged, using the defaults: " + file.string()});
         EXPECT_EQ(contents(file), corrupt) << "reading alone moves nothing";
 
         store.set("petName", "Mimi");
@@ -281,7 +281,7 @@ TEST(SettingsStore, AFailedWriteIsLoggedAndTheValueStaysInMemory) {
     EXPECT_EQ(store.text("petName"), "Mimi");
     EXPECT_EQ(store.number("speed"), 1.5);
     ASSERT_EQ(log.lines().size(), 2u);
-    EXPECT_EQ(log.lines()[0].rfind("Pengaturan gagal disimpan: " + file.string() + ": ", 0), 0u) << log.lines()[0];
+    EXPECT_EQ(log.lines()[0].rfind("Settings could not be saved: " + file.string() + ": ", 0), 0u) << log.lines()[0];
 }
 
 TEST(SettingsStore, AFileInAReadOnlyFolderIsNotReplaced) {

@@ -106,7 +106,7 @@ TEST_F(VisibilityShortcutTest, ARefusedGrabAtLaunchIsLoggedOnceAndShowsNoKeys) {
     EXPECT_EQ(shortcut.keys(), kCtrlAltP);  // still what the user chose
     EXPECT_FALSE(shortcut.record(kCtrlAltP));
     ASSERT_EQ(log.lines().size(), 1u);
-    EXPECT_EQ(log.lines()[0], "Pintasan tidak bisa dipasang: Ctrl+Alt+P");
+    EXPECT_EQ(log.lines()[0], "Shortcut could not be registered: Ctrl+Alt+P");
 }
 
 TEST_F(VisibilityShortcutTest, UnreadableStoredKeysCountAsTheDefault) {
