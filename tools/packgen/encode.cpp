@@ -3,12 +3,12 @@
 #include <QBuffer>
 #include <QImageWriter>
 
-#include <openssl/evp.h>
-
-#include <array>
-#include <cstdio>
+#include <cstddef>
 #include <fstream>
+#include <span>
 #include <stdexcept>
+
+#include "core/packs/sha256.hpp"
 
 namespace pelto::packgen {
 
@@ -49,18 +49,9 @@ void writeFiles(const std::filesystem::path& folder, const FileSet& files) {
 }
 
 std::string sha256Hex(const std::string& bytes) {
-    std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
-    unsigned int length = 0;
-    if (EVP_Digest(bytes.data(), bytes.size(), digest.data(), &length, EVP_sha256(), nullptr) != 1) {
-        throw std::runtime_error("SHA-256 failed");
-    }
-    std::string text;
-    char pair[3];
-    for (unsigned int i = 0; i < length; ++i) {
-        std::snprintf(pair, sizeof pair, "%02x", digest[i]);
-        text += pair;
-    }
-    return text;
+    Sha256 hash;
+    hash.update(std::as_bytes(std::span(bytes.data(), bytes.size())));
+    return pelto::sha256Hex(hash.finish());
 }
 
 }  // namespace pelto::packgen
