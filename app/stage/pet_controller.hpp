@@ -182,6 +182,9 @@ private:
 
     // ---- The beat's steps (pet_controller_beat.cpp) ----
     void runBeat();
+    // Where the pointer is, for a beat at `time`: read anew, or as last read
+    // while it is far from every pet and that read is recent.
+    Point beatPointer(double time);
     void stepEngines(double now, Point mouse);
     void render(bool force);
 
@@ -322,6 +325,8 @@ private:
     SoundPlayer sound_;
     std::optional<Status> publishedStatus_;
     Point lastMouse_;
+    double pointerReadAt_ = -BehaviorEngine::infinity;
+    bool readPointerNow_ = true;
     bool isHiddenByUser_ = false;
     TimerHandle pauseTimer_;
     bool isBehindFullscreen_ = false;

@@ -20,6 +20,8 @@ constexpr double kDozingBeat = 1.0;
 constexpr double kHiddenBeat = 1.0;
 constexpr double kTimerSlack = 0.05;
 constexpr double kNearDistance = 300;
+// How old the pointer's place may be while it is far from every pet.
+constexpr double kFarPointerAge = 0.25;
 
 std::optional<PetRenderer::Badge> badgeOf(const BehaviorEngine::Pose& pose) {
     if (pose.hearts) return PetRenderer::Badge::hearts;
@@ -49,7 +51,7 @@ void PetController::runBeat() {
 
     double interval = kHiddenBeat;
     if (isShowing()) {
-        const Point mouse = services_.platform.desktop().pointerPosition();
+        const Point mouse = beatPointer(time);
         detectStrokes(mouse, time);
         stepEngines(time, mouse);
         handleScreenEdges();
@@ -86,8 +88,25 @@ void PetController::runBeat() {
     publishStatus();
 }
 
+Point PetController::beatPointer(double time) {
+    // Each read is a round trip to the X server that wakes the process. Near
+    // a pet the pointer is read every beat, for strokes and chases; far from
+    // all of them a few times a second serves, where a walking pet's beat
+    // would read it twenty times a second for nothing.
+    const bool fresh = readPointerNow_ || time - pointerReadAt_ >= kFarPointerAge - kTimerSlack;
+    readPointerNow_ = false;
+    const bool near = std::any_of(pets_.begin(), pets_.end(), [this](const auto& pet) {
+        return pet->spriteRect().insetBy(-kNearDistance, -kNearDistance).contains(lastMouse_);
+    });
+    if (!fresh && !near) return lastMouse_;
+    pointerReadAt_ = time;
+    return services_.platform.desktop().pointerPosition();
+}
+
 void PetController::beatNow() {
     if (!isActive()) return;
+    // A beat asked for by an event sees the pointer where it is now.
+    readPointerNow_ = true;
     beat_.invalidate();
     runBeat();
 }
