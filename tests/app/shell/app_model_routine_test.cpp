@@ -43,9 +43,6 @@ Expected run(const std::string& settings, const std::vector<Tick>& ticks, Settin
     return {model.script.greetings, model.script.beggings, text("greetedDay"), text("begMark")};
 }
 
-// Hour 8 learned as a meal hour.
-constexpr const char* kBreakfast = R"({"mealHours": {"8": 2, "12": 1}})";
-
 TEST(DailyRoutine, TheModelGreetsAndBegsOnItsMinuteTimer) {
     const struct {
         const char* name;
