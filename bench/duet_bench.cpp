@@ -21,8 +21,9 @@ void BM_DuetBeatWithBothEngines(benchmark::State& state) {
     double now = 100;
     BehaviorConfig config;
     config.bringsGift = true;
-    std::array<BehaviorEngine, 2> pets{BehaviorEngine({200, 0}, now, config, clips, halfWidth, Rng(1)),
-                                       BehaviorEngine({1300, 0}, now, config, clips, halfWidth, Rng(2))};
+    const EngineSetup setup{.config = config, .durations = clips, .bodyHalfWidth = halfWidth};
+    std::array<BehaviorEngine, 2> pets{BehaviorEngine({200, 0}, now, setup, Rng(1)),
+                                       BehaviorEngine({1300, 0}, now, setup, Rng(2))};
     DuetConfig duetConfig;
     duetConfig.firstCalm = 1;
     duetConfig.calmInterval = {5, 10};

@@ -1,10 +1,12 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "core/engine/behavior_engine.hpp"
 #include "tests/support/engine_harness.hpp"
+#include "tests/support/engine_probe.hpp"
 
 namespace {
 
@@ -19,6 +21,14 @@ World tenWindowDesk() {
     return testing::deskWorld(windows);
 }
 
+// The test desk's pet, able to climb, with the given tuning.
+EngineSetup deskSetup(BehaviorConfig config) {
+    return EngineSetup{.config = std::move(config),
+                       .durations = testing::fullDurations(),
+                       .bodyHalfWidth = testing::kBodyHalfWidth,
+                       .climbHeight = 60};
+}
+
 // A pet living its own life with every action on, the pointer drifting across
 // the desk: the mix of beats the stage runs while something moves.
 void BM_EngineBeatLively(benchmark::State& state) {
@@ -26,14 +36,13 @@ void BM_EngineBeatLively(benchmark::State& state) {
     BehaviorConfig config;
     config.bringsGift = true;
     double now = 1000;
-    BehaviorEngine pet(Point{200, 0}, now, config, testing::fullDurations(), testing::kBodyHalfWidth, Rng(3));
-    pet.climbHeight = 60;
+    BehaviorEngine pet(Point{200, 0}, now, deskSetup(config), Rng(3));
     BehaviorEngine::Input input{Point{0, 0}, 0, std::nullopt};
     for (auto _ : state) {
         now += testing::kBeat;
         input.cursor = Point{720 + 700 * std::sin(now * 0.3), 300 + 250 * std::sin(now * 0.7)};
         pet.advance(now, world, input);
-        benchmark::DoNotOptimize(pet.pose);
+        benchmark::DoNotOptimize(pet.pose());
     }
 }
 BENCHMARK(BM_EngineBeatLively);
@@ -47,16 +56,17 @@ void BM_EngineBeatOnWindowEdge(benchmark::State& state) {
     }
     const Surface edge = world.climbable.front();
     double now = 1000;
-    BehaviorEngine pet(Point{edge.xRange.lower + 10, edge.y}, now, testing::quietConfig(), testing::fullDurations(),
-                       testing::kBodyHalfWidth, Rng(3));
-    pet.isOnPlatform = true;
-    pet.activity = activity::Posing{1e12};
-    pet.pose.state = PetState::sit;
+    EngineSetup setup = deskSetup(testing::quietConfig());
+    setup.climbHeight = std::nullopt;
+    BehaviorEngine pet(Point{edge.xRange.lower + 10, edge.y}, now, setup, Rng(3));
+    inside(pet).isOnPlatform = true;
+    inside(pet).activity = activity::Posing{1e12};
+    inside(pet).pose.state = PetState::sit;
     const BehaviorEngine::Input input{Point{-3000, 3000}, 0, std::nullopt};
     for (auto _ : state) {
         now += testing::kBeat;
         pet.advance(now, world, input);
-        benchmark::DoNotOptimize(pet.pose);
+        benchmark::DoNotOptimize(pet.pose());
     }
 }
 BENCHMARK(BM_EngineBeatOnWindowEdge);
@@ -69,14 +79,13 @@ void BM_EngineBeatChoosingAction(benchmark::State& state) {
     BehaviorConfig config;
     config.bringsGift = true;
     const double now = 1000;
-    BehaviorEngine base(Point{500, 70}, now, config, testing::fullDurations(), testing::kBodyHalfWidth, Rng(3));
-    base.climbHeight = 60;
-    base.activity = activity::Resting{now};
+    BehaviorEngine base(Point{500, 70}, now, deskSetup(config), Rng(3));
+    inside(base).activity = activity::Resting{now};
     const BehaviorEngine::Input input{Point{-3000, 3000}, 0, std::nullopt};
     for (auto _ : state) {
         BehaviorEngine pet = base;
         pet.advance(now + testing::kBeat, world, input);
-        benchmark::DoNotOptimize(pet.pose);
+        benchmark::DoNotOptimize(pet.pose());
     }
 }
 BENCHMARK(BM_EngineBeatChoosingAction);

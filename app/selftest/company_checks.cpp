@@ -64,9 +64,9 @@ ScriptTask<> checkFriendClick(Harness& h, const stage::Pet& friendPet) {
     h.check(!controller.panel().ignoresMouseEvents(*point), "cursor di atas teman: panel menerima klik");
     controller.mouseDown(*point);
     controller.mouseUp(1);
-    h.check(friendPet.engine.pose.state == PetState::react && h.firstPet().engine.pose.state != PetState::react,
+    h.check(friendPet.engine.pose().state == PetState::react && h.firstPet().engine.pose().state != PetState::react,
             "klik pada teman hanya membuat teman bereaksi");
-    co_await h.waitUntil(3, [&friendPet] { return friendPet.engine.pose.state == PetState::idle; });
+    co_await h.waitUntil(3, [&friendPet] { return friendPet.engine.pose().state == PetState::idle; });
 }
 
 std::string quotedList(const std::vector<std::string>& texts) {
@@ -118,7 +118,7 @@ ScriptTask<> checkOtherMonitor(Harness& h) {
     controller.mouseDragged(Point{start.frame.midX(), start.frame.midY()});
     const bool dragged = h.firstPet().engine.isDragged();
     h.info(std::string("diseret: ") + (dragged ? "true" : "false") + " di " +
-           formatPoint(h.firstPet().engine.pose.position) + "; monitor " + formatRect(controller.screen().frame));
+           formatPoint(h.firstPet().engine.pose().position) + "; monitor " + formatRect(controller.screen().frame));
     h.check(isOn(start) && controller.panel().frame() == start.frame && dragged,
             "diseret kembali: window pindah ke monitor asal");
     controller.mouseUp(1);
@@ -156,7 +156,7 @@ ScriptTask<> checkCompany(Harness& h, const std::vector<stage::PetCharacter>& ch
     controller.walk(h.firstPet().world.bounds.midX());
     const bool together = co_await h.waitUntil(15, [&h] { return h.allIdleOnFloor(); });
     h.check(together, "come here: dua-duanya datang lalu berhenti");
-    const double gap = std::fabs(h.firstPet().engine.pose.position.x - friendPet.engine.pose.position.x);
+    const double gap = std::fabs(h.firstPet().engine.pose().position.x - friendPet.engine.pose().position.x);
     h.check(gap > kSpreadShare * h.firstPet().spriteSize().width,
             "keduanya tidak bertumpuk (" + wholeNumber(gap) + " pt)");
     co_await checkFriendClick(h, friendPet);
@@ -165,7 +165,7 @@ ScriptTask<> checkCompany(Harness& h, const std::vector<stage::PetCharacter>& ch
     h.check(controller.duet() && controller.duet()->scene() == DuetScene::greet, "adegan berdua bisa dimulai");
     const bool rubbing = co_await h.waitUntil(30, [&controller] {
         for (const auto& pet : controller.pets()) {
-            if (pet->engine.pose.state != PetState::rub) return false;
+            if (pet->engine.pose().state != PetState::rub) return false;
         }
         return true;
     });

@@ -23,7 +23,7 @@ double middle(const ClosedRange<double>& range) { return (range.lower + range.up
 
 // The first pet idle on the surface: at its height, anywhere along it.
 bool restsOn(const Harness& h, const Surface& surface) {
-    const Point position = h.firstPet().engine.pose.position;
+    const Point position = h.firstPet().engine.pose().position;
     return h.isIdle() && position.y == surface.y && surface.xRange.contains(position.x);
 }
 
@@ -31,13 +31,13 @@ bool restsOn(const Harness& h, const Surface& surface) {
 // its height, such as the floor beyond the dock, and back.
 ScriptTask<> checkOtherGround(Harness& h) {
     const World& world = h.firstPet().world;
-    const Surface home = world.groundAt(h.firstPet().engine.pose.position.x);
+    const Surface home = world.groundAt(h.firstPet().engine.pose().position.x);
     const auto other = firstSurface(world.ground, home);
     if (!other) co_return;
     const Surface away = *other;
     h.controller().walk(middle(away.xRange));
     const bool jumped = co_await h.waitUntil(15, [&h, home, away] {
-        const double y = h.firstPet().engine.pose.position.y;
+        const double y = h.firstPet().engine.pose().position.y;
         return y != home.y && y != away.y;
     });
     h.check(jumped, "ke samping Dock: pet melompat di tepinya, tidak berjalan di udara");
@@ -57,7 +57,7 @@ ScriptTask<> checkComeHere(Harness& h) {
     const Surface ground = h.firstPet().world.groundAt(pointer.x);
     const double target = std::min(std::max(pointer.x, ground.xRange.lower), ground.xRange.upper);
     const bool under = !controller.screen().frame.contains(pointer) ||
-                       std::fabs(h.firstPet().engine.pose.position.x - target) < kUnderPointer;
+                       std::fabs(h.firstPet().engine.pose().position.x - target) < kUnderPointer;
     h.check(under, "pet berhenti di bawah cursor");
 }
 
@@ -82,7 +82,7 @@ ScriptTask<> checkHoldingBox(Harness& h) {
                    Shelf::Item::file(QCoreApplication::applicationFilePath().toStdString())});
     settings.set(holding_box::ShelfController::kIntroducedKey, introduced);
     h.check(shelf.shelf().items.size() == 2 &&
-                (h.firstPet().engine.pose.state == PetState::react || h.firstPet().engine.isMoving()),
+                (h.firstPet().engine.pose().state == PetState::react || h.firstPet().engine.isMoving()),
             "titipan masuk dan pet menanggapinya");
     co_await h.waitUntil(10, [&h] { return h.isIdle(); });
 
@@ -112,9 +112,9 @@ ScriptTask<> checkDesktop(Harness& h, bool stretched) {
 
     controller.setHiddenByUser(true);
     h.check(!panel.isOrderedFront() && !controller.isShowing(), "sembunyikan: window hilang");
-    const BehaviorEngine::Pose hidden = h.firstPet().engine.pose;
+    const BehaviorEngine::Pose hidden = h.firstPet().engine.pose();
     co_await h.sleep(kHiddenPause);
-    h.check(h.firstPet().engine.pose == hidden, "saat tersembunyi pet tidak bergerak");
+    h.check(h.firstPet().engine.pose() == hidden, "saat tersembunyi pet tidak bergerak");
     controller.setHiddenByUser(false);
     h.check(panel.isOrderedFront(), "tampilkan: window muncul lagi");
 

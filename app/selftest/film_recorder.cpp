@@ -26,7 +26,9 @@ void FilmRecorder::start() {
     frameCounter_ = 0;
     settledCounter_ = 0;
     // Nobody dozes off in the middle of a film.
-    for (const auto& pet : controller_.pets()) pet->engine.config.sleepAfter = std::numeric_limits<double>::infinity();
+    for (const auto& pet : controller_.pets()) {
+        pet->adjustSetup([](EngineSetup& setup) { setup.config.sleepAfter = std::numeric_limits<double>::infinity(); });
+    }
 
     if (script_.isScene) walkTimer_ = scheduleOnce(*this, kWalkDelay, [this] { walkToMiddle(); });
     actionTimer_ = scheduleOnce(*this, kActionDelay, [this] { script_.action(); });

@@ -21,7 +21,7 @@ bool isDuetSettled(const PetController& controller) {
 
 bool areAllIdle(const PetController& controller) {
     for (const auto& pet : controller.pets()) {
-        if (pet->engine.isMoving() || pet->engine.pose.state != PetState::idle) return false;
+        if (pet->engine.isMoving() || pet->engine.pose().state != PetState::idle) return false;
     }
     return true;
 }
@@ -29,7 +29,7 @@ bool areAllIdle(const PetController& controller) {
 bool areAllIdleWithoutProp(const PetController& controller) {
     if (!areAllIdle(controller)) return false;
     for (const auto& pet : controller.pets()) {
-        if (pet->engine.pose.prop) return false;
+        if (pet->engine.pose().prop) return false;
     }
     return true;
 }

@@ -11,7 +11,7 @@ constexpr double kLongPressHold = 0.8;
 struct Looks {
     const Harness& h;
 
-    const BehaviorEngine::Pose& pose() const { return h.firstPet().engine.pose; }
+    const BehaviorEngine::Pose& pose() const { return h.firstPet().engine.pose(); }
     bool is(PetState state) const { return pose().state == state; }
     bool holds(Prop::Kind kind) const { return pose().prop && pose().prop->kind == kind; }
     bool isIdleWithoutProp() const { return h.isIdleWithoutProp(); }

@@ -70,7 +70,7 @@ void strokePet(Harness& h) {
 ScriptTask<std::optional<bool>> checkPointer(Harness& h) {
     stage::PetController& controller = h.controller();
     stage::OverlayPanel& panel = controller.panel();
-    const auto pose = [&h]() -> const BehaviorEngine::Pose& { return h.firstPet().engine.pose; };
+    const auto pose = [&h]() -> const BehaviorEngine::Pose& { return h.firstPet().engine.pose(); };
 
     const Rect screen = controller.screen().frame;
     h.check(panel.frame() == screen,
@@ -145,7 +145,7 @@ ScriptTask<std::optional<bool>> checkPointer(Harness& h) {
 
     strokePet(h);
     h.check(pose().hearts, "elus: hati muncul");
-    const PetState petting = h.firstPet().engine.pettingState;
+    const PetState petting = h.firstPet().engine.setup().pettingState;
     h.check(pose().state == petting, "elus: pet memakai pose dielusnya (" + std::string(toString(petting)) + ")");
     const bool rested = co_await h.waitUntil(6, [&h] { return h.isIdleWithoutHearts(); });
     co_return rested;

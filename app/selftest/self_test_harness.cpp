@@ -36,9 +36,9 @@ ScriptTask<bool> Harness::waitUntil(double timeout, std::function<bool()> condit
 
 ScriptTask<> Harness::settlePet() const {
     co_await waitUntil(5, [this] { return isIdle(); });
-    if (!firstPet().engine.isOnPlatform) co_return;
-    controller_.walk(firstPet().engine.pose.position.x);
-    co_await waitUntil(15, [this] { return isIdle() && !firstPet().engine.isOnPlatform; });
+    if (!firstPet().engine.isOnPlatform()) co_return;
+    controller_.walk(firstPet().engine.pose().position.x);
+    co_await waitUntil(15, [this] { return isIdle() && !firstPet().engine.isOnPlatform(); });
 }
 
 std::optional<Point> Harness::findTestPixel(bool opaque) const { return findTestPixel(firstPet(), opaque, {}); }
@@ -60,7 +60,7 @@ std::optional<Point> Harness::findTestPixel(const stage::Pet& pet, bool opaque,
     const Point frameOrigin{sprite.minX() - (frameWidth - sprite.width()) / 2,
                             sprite.minY() + renderer.lifted() - clip->baseline * scale};
     const auto onScreen = [frameOrigin](Point local) { return Point{frameOrigin.x + local.x, frameOrigin.y + local.y}; };
-    const auto local = firstCellOfGrid(clip->masks, MaskView{scale, !pet.engine.pose.facingRight}, opaque,
+    const auto local = firstCellOfGrid(clip->masks, MaskView{scale, !pet.engine.pose().facingRight}, opaque,
                                        [&](Point cell) {
                                            const Point point = onScreen(cell);
                                            return sprite.contains(point) && (!admits || admits(point));
@@ -71,48 +71,49 @@ std::optional<Point> Harness::findTestPixel(const stage::Pet& pet, bool opaque,
 
 double Harness::floorHeight() const {
     const stage::Pet& pet = firstPet();
-    return pet.world.groundAt(pet.engine.pose.position.x).y;
+    return pet.world.groundAt(pet.engine.pose().position.x).y;
 }
 
 bool Harness::isStanding() const {
     const stage::Pet& pet = firstPet();
-    return pet.engine.pose.position.y == floorHeight() || pet.world.platformAt(pet.engine.pose.position).has_value();
+    const Point position = pet.engine.pose().position;
+    return position.y == floorHeight() || pet.world.platformAt(position).has_value();
 }
 
-bool Harness::is(PetState state) const { return firstPet().engine.pose.state == state; }
+bool Harness::is(PetState state) const { return firstPet().engine.pose().state == state; }
 
 bool Harness::isReactingWithBall() const {
-    const auto& pose = firstPet().engine.pose;
+    const auto& pose = firstPet().engine.pose();
     return pose.state == PetState::react && pose.prop && pose.prop->kind == Prop::Kind::ball;
 }
 
 bool Harness::showsLaser() const {
-    const auto& prop = firstPet().engine.pose.prop;
+    const auto& prop = firstPet().engine.pose().prop;
     return prop && prop->kind == Prop::Kind::laser;
 }
 
-bool Harness::isIdleWithoutHearts() const { return !firstPet().engine.pose.hearts && isIdle(); }
+bool Harness::isIdleWithoutHearts() const { return !firstPet().engine.pose().hearts && isIdle(); }
 
-bool Harness::isIdleWithoutProp() const { return !firstPet().engine.pose.prop && isIdle(); }
+bool Harness::isIdleWithoutProp() const { return !firstPet().engine.pose().prop && isIdle(); }
 
 namespace {
 
 bool isOnItsFloor(const stage::Pet& pet) {
-    const Point position = pet.engine.pose.position;
+    const Point position = pet.engine.pose().position;
     return position.y == pet.world.groundAt(position.x).y;
 }
 
-bool isIdlePet(const stage::Pet& pet) { return pet.engine.pose.state == PetState::idle; }
+bool isIdlePet(const stage::Pet& pet) { return pet.engine.pose().state == PetState::idle; }
 
 bool isWithin(const stage::Pet& pet, const platform::ScreenInfo& screen) {
-    const double x = pet.engine.pose.position.x;
+    const double x = pet.engine.pose().position.x;
     return x >= screen.frame.minX() && x < screen.frame.maxX();
 }
 
 }  // namespace
 
 bool Harness::isIdleOnSurface(const stage::Pet& pet) {
-    return isIdlePet(pet) && (pet.engine.isOnPlatform || isOnItsFloor(pet));
+    return isIdlePet(pet) && (pet.engine.isOnPlatform() || isOnItsFloor(pet));
 }
 
 bool Harness::allIdleOnFloor() const {
@@ -146,7 +147,7 @@ std::vector<Rect> screenFrames(const std::vector<platform::ScreenInfo>& screens)
 std::vector<std::string> describePets(const std::vector<std::unique_ptr<stage::Pet>>& pets) {
     std::vector<std::string> texts;
     texts.reserve(pets.size());
-    for (const auto& pet : pets) texts.push_back(describePose(pet->engine.pose));
+    for (const auto& pet : pets) texts.push_back(describePose(pet->engine.pose()));
     return texts;
 }
 

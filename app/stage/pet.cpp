@@ -45,8 +45,12 @@ Pet::Pet(PetCharacter character, const PetTuning& tuning, const WorldBuilder& ma
 
 Pet::Pet(Start start, PetCharacter character, const std::function<double()>& now, Rng generator,
          BoxPicture hasBoxPicture, double pixelRatio)
-    : engine(start.position, now(), start.config, poseDurations(start.clips->animations, character.pack),
-             start.spriteSize.width / 2, generator),
+    : engine(start.position, now(),
+             EngineSetup{.config = start.config,
+                         .durations = poseDurations(start.clips->animations, character.pack),
+                         .bodyHalfWidth = start.spriteSize.width / 2,
+                         .pettingState = pettingState(character.pack)},
+             generator),
       world(std::move(start.world)),
       character_(std::move(character)),
       animations_(start.clips->animations),
@@ -60,7 +64,6 @@ Pet::Pet(Start start, PetCharacter character, const std::function<double()>& now
     // The pet keeps its own copy; the character does not hold the clips twice.
     character_.clips = nullptr;
     giveRenderer(*start.clips);
-    engine.pettingState = pettingState(character_.pack);
 }
 
 Pet::~Pet() = default;
@@ -104,16 +107,33 @@ void Pet::setPixelRatio(double ratio, int sizeStep) {
     rescale(sizeStep);
 }
 
+void Pet::adjustSetup(const std::function<void(EngineSetup&)>& change) {
+    EngineSetup setup = engine.setup();
+    change(setup);
+    if (configLock_) configLock_(setup.config);
+    engine.configure(std::move(setup));
+}
+
+void Pet::lockConfig(std::function<void(BehaviorConfig&)> lock) {
+    configLock_ = std::move(lock);
+    adjustSetup([](EngineSetup&) {});
+}
+
 void Pet::rescale(int sizeStep) {
     scale_ = scaleFor(sizeStep);
     spriteSize_ = stage::spriteSize(character_.pack, scale_);
-    engine.bodyHalfWidth = spriteSize_.width / 2;
-    engine.climbHeight = hasOwnClip(PetState::climb)
-                             ? std::optional<double>(animations_[PetState::climb].masks.front().filledHeight() * scale_)
-                             : std::nullopt;
+    adjustSetup([this](EngineSetup& setup) { setClipDependents(setup); });
+    renderer_->configure(spriteSize_, scale_);
+}
+
+void Pet::setClipDependents(EngineSetup& setup) const {
+    setup.bodyHalfWidth = spriteSize_.width / 2;
+    setup.climbHeight = hasOwnClip(PetState::climb)
+                            ? std::optional<double>(animations_[PetState::climb].masks.front().filledHeight() * scale_)
+                            : std::nullopt;
 
     const BehaviorConfig defaults;
-    BehaviorConfig& config = engine.config;
+    BehaviorConfig& config = setup.config;
     config.kneadDuration = hasOwnClip(PetState::knead) ? defaults.kneadDuration : 0;
     config.wiggleDuration = hasOwnClip(PetState::wiggle) ? defaults.wiggleDuration : 0;
     config.rubDuration = hasOwnClip(PetState::rub) ? defaults.rubDuration : 0;
@@ -121,11 +141,10 @@ void Pet::rescale(int sizeStep) {
     config.composureDuration = hasOwnClip(PetState::standwash) ? defaults.composureDuration : 0;
     config.toyWeight = playsWithToys() ? defaults.toyWeight : 0;
 
-    engine.duetPoses.clear();
+    setup.duetPoses.clear();
     for (PetState pose : {PetState::lick, PetState::lean, PetState::kiss, PetState::cuddle}) {
-        if (hasOwnClip(pose)) engine.duetPoses.insert(pose);
+        if (hasOwnClip(pose)) setup.duetPoses.insert(pose);
     }
-    renderer_->configure(spriteSize_, scale_);
 }
 
 void Pet::reloadCharacter(PetCharacter character, const PetTuning& tuning, bool keepsHabits) {
@@ -133,11 +152,13 @@ void Pet::reloadCharacter(PetCharacter character, const PetTuning& tuning, bool 
     animations_ = clips->animations;
     character_ = std::move(character);
     character_.clips = nullptr;
-    const auto& personality = character_.pack.manifest().personality;
-    if (!keepsHabits) engine.config.setHabits(personality);
-    engine.config.setPace(personality, tuning.speed, tuning.activity);
-    engine.durations = poseDurations(animations_, character_.pack);
-    engine.pettingState = pettingState(character_.pack);
+    adjustSetup([&](EngineSetup& setup) {
+        const auto& personality = character_.pack.manifest().personality;
+        if (!keepsHabits) setup.config.setHabits(personality);
+        setup.config.setPace(personality, tuning.speed, tuning.activity);
+        setup.durations = poseDurations(animations_, character_.pack);
+        setup.pettingState = pettingState(character_.pack);
+    });
     giveRenderer(*clips);
     rescale(tuning.sizeStep);
 }
@@ -149,7 +170,7 @@ bool Pet::playsWithToys() const {
 
 Rect Pet::spriteRect() const {
     const Point anchor = character_.pack.anchor();
-    const Point position = engine.pose.position;
+    const Point position = engine.pose().position;
     return Rect{roundedHalfAway(position.x - anchor.x * spriteSize_.width),
                 roundedHalfAway(position.y - anchor.y * spriteSize_.height), spriteSize_.width, spriteSize_.height};
 }
@@ -176,7 +197,7 @@ std::optional<Point> Pet::grabOffset() const {
     if (!grip) return std::nullopt;
     const auto [column, row] = *grip;
     double x = (column + 6 - mask.width() / 2) * scale_;
-    if (!engine.pose.facingRight) x = -x;
+    if (!engine.pose().facingRight) x = -x;
     return Point{x, (mask.height() - row) * scale_};
 }
 

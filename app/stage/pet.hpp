@@ -40,6 +40,11 @@ public:
     // Everything that depends on the size step or on which clips the pack has.
     // The world is not rebuilt; callers that change the size re-sense.
     void rescale(int sizeStep);
+    // Every change of the engine's setup comes through here, so that a
+    // diagnostic lock holds after a rescale, a reload or a new pace alike.
+    void adjustSetup(const std::function<void(EngineSetup&)>& change);
+    // From now on every setup passes through `lock`; applies it at once.
+    void lockConfig(std::function<void(BehaviorConfig&)> lock);
     // The pet moved to a screen of another pixel density; rescales at once.
     void setPixelRatio(double ratio, int sizeStep);
     double pixelRatio() const { return pixelRatio_; }
@@ -88,6 +93,8 @@ private:
     // Frame pixels to screen pixels for a size step, on this pet's screen.
     double scaleFor(int sizeStep) const;
     void giveRenderer(const CharacterClips& clips);
+    // What depends on the size and on the clips the pack paints.
+    void setClipDependents(EngineSetup& setup) const;
     bool hasOwnClip(PetState state) const { return character_.pack.resolved(state) == state; }
 
     PetCharacter character_;
@@ -97,6 +104,7 @@ private:
     Size spriteSize_;
     double scale_ = 1;
     double pixelRatio_ = 1;
+    std::function<void(BehaviorConfig&)> configLock_;
 };
 
 }  // namespace pelto::stage

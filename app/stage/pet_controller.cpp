@@ -91,7 +91,7 @@ void PetController::placePet(const PetCharacter& character, const Pet::StartPoin
     auto pet = std::make_unique<Pet>(
         character, tuning_, [this](Size size, Point anchor) { return makeWorld(size, anchor); }, startPoint, [this] { return now(); },
         Rng(nextSeed_++), services_.hasBoxPicture, screen_.pixelRatio);
-    pet->engine.givesWay = !pets_.empty();
+    pet->adjustSetup([this](EngineSetup& setup) { setup.givesWay = !pets_.empty(); });
     Pet* raw = pet.get();
     LayerView& view = raw->renderer().view();
     view.setSize(panel_->frame().size);
@@ -229,7 +229,7 @@ void PetController::windowGone() {
     // Only a pet up on a window can lose its ground with it; the others wait
     // for the usual look at the window list.
     const bool up = std::any_of(pets_.begin(), pets_.end(), [](const auto& pet) {
-        return pet->engine.isOnPlatform || pet->engine.isAirborne();
+        return pet->engine.isOnPlatform() || pet->engine.isAirborne();
     });
     if (!up || !isShowing()) return;
     lastWorldRefresh_ = -BehaviorEngine::infinity;

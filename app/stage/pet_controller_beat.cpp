@@ -38,7 +38,7 @@ void PetController::runBeat() {
     const double time = now();
     double resense = 1.0;
     for (const auto& pet : pets_) {
-        if (pet->engine.isOnPlatform && !pet->engine.isAsleep()) resense = 0.25;
+        if (pet->engine.isOnPlatform() && !pet->engine.isAsleep()) resense = 0.25;
     }
     for (const auto& pet : pets_) {
         if (pet->engine.isRiding()) resense = 0;
@@ -147,7 +147,7 @@ void PetController::render(bool force) {
     const Point origin = panel_->frame().origin;
     const auto relative = [&](Point p) { return Point{p.x - origin.x, p.y - origin.y}; };
     for (const auto& pet : pets_) {
-        const BehaviorEngine::Pose& pose = pet->engine.pose;
+        const BehaviorEngine::Pose& pose = pet->engine.pose();
         if (!force && pet->renderedPose && *pet->renderedPose == pose) continue;
         pet->renderedPose = pose;
         const Rect sprite = pet->spriteRect();
@@ -179,7 +179,7 @@ Pet* PetController::petUnder(Point point) {
         const double scale = pet->scale();
         const Point local{(mask.width() * scale - r.width()) / 2 + (point.x - r.minX()),
                           clip->baseline * scale + (point.y - r.minY() - renderer.lifted())};
-        if (!mask.isOpaque(local, scale, !pet->engine.pose.facingRight)) continue;
+        if (!mask.isOpaque(local, scale, !pet->engine.pose().facingRight)) continue;
         lastHit = pet.get();
         if (pet.get() == frontPet_) frontHit = true;
     }

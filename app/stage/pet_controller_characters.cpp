@@ -12,10 +12,9 @@ void PetController::setCharacter(const PetCharacter& character, int index) {
         throw std::invalid_argument("no pet at index " + std::to_string(index));
     }
     Pet& pet = *pets_[static_cast<std::size_t>(index)];
+    // The new pack's pace sets the action interval anew; a locked pet stays in
+    // the behaviour it was locked into, as the pet applies its lock again.
     pet.reloadCharacter(character, tuning_, !followsHabits_);
-    // The new pack's pace sets the action interval anew; a locked pet must stay
-    // in the behaviour it was locked into.
-    if (lockedConfig_) lockedConfig_(pet.engine.config);
     if (pets_.size() == 2 && duet_) duet_->traits = petTraits();
     refreshWorld(now());
     // The reload stopped the renderer: the clip starts afresh in the new pack.
@@ -28,10 +27,10 @@ void PetController::addCompanion(const PetCharacter& companion) {
         setCharacter(companion, 1);
         return;
     }
-    addCompanionPet(companion, pets_.front()->engine.pose.position.x);
+    addCompanionPet(companion, pets_.front()->engine.pose().position.x);
     Pet& added = *pets_.back();
     // It starts at the top of its world and falls onto whatever is below.
-    added.engine.drop(added.engine.pose.position);
+    added.engine.drop(added.engine.pose().position);
     makeDuet();
     duet_->introduce(1);
     if (isShowing()) beatNow();

@@ -19,7 +19,7 @@ void PetController::handleScreenEdges() {
     if (press_) return;
     const Rect frame = screen_.frame;
     for (const auto& pet : pets_) {
-        const double x = pet->engine.pose.position.x;
+        const double x = pet->engine.pose().position.x;
         const auto side = sideOf(x, frame);
         if (pet.get() == follower_) {
             if (!side) {
@@ -54,7 +54,7 @@ void PetController::cross(Pet& leader, const platform::ScreenInfo& target) {
     };
     std::vector<Other> others;
     for (const auto& pet : pets_) {
-        const double x = pet->engine.pose.position.x;
+        const double x = pet->engine.pose().position.x;
         if (pet.get() == &leader || pet->engine.isDragged() || (next.minX() <= x && x < next.maxX())) continue;
         std::optional<Point> exit;
         if (side) {
@@ -70,7 +70,7 @@ void PetController::cross(Pet& leader, const platform::ScreenInfo& target) {
     refreshWorld(now());
 
     const double time = now();
-    const double leaderX = leader.engine.pose.position.x;
+    const double leaderX = leader.engine.pose().position.x;
     for (const Other& other : others) {
         Pet& pet = *other.pet;
         const double half = (leader.spriteSize().width + pet.spriteSize().width) * 0.5 * 1.1;
@@ -98,7 +98,7 @@ std::vector<double> PetController::spots(double x, double spread) const {
     const Pet& first = *pets_[0];
     const Pet& second = *pets_[1];
     const double m = spread * (first.spriteSize().width / 2 + second.spriteSize().width / 2) / 2;
-    if (second.engine.pose.position.x >= first.engine.pose.position.x) return {x - m, x + m};
+    if (second.engine.pose().position.x >= first.engine.pose().position.x) return {x - m, x + m};
     return {x + m, x - m};
 }
 

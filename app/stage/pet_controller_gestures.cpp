@@ -23,7 +23,7 @@ void PetController::setPress(std::optional<Press> press) {
 void PetController::mouseDown(Point point) {
     Pet* pet = petUnder(point);
     if (!pet) return;
-    setPress(Press{pet, point, pet->engine.pose.position - point});
+    setPress(Press{pet, point, pet->engine.pose().position - point});
     dragTrail_.clear();
     longPressTimer_.invalidate();
     longPressTimer_ = scheduleOnce(*this, kLongPress, [this] { longPressed(); });
@@ -101,7 +101,7 @@ void PetController::longPressed() {
 void PetController::scrolled(Point point) {
     Pet* pet = petUnder(point);
     if (!pet) return;
-    if (!pet->engine.pose.hearts) emit interacted(Interaction::pet);
+    if (!pet->engine.pose().hearts) emit interacted(Interaction::pet);
     pet->engine.tickle(now());
     beatNow();
 }
@@ -124,7 +124,7 @@ void PetController::detectStrokes(Point mouse, double time) {
         if (pet->strokes.update(mouse.x, pet.get() == target, time)) stroked.push_back(pet.get());
     }
     for (Pet* pet : stroked) {
-        if (!pet->engine.pose.hearts) emit interacted(Interaction::pet);
+        if (!pet->engine.pose().hearts) emit interacted(Interaction::pet);
         pet->engine.pet(time);
     }
 }

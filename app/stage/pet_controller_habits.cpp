@@ -14,7 +14,10 @@ double napWeightAt(int hour) {
 
 void PetController::followHabits(double time) {
     const double napWeight = napWeightAt(services_.clock.localCalendar().hour);
-    for (const auto& pet : pets_) pet->engine.config.napWeight = napWeight;
+    for (const auto& pet : pets_) {
+        if (pet->engine.setup().config.napWeight == napWeight) continue;
+        pet->adjustSetup([napWeight](EngineSetup& setup) { setup.config.napWeight = napWeight; });
+    }
 
     if (remindsBreaks_) {
         // The boot clock: a suspend counts as a break, and setting the system

@@ -36,7 +36,7 @@ const std::map<std::string, std::function<void(BehaviorConfig&)>, std::less<>>& 
 void PetController::applyLocks(Pet& pet) {
     pet.renderer().fixedPose = lockedPose_;
     pet.renderer().playsTransitions = !skipsTransitions_;
-    if (lockedConfig_) lockedConfig_(pet.engine.config);
+    pet.lockConfig(lockedConfig_);
 }
 
 void PetController::lockPose(int index) {
@@ -92,7 +92,7 @@ void PetController::applyDebugState(const std::string& state) {
 void PetController::debugJump(Pet& pet) {
     const auto& ground = pet.world.ground;
     if (ground.size() < 2) return;
-    const double x = pet.engine.pose.position.x;
+    const double x = pet.engine.pose().position.x;
     std::optional<double> nearest;
     for (std::size_t i = 0; i + 1 < ground.size(); ++i) {
         const double gap = (ground[i].xRange.upper + ground[i + 1].xRange.lower) / 2;
@@ -103,7 +103,7 @@ void PetController::debugJump(Pet& pet) {
 }
 
 void PetController::debugDrop(Pet& pet) {
-    pet.engine.drop(Point{pet.engine.pose.position.x, pet.world.bounds.maxY()});
+    pet.engine.drop(Point{pet.engine.pose().position.x, pet.world.bounds.maxY()});
     beatNow();
 }
 

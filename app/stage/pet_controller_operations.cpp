@@ -77,13 +77,14 @@ void PetController::feed() {
     resume();
     const double time = now();
     bool shared = false;
-    if (pets_.size() == 2 && !pets_[0]->engine.isOnPlatform && !pets_[1]->engine.isOnPlatform) {
+    if (pets_.size() == 2 && !pets_[0]->engine.isOnPlatform() && !pets_[1]->engine.isOnPlatform()) {
         const World& world = pets_[0]->world;
-        shared = world.groundAt(pets_[0]->engine.pose.position.x) == world.groundAt(pets_[1]->engine.pose.position.x);
+        shared = world.groundAt(pets_[0]->engine.pose().position.x) ==
+                 world.groundAt(pets_[1]->engine.pose().position.x);
     }
     if (shared) {
         // Two bowls side by side between the pets.
-        const double mid = (pets_[0]->engine.pose.position.x + pets_[1]->engine.pose.position.x) / 2;
+        const double mid = (pets_[0]->engine.pose().position.x + pets_[1]->engine.pose().position.x) / 2;
         const auto targets = spots(mid, kBowlSpread);
         for (std::size_t i = 0; i < 2; ++i) {
             const BehaviorEngine::BowlPlacement bowl{targets[i], targets[i] < mid ? -1.0 : 1.0};
@@ -155,7 +156,7 @@ std::vector<Command> PetController::availableCommands() const {
     std::vector<Command> commands;
     for (Command command : allCases<Command>()) {
         const bool cattish = command == Command::gift || command == Command::hunt || command == Command::knock;
-        if (cattish && !first.engine.config.bringsGift) continue;
+        if (cattish && !first.engine.setup().config.bringsGift) continue;
         const auto state = pose(command);
         if (state && first.character().pack.resolved(*state) != *state) continue;
         commands.push_back(command);
@@ -187,7 +188,7 @@ void PetController::rummageInTrash() {
 
 std::vector<std::optional<double>> PetController::chaseSides() const {
     if (pets_.size() != 2) return std::vector<std::optional<double>>(pets_.size());
-    const bool secondRight = pets_[1]->engine.pose.position.x >= pets_[0]->engine.pose.position.x;
+    const bool secondRight = pets_[1]->engine.pose().position.x >= pets_[0]->engine.pose().position.x;
     return {secondRight ? -1.0 : 1.0, secondRight ? 1.0 : -1.0};
 }
 
@@ -253,7 +254,7 @@ void PetController::surpriseMe() {
         reportDuetScene();
         if (started) break;
     }
-    if (!started) walk((pets_[0]->engine.pose.position.x + pets_[1]->engine.pose.position.x) / 2);
+    if (!started) walk((pets_[0]->engine.pose().position.x + pets_[1]->engine.pose().position.x) / 2);
     beatNow();
 }
 
@@ -283,14 +284,12 @@ void PetController::setTuning(const PetTuning& tuning) {
     const bool resized = tuning.sizeStep != tuning_.sizeStep;
     tuning_ = tuning;
     for (const auto& pet : pets_) {
-        pet->engine.config.setPace(pet->character().pack.manifest().personality, tuning.speed, tuning.activity);
+        pet->adjustSetup([&](EngineSetup& setup) {
+            setup.config.setPace(pet->character().pack.manifest().personality, tuning.speed, tuning.activity);
+        });
     }
     if (resized) {
-        for (const auto& pet : pets_) {
-            pet->rescale(tuning.sizeStep);
-            // A rescale restores the clip-dependent fields; a locked pet must stay locked.
-            if (lockedConfig_) lockedConfig_(pet->engine.config);
-        }
+        for (const auto& pet : pets_) pet->rescale(tuning.sizeStep);
         refreshWorld(now());
         if (isShowing()) render(true);
     }

@@ -96,7 +96,7 @@ void PetController::bringPetsOver(const Rect& old) {
     const Rect next = screen_.frame;
     for (const auto& pet : pets_) {
         if (pet->engine.isDragged()) continue;
-        const double fraction = old.width() > 0 ? (pet->engine.pose.position.x - old.minX()) / old.width() : 0.5;
+        const double fraction = old.width() > 0 ? (pet->engine.pose().position.x - old.minX()) / old.width() : 0.5;
         const double x = next.minX() + clamped(fraction, 0.0, 1.0) * next.width();
         const Surface ground = pet->world.groundAt(x);
         pet->engine.drop(Point{clamped(x, ground.xRange), ground.y});

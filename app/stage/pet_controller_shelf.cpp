@@ -56,9 +56,9 @@ void PetController::visitShelf(double x) {
     const double time = now();
     if (!isShowing() || first.engine.isDozing() || first.engine.isDragged()) return;
     const double width = first.spriteSize().width;
-    const double petX = first.engine.pose.position.x;
+    const double petX = first.engine.pose().position.x;
     const double target = petX < x ? x - kVisitDistance * width : x + kVisitDistance * width;
-    if (std::fabs(petX - target) <= width && !first.engine.isOnPlatform) {
+    if (std::fabs(petX - target) <= width && !first.engine.isOnPlatform()) {
         first.engine.click(time);
     } else {
         first.engine.comeHere(target, time, first.world);

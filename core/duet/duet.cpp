@@ -59,7 +59,7 @@ void Duet::trackPets(double now, const Pets& pets) {
         if (pet.isDragged()) wasLifted_[i] = true;
         wasDragged_[i] = pet.isDragged();
         wasStrolling_[i] = pet.strollGoal().has_value();
-        if (pet.pose.hearts && !directs_[i]) {
+        if (pet.pose().hearts && !directs_[i]) {
             if (!heartsSince_[i]) heartsSince_[i] = now;
         } else {
             // Hearts a scene asked for do not count.
@@ -74,9 +74,9 @@ void Duet::advanceScene(double now, const Pets& pets, Worlds worlds, const Input
     if (*scene_ == DuetScene::nap || *scene_ == DuetScene::snuggle) {
         bool allAsleep = true;
         for (int i = 0; i < 2; ++i) {
-            if (directs_[i] && !isSlumber(pets[i]->pose.state)) allAsleep = false;
+            if (directs_[i] && !isSlumber(pets[i]->pose().state)) allAsleep = false;
         }
-        const double drowsy = std::min(pets[0]->config.sleepAfter, pets[1]->config.sleepAfter);
+        const double drowsy = std::min(pets[0]->setup().config.sleepAfter, pets[1]->setup().config.sleepAfter);
         if (allAsleep && input.userIdle >= drowsy) {
             for (int i = 0; i < 2; ++i) {
                 if (directs_[i]) pets[i]->sleepOn(input.userIdle);

@@ -25,12 +25,12 @@ void Duet::reactToEvents(double now, const Pets& pets, Worlds worlds) {
     if (climber_) {
         const int c = climber_->index;
         BehaviorEngine& climbing = *pets[c];
-        if (now > climber_->until || (climbing.isFree() && !climbing.isOnPlatform)) {
+        if (now > climber_->until || (climbing.isFree() && !climbing.isOnPlatform())) {
             climber_.reset();  // it gave up or fell
-        } else if (climbing.isOnPlatform && climbing.isFree()) {
+        } else if (climbing.isOnPlatform() && climbing.isFree()) {
             climber_.reset();
             const BehaviorEngine& other = *pets[1 - c];
-            if (std::fabs(climbing.pose.position.y - other.pose.position.y) < 0.5 && other.isFree() &&
+            if (std::fabs(climbing.pose().position.y - other.pose().position.y) < 0.5 && other.isFree() &&
                 startScene(DuetScene::perchTogether, c, pets, worlds, std::nullopt, now)) {
                 return;
             }
@@ -76,7 +76,7 @@ void Duet::reactToEvents(double now, const Pets& pets, Worlds worlds) {
 
         if (const auto goal = pet.strollGoal();
             goal && !wasStrolling_[i] && now >= nextFollow_ && other.isFree() && shared &&
-            std::fabs(*goal - other.pose.position.x) > 3 * other.bodyHalfWidth) {
+            std::fabs(*goal - other.pose().position.x) > 3 * other.setup().bodyHalfWidth) {
             if (generator_.chance(traits[o].clingy * 0.8) &&
                 startScene(DuetScene::follow, o, pets, worlds, *goal, now)) {
                 nextFollow_ = now + config.followCooldown;
@@ -84,10 +84,10 @@ void Duet::reactToEvents(double now, const Pets& pets, Worlds worlds) {
             }
         }
 
-        if (pet.pose.state == PetState::perch && !other.isOnPlatform && other.isFree() && !climber_ &&
+        if (pet.pose().state == PetState::perch && !other.isOnPlatform() && other.isFree() && !climber_ &&
             now >= nextPerch_) {
             nextPerch_ = now + config.perchCooldown;
-            if (generator_.chance(traits[o].clingy * 0.6 + 0.25) && other.climb(pet.pose.position, now, worlds[o])) {
+            if (generator_.chance(traits[o].clingy * 0.6 + 0.25) && other.climb(pet.pose().position, now, worlds[o])) {
                 climber_ = Climber{o, now + kClimbPatience};
             }
         }
@@ -105,7 +105,7 @@ void Duet::pickScheduledScene(double now, const Pets& pets, Worlds worlds, const
         now >= nextLively_ && input.keyIdle >= config.typingPause && input.userIdle < config.presence;
     if (!lively && now < nextCalm_) return;
     for (const BehaviorEngine* pet : pets) {
-        if (!pet->isFree() || input.userIdle >= pet->config.sleepAfter - 30) return;
+        if (!pet->isFree() || input.userIdle >= pet->setup().config.sleepAfter - 30) return;
     }
     if (!sharesLedge(pets, worlds)) return;
 

@@ -15,6 +15,7 @@
 #include "core/engine/companion.hpp"
 #include "core/engine/cue.hpp"
 #include "core/engine/engine_cases.hpp"
+#include "core/engine/engine_setup.hpp"
 #include "core/engine/prop.hpp"
 #include "core/engine/rng.hpp"
 #include "core/engine/world.hpp"
@@ -54,8 +55,8 @@ inline double overStep(double rate, double dt) { return dt > 0 ? rate * dt : 0.0
 //   engine_rummaging.cpp    rummaging in the Trash
 //   engine_duet_interface.cpp  the two-pet interface and acting a cue
 //
-// Every field is public so that the stage, the duet and tests can read the
-// whole state; only the first seven are meant to be written from outside.
+// The stage sets what it decides (`EngineSetup`) through `configure` and reads
+// the drawn pose and the views; the state behind them is the engine's own.
 class BehaviorEngine {
 public:
     // ---- Nested types ---------------------------------------------------------------
@@ -149,71 +150,17 @@ public:
     // ---- Creation ---------------------------------------------------------------------
 
     // Idle at `position` facing right, resting until now + 2.
-    BehaviorEngine(Point position, double now, BehaviorConfig config, PoseDurations durations,
-                   double bodyHalfWidth, Rng generator);
+    BehaviorEngine(Point position, double now, EngineSetup setup, Rng generator);
 
-    // ---- Stored state, in declaration order ---------------------------------------------
+    // ---- What the stage sets and reads -------------------------------------------------
 
-    // Set by the stage when it creates, rescales or reloads the pet; read at every use.
-    BehaviorConfig config;
-    PoseDurations durations;
-    double bodyHalfWidth;
-    PetState pettingState = PetState::sit;
-    // The height the climb clip covers; absent when the pack cannot climb.
-    std::optional<double> climbHeight{};
-    // This pet makes room for the other one.
-    bool givesWay = false;
-    // The optional two-pet poses its pack paints.
-    std::set<PetState> duetPoses;
-
-    // Written only by the engine.
-    Pose pose;
+    // Takes the stage's new setup whole; the pet carries on with what it was doing.
+    void configure(EngineSetup setup);
+    const EngineSetup& setup() const { return setup_; }
+    // What is drawn after each beat.
+    const Pose& pose() const { return pose_; }
     // Stands on a window edge rather than on the ground.
-    bool isOnPlatform = false;
-
-    // Internal.
-    Activity activity;
-    // A walk to start as soon as the current jump, climb or fall has landed.
-    std::optional<Journey> afterLanding{};
-    std::vector<Flight> propFlights{};
-    double rummagedAt = -infinity;
-    double tipsUntil = 0;
-    double lovedUntil = 0;
-    std::optional<Petting> petting{};
-    double nudgesUntil = 0;
-    double watchesUntil = 0;
-    bool cursorWasNear = false;
-    std::optional<Point> lastCursor{};
-    // How far the cursor has recently moved beside the pet, draining over time.
-    double cursorTravel = 0;
-    double cursorStillSince = 0;
-    double lastAdvance;
-    // The user's idle seconds when a scene let the pet fall asleep for real.
-    double dozedAt = infinity;
-    // The other pet as given in the last beat's input (`friend` in C++ is taken).
-    std::optional<Companion> friendPet{};
-    double toyUntil = 0;
-    double prey = 0;
-    bool preyWasBelow = false;
-    double ambushedAt = -infinity;
-    // Absent: the pointer is outside the zone; infinity: fired, waits for it to leave.
-    std::optional<double> reachSince{};
-    std::optional<double> pawSince{};
-    // Falling because the ledge vanished: the landing shows it regaining composure.
-    bool tumbled = false;
-    std::optional<Perch> perch{};
-    double ridesUntil = 0;
-    bool knocksAfterClimb = false;
-    Prop::Kind cursorToy = Prop::Kind::laser;
-    double flutterDirection = 1.0;
-    Flutter flutter;
-    double leapFrom = 0;
-    // Height the last pursuit hop added to the drawn y; the next beat takes it off first.
-    double lifted = 0;
-    std::optional<double> cueSpeed{};
-    bool actHearts = false;
-    std::optional<double> laserSide{};
-    Rng generator;
+    bool isOnPlatform() const { return onPlatform_; }
 
     // ---- The beat (engine_beat.cpp) --------------------------------------------------
 
@@ -261,7 +208,7 @@ public:
 
     // ---- Commands and errands (engine_commands.cpp, engine_rummaging.cpp) ------------------
 
-    // Inside the engine `pose` names the field; the command's pose state is `pelto::pose(command)`.
+    // The command's pose state is `pelto::pose(command)`, not the drawn pose.
     bool perform(Command command, double cursorX, double now, const World& world);
     bool climb(double now, const World& world);
     bool askForBreak(double cursorX, double now, const World& world);
@@ -417,6 +364,62 @@ public:
     // engine_rummaging.cpp: flings the bones; returns the longest flight time.
     double fling(Point from, double now, const World& world);
     Flight boneFlight(std::size_t index, const BoneFling& fling, double now);
+
+private:
+    // A test stages a situation through its probe (tests/support/engine_probe.hpp).
+    template <typename Engine>
+    friend class EngineInsides;
+
+    // ---- Stored state, in declaration order ---------------------------------------------
+
+    EngineSetup setup_;
+    // Written only by the engine.
+    Pose pose_;
+    bool onPlatform_ = false;
+
+    // The engine's own.
+    Activity activity;
+    // A walk to start as soon as the current jump, climb or fall has landed.
+    std::optional<Journey> afterLanding{};
+    std::vector<Flight> propFlights{};
+    double rummagedAt = -infinity;
+    double tipsUntil = 0;
+    double lovedUntil = 0;
+    std::optional<Petting> petting{};
+    double nudgesUntil = 0;
+    double watchesUntil = 0;
+    bool cursorWasNear = false;
+    std::optional<Point> lastCursor{};
+    // How far the cursor has recently moved beside the pet, draining over time.
+    double cursorTravel = 0;
+    double cursorStillSince = 0;
+    double lastAdvance;
+    // The user's idle seconds when a scene let the pet fall asleep for real.
+    double dozedAt = infinity;
+    // The other pet as given in the last beat's input (`friend` in C++ is taken).
+    std::optional<Companion> friendPet{};
+    double toyUntil = 0;
+    double prey = 0;
+    bool preyWasBelow = false;
+    double ambushedAt = -infinity;
+    // Absent: the pointer is outside the zone; infinity: fired, waits for it to leave.
+    std::optional<double> reachSince{};
+    std::optional<double> pawSince{};
+    // Falling because the ledge vanished: the landing shows it regaining composure.
+    bool tumbled = false;
+    std::optional<Perch> perch{};
+    double ridesUntil = 0;
+    bool knocksAfterClimb = false;
+    Prop::Kind cursorToy = Prop::Kind::laser;
+    double flutterDirection = 1.0;
+    Flutter flutter;
+    double leapFrom = 0;
+    // Height the last pursuit hop added to the drawn y; the next beat takes it off first.
+    double lifted = 0;
+    std::optional<double> cueSpeed{};
+    bool actHearts = false;
+    std::optional<double> laserSide{};
+    Rng generator;
 };
 
 }  // namespace pelto

@@ -13,18 +13,19 @@ constexpr double kTapRubChance = 0.35;
 }  // namespace
 
 void BehaviorEngine::arrive(const Arrival& arrival, double now, const World& world) {
-    const double bhw = bodyHalfWidth;
-    const double x = pose.position.x;
-    const double inFront = pose.facingRight ? x + bhw : x - bhw;
+    const double bhw = setup_.bodyHalfWidth;
+    const double x = pose_.position.x;
+    const double inFront = pose_.facingRight ? x + bhw : x - bhw;
 
     switch (kindOf(arrival)) {
         case ArrivalKind::greet: {
             const auto& greet = std::get<arrival::Greet>(arrival);
-            if (greet.greeting == Greeting::rub && config.rubDuration > 0) {
+            if (greet.greeting == Greeting::rub && setup_.config.rubDuration > 0) {
                 const double side = greet.x <= x ? 1.0 : -1.0;
-                const double spot = clamped(greet.x + side * bhw * config.rubReach, currentSurface(world).xRange);
+                const double spot =
+                    clamped(greet.x + side * bhw * setup_.config.rubReach, currentSurface(world).xRange);
                 walk(Journey{spot, Gait::run, arrival::Rub{greet.x}});
-            } else if (config.bringsGift) {
+            } else if (setup_.config.bringsGift) {
                 walk(Journey{greet.x, Gait::carry, arrival::DropGift{}});
             } else {
                 walk(Journey{greet.x, Gait::run, arrival::React{}});
@@ -33,7 +34,7 @@ void BehaviorEngine::arrive(const Arrival& arrival, double now, const World& wor
         }
         case ArrivalKind::rub:
             face(std::get<arrival::Rub>(arrival).toward);
-            perform(PetState::rub, config.rubDuration, now, arrival::Rest{});
+            perform(PetState::rub, setup_.config.rubDuration, now, arrival::Rest{});
             return;
         case ArrivalKind::mount: {
             const Point target = std::get<arrival::Mount>(arrival).at;
@@ -42,11 +43,11 @@ void BehaviorEngine::arrive(const Arrival& arrival, double now, const World& wor
                 rest(now);
                 return;
             }
-            const double reach = bhw * config.jumpReach;
+            const double reach = bhw * setup_.config.jumpReach;
             const double landingX = clamped(x, platform->xRange);
-            if (std::fabs(landingX - x) <= reach && std::fabs(platform->y - pose.position.y) <= reach) {
+            if (std::fabs(landingX - x) <= reach && std::fabs(platform->y - pose_.position.y) <= reach) {
                 startJump(Point{landingX, platform->y}, landing::Edge{}, now);
-            } else if (const auto grip = climbStart(*platform, x, pose.position.y)) {
+            } else if (const auto grip = climbStart(*platform, x, pose_.position.y)) {
                 startJump(Point{x, *grip}, landing::Wall{platform->y}, now);
             } else {
                 rest(now);
@@ -63,20 +64,20 @@ void BehaviorEngine::arrive(const Arrival& arrival, double now, const World& wor
                                                    [&](const ClimbTarget& t) { return t.surface == edge; });
                 if (reachable) next = arrival::Mount{Point{clamped(x, edge.xRange), edge.y}};
             }
-            perform(PetState::sniff, config.sniffDuration, now, next);
+            perform(PetState::sniff, setup_.config.sniffDuration, now, next);
             return;
         }
         case ArrivalKind::tap: {
             const auto& tap = std::get<arrival::Tap>(arrival);
             face(tap.wall);
             if (tap.up) {
-                perform(PetState::trick, 2 * durations.trick, now, arrival::Rest{});
-                pose.repeats = true;
-            } else if (config.rubDuration > 0 && generator.chance(kTapRubChance)) {
-                perform(PetState::rub, config.rubDuration, now, arrival::Rest{});
+                perform(PetState::trick, 2 * setup_.durations.trick, now, arrival::Rest{});
+                pose_.repeats = true;
+            } else if (setup_.config.rubDuration > 0 && generator.chance(kTapRubChance)) {
+                perform(PetState::rub, setup_.config.rubDuration, now, arrival::Rest{});
             } else {
-                perform(PetState::paw, config.tapDuration, now, arrival::Rest{});
-                pose.repeats = true;
+                perform(PetState::paw, setup_.config.tapDuration, now, arrival::Rest{});
+                pose_.repeats = true;
             }
             return;
         }
@@ -84,38 +85,38 @@ void BehaviorEngine::arrive(const Arrival& arrival, double now, const World& wor
             rest(now);
             return;
         case ArrivalKind::sleep:
-            if (config.kneadDuration > 0) {
-                perform(PetState::knead, config.kneadDuration, now, arrival::Settle{});
+            if (setup_.config.kneadDuration > 0) {
+                perform(PetState::knead, setup_.config.kneadDuration, now, arrival::Settle{});
             } else {
                 arrive(arrival::Settle{}, now, world);
             }
             return;
         case ArrivalKind::settle:
-            if (durations.yawn > 0) {
-                perform(PetState::yawn, durations.yawn, now, arrival::LieDown{});
+            if (setup_.durations.yawn > 0) {
+                perform(PetState::yawn, setup_.durations.yawn, now, arrival::LieDown{});
             } else {
                 arrive(arrival::LieDown{}, now, world);
             }
             return;
         case ArrivalKind::lieDown:
-            activity = activity::LyingDown{now + durations.lie, false};
-            pose.state = PetState::lie;
-            pose.repeats = false;
+            activity = activity::LyingDown{now + setup_.durations.lie, false};
+            pose_.state = PetState::lie;
+            pose_.repeats = false;
             return;
         case ArrivalKind::dropGift:
-            pose.prop = Prop{Prop::Kind::mouse, Point{inFront, pose.position.y}};
-            perform(PetState::react, durations.react, now, arrival::Admire{});
-            pose.replay += 1;
+            pose_.prop = Prop{Prop::Kind::mouse, Point{inFront, pose_.position.y}};
+            perform(PetState::react, setup_.durations.react, now, arrival::Admire{});
+            pose_.replay += 1;
             return;
         case ArrivalKind::admire:
-            activity = activity::Posing{now + config.giftDuration};
-            pose.state = PetState::sit;
+            activity = activity::Posing{now + setup_.config.giftDuration};
+            pose_.state = PetState::sit;
             return;
         case ArrivalKind::react:
-            react(PetState::react, durations.react, now);
+            react(PetState::react, setup_.durations.react, now);
             return;
         case ArrivalKind::trick:
-            react(PetState::trick, durations.trick, now);
+            react(PetState::trick, setup_.durations.trick, now);
             return;
 
         case ArrivalKind::pickUp:
@@ -123,20 +124,20 @@ void BehaviorEngine::arrive(const Arrival& arrival, double now, const World& wor
             walk(Journey{std::get<arrival::PickUp>(arrival).home, Gait::carry, arrival::DropBall{}});
             return;
         case ArrivalKind::eat:
-            if (pose.prop) pose.facingRight = pose.prop->position.x >= x;
-            activity = activity::Eating{now + config.eatDuration};
-            pose.state = PetState::eat;
-            pose.repeats = true;
+            if (pose_.prop) pose_.facingRight = pose_.prop->position.x >= x;
+            activity = activity::Eating{now + setup_.config.eatDuration};
+            pose_.state = PetState::eat;
+            pose_.repeats = true;
             return;
         case ArrivalKind::nibble:
-            if (pose.prop) face(pose.prop->position.x);
+            if (pose_.prop) face(pose_.prop->position.x);
             perform(PetState::eat, 2, now, arrival::Rest{});
-            pose.repeats = true;
+            pose_.repeats = true;
             lovedUntil = now + 2;
             return;
         case ArrivalKind::dropBall:
-            pose.prop = Prop{Prop::Kind::ball, Point{inFront, pose.position.y}};
-            react(PetState::react, durations.react, now);
+            pose_.prop = Prop{Prop::Kind::ball, Point{inFront, pose_.position.y}};
+            react(PetState::react, setup_.durations.react, now);
             return;
         case ArrivalKind::zoom:
             zoomRun(std::get<arrival::Zoom>(arrival).laps, now, world);

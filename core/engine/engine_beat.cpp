@@ -21,12 +21,12 @@ void BehaviorEngine::advance(double now, const World& world, const Input& input)
     const double dt = raw > 0 ? std::min(raw, kLongestStep) : 0.0;
 
     // 2. Cursor geometry, from where the last beat left the pet.
-    const double bhw = bodyHalfWidth;
-    const double dx = input.cursor.x - pose.position.x;
-    const double dy = input.cursor.y - pose.position.y;
+    const double bhw = setup_.bodyHalfWidth;
+    const double dx = input.cursor.x - pose_.position.x;
+    const double dy = input.cursor.y - pose_.position.y;
     const double dist = std::hypot(dx, dy);
     const bool beside = bhw <= std::fabs(dx) && std::fabs(dx) <= 3 * bhw && -0.5 * bhw <= dy && dy <= 1.5 * bhw;
-    const bool near = dist <= config.cursorRadius;
+    const bool near = dist <= setup_.config.cursorRadius;
 
     // 3. Cursor motion.
     const double motion = lastCursor ? lastCursor->distance(input.cursor) : 0.0;
@@ -34,29 +34,29 @@ void BehaviorEngine::advance(double now, const World& world, const Input& input)
 
     // 4. Wiggling beside the pet builds up travel; holding still drains it.
     if (beside) {
-        cursorTravel = motion + std::max(0.0, cursorTravel - overStep(0.5 * config.teaseDistance, dt));
+        cursorTravel = motion + std::max(0.0, cursorTravel - overStep(0.5 * setup_.config.teaseDistance, dt));
     } else {
         cursorTravel = 0;
     }
 
     // 5. How long the cursor has lingered near and still.
-    if (motion > 2 || dist > config.cursorRadius) cursorStillSince = now;
+    if (motion > 2 || dist > setup_.config.cursorRadius) cursorStillSince = now;
 
     // 6. The friend; its rummaging holds this pet's own off.
     friendPet = input.companion;
     if (friendPet && friendPet->isRummaging) rummagedAt = now;
 
     // 7. Take off the height the last pursuit hop added.
-    pose.position.y -= lifted;
+    pose_.position.y -= lifted;
     lifted = 0;
 
     // 8. Stay on the surface, ride a moved edge, fall off a vanished one.
     keepOnSurface(world, now);
 
     // 9. Badges.
-    pose.hearts = now < lovedUntil || (actHearts && isActing());
-    pose.asksForBreak = now < nudgesUntil;
-    pose.suggestsEmptyTrash = now < tipsUntil;
+    pose_.hearts = now < lovedUntil || (actHearts && isActing());
+    pose_.asksForBreak = now < nudgesUntil;
+    pose_.suggestsEmptyTrash = now < tipsUntil;
 
     // 10. Props in the air.
     flyProps(now);
@@ -75,7 +75,7 @@ void BehaviorEngine::advance(double now, const World& world, const Input& input)
         case ActivityKind::walking: {
             const Journey journey = std::get<activity::Walking>(activity).journey;
             // The walk to bed is abandoned as soon as the user is back.
-            if (std::holds_alternative<arrival::Sleep>(journey.then) && input.userIdle < config.sleepAfter) {
+            if (std::holds_alternative<arrival::Sleep>(journey.then) && input.userIdle < setup_.config.sleepAfter) {
                 rest(now);
             } else {
                 walkStep(journey, world, now, dt);
@@ -121,7 +121,7 @@ void BehaviorEngine::advance(double now, const World& world, const Input& input)
         case ActivityKind::performing: {
             const auto performing = std::get<activity::Performing>(activity);
             // Going to sleep is abandoned as soon as the user is back.
-            if (leadsToBed(performing.then) && input.userIdle < config.sleepAfter) {
+            if (leadsToBed(performing.then) && input.userIdle < setup_.config.sleepAfter) {
                 rest(now);
             } else if (now >= performing.until) {
                 arrive(performing.then, now, world);
@@ -130,7 +130,7 @@ void BehaviorEngine::advance(double now, const World& world, const Input& input)
         }
         case ActivityKind::laser: {
             const auto laser = std::get<activity::Laser>(activity);
-            if (laser.dot) pose.prop = Prop{cursorToy, input.cursor};
+            if (laser.dot) pose_.prop = Prop{cursorToy, input.cursor};
             laserStep(laser.until, now, dt, world, input);
             break;
         }
@@ -154,7 +154,9 @@ void BehaviorEngine::advance(double now, const World& world, const Input& input)
     // 13. A pet sitting on a window top perches.
     perchFixUp(world);
 
-    // 14.
+    // 14. Whether the pointer was near, kept for the next beat: a resting pet
+    // gives chase only when the pointer has just come near, and a pet with the
+    // pointer near is not free for a scene with the other.
     cursorWasNear = near;
 }
 
@@ -162,15 +164,15 @@ void BehaviorEngine::chaseStep(double until, double now, double dt, const World&
                                double dist) {
     const Surface surface = currentSurface(world);
     const double target = clamped(input.cursor.x, surface.xRange);
-    const double step = overStep(config.runSpeed, dt);
-    const bool gaveUp = now >= until || dist > 2 * config.cursorRadius;
-    if (std::fabs(target - pose.position.x) > step) {
+    const double step = overStep(setup_.config.runSpeed, dt);
+    const bool gaveUp = now >= until || dist > 2 * setup_.config.cursorRadius;
+    if (std::fabs(target - pose_.position.x) > step) {
         move(target, step);
         if (gaveUp) rest(now);
         return;
     }
-    pose.position.x = target;
-    if (gaveUp || isOnPlatform) {
+    pose_.position.x = target;
+    if (gaveUp || onPlatform_) {
         rest(now);
         return;
     }
@@ -187,25 +189,25 @@ void BehaviorEngine::chaseStep(double until, double now, double dt, const World&
 void BehaviorEngine::lyingDownStep(const activity::LyingDown& lying, double now) {
     if (now < lying.until) return;
     activity = activity::Sleeping{lying.requested};
-    pose.state = PetState::sleep;
-    pose.plain = friendPet ? touches(*friendPet) : false;
+    pose_.state = PetState::sleep;
+    pose_.plain = friendPet ? touches(*friendPet) : false;
 }
 
 void BehaviorEngine::sleepingStep(bool requested, double now, const Input& input) {
-    if (!requested && input.userIdle < std::min(dozedAt, config.sleepAfter)) {
+    if (!requested && input.userIdle < std::min(dozedAt, setup_.config.sleepAfter)) {
         dozedAt = infinity;
         std::optional<Greeting> greet;
-        if (config.greetsOnReturn) greet = Greeting::usual;
-        activity = activity::Stretching{now + durations.stretch, greet};
-        pose.state = PetState::stretch;
-        pose.repeats = false;
+        if (setup_.config.greetsOnReturn) greet = Greeting::usual;
+        activity = activity::Stretching{now + setup_.durations.stretch, greet};
+        pose_.state = PetState::stretch;
+        pose_.repeats = false;
         return;
     }
     // A friend that lies down beside the pet makes it show the main sleep clip.
-    if (!pose.plain && friendPet && friendPet->bedX &&
-        std::fabs(friendPet->position.y - pose.position.y) < 0.5 &&
-        std::fabs(*friendPet->bedX - pose.position.x) < bodyHalfWidth + friendPet->bodyHalfWidth) {
-        pose.plain = true;
+    if (!pose_.plain && friendPet && friendPet->bedX &&
+        std::fabs(friendPet->position.y - pose_.position.y) < 0.5 &&
+        std::fabs(*friendPet->bedX - pose_.position.x) < setup_.bodyHalfWidth + friendPet->bodyHalfWidth) {
+        pose_.plain = true;
     }
 }
 
@@ -214,14 +216,14 @@ void BehaviorEngine::stretchStep(double until, std::optional<Greeting> greet, do
     if (now < until) return;
     double x = input.cursor.x;
     // The pet that gives way greets from its own side and leaves room for the other.
-    if (givesWay && friendPet) {
-        const double gap = (friendPet->bodyHalfWidth + bodyHalfWidth) * config.personalSpace;
-        x += input.cursor.x <= pose.position.x ? gap : -gap;
+    if (setup_.givesWay && friendPet) {
+        const double gap = (friendPet->bodyHalfWidth + setup_.bodyHalfWidth) * setup_.config.personalSpace;
+        x += input.cursor.x <= pose_.position.x ? gap : -gap;
     }
     Arrival next = arrival::Rest{};
     if (greet) next = arrival::Greet{clampToSurface(world, x), *greet};
-    if (durations.yawn > 0) {
-        perform(PetState::yawn, durations.yawn, now, next);
+    if (setup_.durations.yawn > 0) {
+        perform(PetState::yawn, setup_.durations.yawn, now, next);
     } else {
         arrive(next, now, world);
     }
@@ -236,14 +238,14 @@ void BehaviorEngine::flyProps(double now) {
                  flight.from.y + (flight.to.y - flight.from.y) * progress};
         at.y += 4 * flight.arc * progress * (1 - progress);
         if (!flight.bone) {
-            if (pose.prop) {
-                pose.prop->position = at;
+            if (pose_.prop) {
+                pose_.prop->position = at;
             } else {
-                pose.prop = Prop{Prop::Kind::ball, at};
+                pose_.prop = Prop{Prop::Kind::ball, at};
             }
-        } else if (*flight.bone < pose.extraProps.size()) {
+        } else if (*flight.bone < pose_.extraProps.size()) {
             // A flight naming a prop that is not there is carried on but moves nothing.
-            pose.extraProps[*flight.bone].position = at;
+            pose_.extraProps[*flight.bone].position = at;
         }
         if (progress < 1) flying.push_back(flight);
     }
@@ -252,7 +254,7 @@ void BehaviorEngine::flyProps(double now) {
     // A toy mouse left on the floor goes at the first idle beat after its time.
     if (toyUntil > 0 && now >= toyUntil && isIdle()) {
         toyUntil = 0;
-        if (pose.prop && pose.prop->kind == Prop::Kind::mouse) pose.prop.reset();
+        if (pose_.prop && pose_.prop->kind == Prop::Kind::mouse) pose_.prop.reset();
     }
 }
 

@@ -6,11 +6,11 @@ namespace pelto {
 
 bool BehaviorEngine::accepts(Command command, const World& world) const {
     switch (command) {
-        case Command::yawn: return durations.yawn > 0;
-        case Command::knead: return config.kneadDuration > 0;
-        case Command::peek: return durations.peek > 0;
-        case Command::gift: return config.bringsGift;
-        case Command::knock: return isOnPlatform || !climbTargets(world).empty();
+        case Command::yawn: return setup_.durations.yawn > 0;
+        case Command::knead: return setup_.config.kneadDuration > 0;
+        case Command::peek: return setup_.durations.peek > 0;
+        case Command::gift: return setup_.config.bringsGift;
+        case Command::knock: return onPlatform_ || !climbTargets(world).empty();
         case Command::sit:
         case Command::groom:
         case Command::stretch:
@@ -36,31 +36,31 @@ bool BehaviorEngine::perform(Command command, double cursorX, double now, const 
 
     const auto poseFor = [&](PetState state, double duration) {
         activity = activity::Posing{now + duration};
-        pose.state = state;
+        pose_.state = state;
     };
     switch (command) {
-        case Command::sit: poseFor(PetState::sit, generator.inRange(config.sitDuration)); break;
-        case Command::groom: poseFor(PetState::groom, generator.inRange(config.groomDuration)); break;
-        case Command::stretch: perform(PetState::stretch, durations.stretch, now, arrival::Rest{}); break;
-        case Command::yawn: perform(PetState::yawn, durations.yawn, now, arrival::Rest{}); break;
+        case Command::sit: poseFor(PetState::sit, generator.inRange(setup_.config.sitDuration)); break;
+        case Command::groom: poseFor(PetState::groom, generator.inRange(setup_.config.groomDuration)); break;
+        case Command::stretch: perform(PetState::stretch, setup_.durations.stretch, now, arrival::Rest{}); break;
+        case Command::yawn: perform(PetState::yawn, setup_.durations.yawn, now, arrival::Rest{}); break;
         case Command::rollOver:
-            poseFor(PetState::bellyUp, config.begDuration);
-            pose.repeats = false;
+            poseFor(PetState::bellyUp, setup_.config.begDuration);
+            pose_.repeats = false;
             break;
-        case Command::knead: perform(PetState::knead, config.kneadDuration, now, arrival::Rest{}); break;
+        case Command::knead: perform(PetState::knead, setup_.config.kneadDuration, now, arrival::Rest{}); break;
         case Command::nap: nap(now); break;
         case Command::walk:
             walk(Journey{respectingPersonalSpace(strollTarget(world), world), Gait::walk, arrival::Rest{}});
             break;
-        case Command::zoom: zoomRun(static_cast<int>(generator.inRange(config.zoomLaps)), now, world); break;
-        case Command::sniff: perform(PetState::sniff, config.sniffDuration, now, arrival::Rest{}); break;
-        case Command::peek: perform(PetState::peek, durations.peek, now, arrival::Rest{}); break;
+        case Command::zoom: zoomRun(static_cast<int>(generator.inRange(setup_.config.zoomLaps)), now, world); break;
+        case Command::sniff: perform(PetState::sniff, setup_.config.sniffDuration, now, arrival::Rest{}); break;
+        case Command::peek: perform(PetState::peek, setup_.durations.peek, now, arrival::Rest{}); break;
         case Command::gift:
             walk(Journey{clamped(cursorX, currentSurface(world).xRange), Gait::carry, arrival::DropGift{}});
             break;
         case Command::hunt: startHunt(now, world); break;
         case Command::knock:
-            if (isOnPlatform) {
+            if (onPlatform_) {
                 arrive(arrival::Hunt{hunt::Knock{}}, now, world);
             } else {
                 // The knock follows the climb: the landing on the ledge reads the flag.
@@ -70,15 +70,15 @@ bool BehaviorEngine::perform(Command command, double cursorX, double now, const 
             break;
         case Command::spook: spook(now, world); break;
         case Command::greet:
-            activity = activity::Stretching{now + durations.stretch, Greeting::rub};
-            pose.state = PetState::stretch;
-            pose.repeats = false;
+            activity = activity::Stretching{now + setup_.durations.stretch, Greeting::rub};
+            pose_.state = PetState::stretch;
+            pose_.repeats = false;
             break;
         case Command::tapWindow:
             if (const auto wall = findWall(world, false)) {
                 go(Journey{wall->spot, Gait::walk, arrival::Tap{wall->wall, wall->up}}, world, now);
             } else {
-                react(PetState::react, durations.react, now);
+                react(PetState::react, setup_.durations.react, now);
             }
             break;
     }

@@ -16,8 +16,8 @@ const Arrival* arrivalAhead(const Activity& activity) {
 
 Companion BehaviorEngine::asCompanion() const {
     Companion me;
-    me.position = pose.position;
-    me.bodyHalfWidth = bodyHalfWidth;
+    me.position = pose_.position;
+    me.bodyHalfWidth = setup_.bodyHalfWidth;
     me.isStill = !isMoving() && !isDragged();
     // The Trash tip outlives the rummage itself; while it shows the pet still
     // counts as busy there, so the friend keeps its own rummaging off.
@@ -33,7 +33,7 @@ Companion BehaviorEngine::asCompanion() const {
         case ActivityKind::performing: {
             const Arrival& then = std::get<activity::Performing>(activity).then;
             me.isSettled = true;
-            if (leadsToBed(then)) me.bedX = pose.position.x;
+            if (leadsToBed(then)) me.bedX = pose_.position.x;
             me.isRummaging = isRummage(then);
             break;
         }
@@ -46,11 +46,11 @@ Companion BehaviorEngine::asCompanion() const {
         case ActivityKind::lyingDown:
         case ActivityKind::sleeping:
             me.isSettled = true;
-            me.bedX = pose.position.x;
+            me.bedX = pose_.position.x;
             break;
         case ActivityKind::acting:
             me.isSettled = true;
-            if (isSlumber(pose.state)) me.bedX = pose.position.x;
+            if (isSlumber(pose_.state)) me.bedX = pose_.position.x;
             break;
         default:
             me.isSettled = false;
@@ -60,15 +60,15 @@ Companion BehaviorEngine::asCompanion() const {
 }
 
 bool BehaviorEngine::isFree() const {
-    return isIdle() && !cursorWasNear && !pose.prop && lastAdvance >= tipsUntil && lastAdvance >= lovedUntil &&
+    return isIdle() && !cursorWasNear && !pose_.prop && lastAdvance >= tipsUntil && lastAdvance >= lovedUntil &&
            lastAdvance >= nudgesUntil;
 }
 
 void BehaviorEngine::follow(const Cue& cue, double now, const World& world) {
     if (isAirborne() || isDragged()) return;
     // A meal or a gift lasts from one step of a scene to the next.
-    const bool propsSurvive = pose.prop &&
-                              (pose.prop->kind == Prop::Kind::bowl || pose.prop->kind == Prop::Kind::mouse) &&
+    const bool propsSurvive = pose_.prop &&
+                              (pose_.prop->kind == Prop::Kind::bowl || pose_.prop->kind == Prop::Kind::mouse) &&
                               cueProgress() != CueProgress::none;
     lastAdvance = now;
     afterLanding.reset();
@@ -81,7 +81,7 @@ void BehaviorEngine::follow(const Cue& cue, double now, const World& world) {
         // Kept on the surface the pet stands on: a scene never sends it over to
         // another floor segment or up onto the Dock.
         const double goal = clamped(*cue.target, currentSurface(world).xRange);
-        if (std::fabs(goal - pose.position.x) > 0.5) {
+        if (std::fabs(goal - pose_.position.x) > 0.5) {
             const Arrival act = arrival::Act{cue};
             switch (cue.stride) {
                 case Cue::Stride::walk:
@@ -95,8 +95,8 @@ void BehaviorEngine::follow(const Cue& cue, double now, const World& world) {
                     break;
                 case Cue::Stride::leap:
                     afterLanding = Journey{goal, Gait::walk, act};
-                    startJump({goal, pose.position.y},
-                              isOnPlatform ? Landing{landing::Edge{}} : Landing{landing::Floor{}}, now);
+                    startJump({goal, pose_.position.y},
+                              onPlatform_ ? Landing{landing::Edge{}} : Landing{landing::Floor{}}, now);
                     break;
             }
             return;
@@ -108,27 +108,27 @@ void BehaviorEngine::follow(const Cue& cue, double now, const World& world) {
 void BehaviorEngine::startActing(const Cue& cue, double now) {
     if (cue.facing) face(*cue.facing);
     activity = activity::Acting{now + cue.duration};
-    pose.state = cue.state;
-    pose.repeats = false;
-    pose.plain = true;
+    pose_.state = cue.state;
+    pose_.repeats = false;
+    pose_.plain = true;
     actHearts = cue.hearts;
-    pose.hearts = cue.hearts || now < lovedUntil;
-    if (cue.voiced) ++pose.replay;
-    const double side = pose.facingRight ? 1.0 : -1.0;
+    pose_.hearts = cue.hearts || now < lovedUntil;
+    if (cue.voiced) ++pose_.replay;
+    const double side = pose_.facingRight ? 1.0 : -1.0;
     if (cue.gift) {
-        pose.prop = Prop{Prop::Kind::mouse, {pose.position.x + side * bodyHalfWidth, pose.position.y}};
+        pose_.prop = Prop{Prop::Kind::mouse, {pose_.position.x + side * setup_.bodyHalfWidth, pose_.position.y}};
     }
     if (cue.meal) {
-        pose.prop = Prop{Prop::Kind::bowl,
-                         {pose.position.x + side * bodyHalfWidth * config.eatingReach, pose.position.y}};
-        pose.repeats = true;
+        const double reach = setup_.bodyHalfWidth * setup_.config.eatingReach;
+        pose_.prop = Prop{Prop::Kind::bowl, {pose_.position.x + side * reach, pose_.position.y}};
+        pose_.repeats = true;
     }
 }
 
 void BehaviorEngine::actStep(double until, double now, const Input& input) {
-    if (isSlumber(pose.state) && input.userIdle >= config.sleepAfter) {
+    if (isSlumber(pose_.state) && input.userIdle >= setup_.config.sleepAfter) {
         sleepOn(input.userIdle);
-    } else if (now >= until + config.cueLinger) {
+    } else if (now >= until + setup_.config.cueLinger) {
         rest(now);
     }
 }
@@ -152,9 +152,9 @@ void BehaviorEngine::release(double now) {
 }
 
 void BehaviorEngine::sleepOn(double userIdle) {
-    if (!isActing() || !isSlumber(pose.state)) return;
+    if (!isActing() || !isSlumber(pose_.state)) return;
     activity = activity::Sleeping{false};
-    pose.state = PetState::sleep;
+    pose_.state = PetState::sleep;
     dozedAt = userIdle;
 }
 
@@ -173,13 +173,13 @@ std::optional<double> BehaviorEngine::strollGoal() const {
 }
 
 bool BehaviorEngine::climb(Point to, double now, const World& world) {
-    if (!isIdle() || isOnPlatform) return false;
+    if (!isIdle() || onPlatform_) return false;
     for (const ClimbTarget& target : climbTargets(world)) {
         const Surface& ledge = target.surface;
         if (std::fabs(ledge.y - to.y) >= 0.5 || !ledge.xRange.contains(to.x)) continue;
         lastAdvance = now;
         // The point only picks the ledge; the pet mounts where its approach meets it.
-        const double approach = clamped(pose.position.x, target.start);
+        const double approach = clamped(pose_.position.x, target.start);
         walk(climbJourney(approach, ledge));
         return true;
     }

@@ -38,34 +38,34 @@ std::optional<MovedEdge> findMovedEdge(const World& world, const Surface& edge, 
 }  // namespace
 
 Surface BehaviorEngine::currentSurface(const World& world) const {
-    if (isOnPlatform) {
-        if (auto platform = world.platformAt(pose.position)) return *platform;
+    if (onPlatform_) {
+        if (auto platform = world.platformAt(pose_.position)) return *platform;
     }
-    return world.groundAt(pose.position.x);
+    return world.groundAt(pose_.position.x);
 }
 
 double BehaviorEngine::clampToSurface(const World& world, double x) const {
-    if (isOnPlatform) return clamped(x, currentSurface(world).xRange);
+    if (onPlatform_) return clamped(x, currentSurface(world).xRange);
     return clamped(x, world.groundAt(x).xRange);
 }
 
 std::optional<double> BehaviorEngine::climbStart(const Surface& surface, double x, double baseHeight) const {
-    if (!climbHeight || !surface.base || !surface.xRange.contains(x)) return std::nullopt;
-    const double reach = bodyHalfWidth * config.jumpReach;
-    const double start = std::max(*surface.base, baseHeight + 0.5 * bodyHalfWidth);
-    if (start - baseHeight <= reach && surface.y >= start + *climbHeight) return start;
+    if (!setup_.climbHeight || !surface.base || !surface.xRange.contains(x)) return std::nullopt;
+    const double reach = setup_.bodyHalfWidth * setup_.config.jumpReach;
+    const double start = std::max(*surface.base, baseHeight + 0.5 * setup_.bodyHalfWidth);
+    if (start - baseHeight <= reach && surface.y >= start + *setup_.climbHeight) return start;
     return std::nullopt;
 }
 
 std::vector<BehaviorEngine::ClimbTarget> BehaviorEngine::climbTargets(const World& world) const {
     const Surface current = currentSurface(world);
     std::vector<Surface> bases{current};
-    if (!isOnPlatform) {
+    if (!onPlatform_) {
         const auto home = world.home();
         bases.insert(bases.end(), home.begin(), home.end());
     }
-    const double reach = bodyHalfWidth * config.jumpReach;
-    const double x = pose.position.x;
+    const double reach = setup_.bodyHalfWidth * setup_.config.jumpReach;
+    const double x = pose_.position.x;
 
     // The x range on `base` from which the pet gets up to `top`, if any.
     auto reachable = [&](const Surface& base, const Surface& top) -> std::optional<ClosedRange<double>> {
@@ -109,20 +109,20 @@ void BehaviorEngine::keepOnSurface(const World& world, double now) {
         perch.reset();
         return;
     }
-    Point& at = pose.position;
-    if (isOnPlatform) {
+    Point& at = pose_.position;
+    if (onPlatform_) {
         const auto platform = world.platformAt(at);
         if (perch && (!platform || *platform != perch->edge)) {
-            if (auto moved = findMovedEdge(world, perch->edge, perch->seen, now, config.rideSpeed)) {
+            if (auto moved = findMovedEdge(world, perch->edge, perch->seen, now, setup_.config.rideSpeed)) {
                 const Surface& edge = moved->edge;
                 at.x = clamped(at.x + edge.xRange.lower - perch->edge.xRange.lower, edge.xRange);
                 at.y = edge.y;
                 perch = Perch{edge, now};
                 if (moved->distance >= 2) {
                     ridesUntil = now + kRideLinger;
-                    if (isIdle() && now >= lovedUntil && config.wiggleDuration > 0) {
+                    if (isIdle() && now >= lovedUntil && setup_.config.wiggleDuration > 0) {
                         activity = activity::Posing{now + kRideLinger};
-                        pose.state = PetState::wiggle;
+                        pose_.state = PetState::wiggle;
                     }
                 }
                 return;
@@ -157,10 +157,10 @@ void BehaviorEngine::keepOnSurface(const World& world, double now) {
 }
 
 void BehaviorEngine::perchFixUp(const World& world) {
-    if (pose.prop && (pose.prop->kind == Prop::Kind::box || pose.prop->kind == Prop::Kind::cushion)) return;
-    if (pose.state != PetState::sit || !isOnPlatform) return;
-    const auto platform = world.platformAt(pose.position);
-    if (platform && platform->base) pose.state = PetState::perch;
+    if (pose_.prop && (pose_.prop->kind == Prop::Kind::box || pose_.prop->kind == Prop::Kind::cushion)) return;
+    if (pose_.state != PetState::sit || !onPlatform_) return;
+    const auto platform = world.platformAt(pose_.position);
+    if (platform && platform->base) pose_.state = PetState::perch;
 }
 
 }  // namespace pelto

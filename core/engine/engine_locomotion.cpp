@@ -31,7 +31,7 @@ void BehaviorEngine::go(Journey journey, const World& world, double now) {
         if (climbing) fall();
         return;
     }
-    if (isOnPlatform) {
+    if (onPlatform_) {
         afterLanding = std::move(journey);
         jumpDown(world, now);
         return;
@@ -46,36 +46,36 @@ void BehaviorEngine::walkStep(const Journey& journey, const World& world, double
     const double hi = surface.xRange.upper;
     const double goal = clamped(journey.target, lo, hi);
 
-    double speed = config.walkSpeed;
+    double speed = setup_.config.walkSpeed;
     switch (journey.gait) {
-        case Gait::walk: speed = config.walkSpeed; break;
+        case Gait::walk: speed = setup_.config.walkSpeed; break;
         case Gait::run:
-        case Gait::carry: speed = config.runSpeed; break;
-        case Gait::stalk: speed = config.stalkSpeed; break;
+        case Gait::carry: speed = setup_.config.runSpeed; break;
+        case Gait::stalk: speed = setup_.config.stalkSpeed; break;
     }
     if (isAct(journey.then) && cueSpeed) speed = *cueSpeed;
     const double step = overStep(speed, dt);
 
-    Point& at = pose.position;
+    Point& at = pose_.position;
     const double diff = goal - at.x;
     const bool underway = std::fabs(diff) > step;
     if (underway) {
-        pose.facingRight = diff > 0;
+        pose_.facingRight = diff > 0;
         at.x += diff > 0 ? step : -step;
     } else {
         at.x = goal;
     }
 
     if (const auto carried = carriedProp(journey.then)) {
-        const double forward = bodyHalfWidth * config.mouthReach.x;
-        pose.prop = Prop{*carried, Point{at.x + (pose.facingRight ? forward : -forward),
-                                         at.y + bodyHalfWidth * config.mouthReach.y}};
+        const double forward = setup_.bodyHalfWidth * setup_.config.mouthReach.x;
+        pose_.prop = Prop{*carried, Point{at.x + (pose_.facingRight ? forward : -forward),
+                                         at.y + setup_.bodyHalfWidth * setup_.config.mouthReach.y}};
     }
     if (underway) return;
 
     // At the end of this ground surface with the target beyond it: jump across
     // a gap or a step, or slip over a seam onto the next one.
-    if (!isOnPlatform) {
+    if (!onPlatform_) {
         if (const auto next = world.groundAfter(surface, journey.target)) {
             if (next->xRange.lower > hi || next->xRange.upper < lo) {
                 afterLanding = journey;
@@ -95,38 +95,38 @@ void BehaviorEngine::walkStep(const Journey& journey, const World& world, double
     const bool waitsForProp =
         std::holds_alternative<arrival::PickUp>(journey.then) || std::holds_alternative<arrival::Nibble>(journey.then);
     if (waitsForProp && !propFlights.empty()) {
-        pose.state = PetState::idle;
+        pose_.state = PetState::idle;
         return;
     }
     arrive(journey.then, now, world);
 }
 
 void BehaviorEngine::startJump(Point to, Landing landing, double now) {
-    activity = activity::Jumping{pose.position, to, now, landing};
+    activity = activity::Jumping{pose_.position, to, now, landing};
     face(to.x);
-    pose.state = PetState::jump;
-    pose.repeats = false;
+    pose_.state = PetState::jump;
+    pose_.repeats = false;
 }
 
 void BehaviorEngine::jumpDown(const World& world, double now) {
-    const Surface ground = world.groundAt(pose.position.x);
-    startJump(Point{clamped(pose.position.x, ground.xRange), ground.y}, landing::Floor{}, now);
+    const Surface ground = world.groundAt(pose_.position.x);
+    startJump(Point{clamped(pose_.position.x, ground.xRange), ground.y}, landing::Floor{}, now);
 }
 
 void BehaviorEngine::jumpStep(const activity::Jumping& jump, const World& world, double now) {
-    const JumpPath path = jumpPath(jump.from, jump.to, config.gravity, config.jumpArc);
+    const JumpPath path = jumpPath(jump.from, jump.to, setup_.config.gravity, setup_.config.jumpArc);
     const double elapsed = std::max(0.0, now - jump.start);
     // A path without a finite length (no gravity) lands at once.
     if (std::isfinite(path.duration) && path.duration > 0 && elapsed < path.duration) {
-        pose.position.x = jump.from.x + (jump.to.x - jump.from.x) * elapsed / path.duration;
-        pose.position.y = jump.from.y + path.launch * elapsed - 0.5 * config.gravity * elapsed * elapsed;
+        pose_.position.x = jump.from.x + (jump.to.x - jump.from.x) * elapsed / path.duration;
+        pose_.position.y = jump.from.y + path.launch * elapsed - 0.5 * setup_.config.gravity * elapsed * elapsed;
         return;
     }
-    pose.position = jump.to;
+    pose_.position = jump.to;
     if (const auto* wall = std::get_if<landing::Wall>(&jump.landing)) {
         if (world.platformAt(Point{jump.to.x, wall->top})) {
             activity = activity::Climbing{wall->top};
-            pose.state = PetState::climb;
+            pose_.state = PetState::climb;
         } else {
             fall();
         }
@@ -144,34 +144,34 @@ void BehaviorEngine::jumpStep(const activity::Jumping& jump, const World& world,
         fall();
         return;
     }
-    isOnPlatform = std::holds_alternative<landing::Edge>(jump.landing);
+    onPlatform_ = std::holds_alternative<landing::Edge>(jump.landing);
     land(world, now);
 }
 
 void BehaviorEngine::climbStep(double top, const World& world, double now, double dt) {
-    if (!climbHeight || !world.platformAt(Point{pose.position.x, top})) {
+    if (!setup_.climbHeight || !world.platformAt(Point{pose_.position.x, top})) {
         fall();
         return;
     }
-    pose.position.y += overStep(config.climbSpeed, dt);
+    pose_.position.y += overStep(setup_.config.climbSpeed, dt);
     // The top of the climbing sprite reaches the edge: hop onto it.
-    if (pose.position.y + *climbHeight >= top) startJump(Point{pose.position.x, top}, landing::Edge{}, now);
+    if (pose_.position.y + *setup_.climbHeight >= top) startJump(Point{pose_.position.x, top}, landing::Edge{}, now);
 }
 
 void BehaviorEngine::startFalling(bool byUser, Velocity velocity) {
     activity = activity::Falling{velocity, byUser};
-    isOnPlatform = false;
-    if (std::fabs(velocity.dx) > 10) pose.facingRight = velocity.dx > 0;
-    pose.state = PetState::fall;
-    pose.repeats = false;
+    onPlatform_ = false;
+    if (std::fabs(velocity.dx) > 10) pose_.facingRight = velocity.dx > 0;
+    pose_.state = PetState::fall;
+    pose_.repeats = false;
 }
 
 void BehaviorEngine::fall() { startFalling(false, Velocity{}); }
 
 void BehaviorEngine::fallStep(const activity::Falling& falling, const World& world, double now, double dt) {
     double vx = falling.velocity.dx;
-    double vy = falling.velocity.dy - overStep(config.gravity, dt);
-    const Point before = pose.position;
+    double vy = falling.velocity.dy - overStep(setup_.config.gravity, dt);
+    const Point before = pose_.position;
     double x = before.x + overStep(vx, dt);
     double y = before.y + overStep(vy, dt);
 
@@ -196,25 +196,25 @@ void BehaviorEngine::fallStep(const activity::Falling& falling, const World& wor
     const Surface landingSurface = caught ? *caught : world.groundAt(x);
 
     if (vy <= 0 && y <= landingSurface.y) {
-        pose.position = Point{clamped(x, landingSurface.xRange), landingSurface.y};
-        isOnPlatform = caught != nullptr;
+        pose_.position = Point{clamped(x, landingSurface.xRange), landingSurface.y};
+        onPlatform_ = caught != nullptr;
         land(world, now);
         return;
     }
-    pose.position = Point{x, y};
+    pose_.position = Point{x, y};
     activity = activity::Falling{Velocity{vx, vy}, falling.byUser};
 }
 
 void BehaviorEngine::land(const World& world, double now) {
-    const bool knock = knocksAfterClimb && isOnPlatform;
+    const bool knock = knocksAfterClimb && onPlatform_;
     knocksAfterClimb = false;
     const bool tumble = tumbled;
     tumbled = false;
 
     if (afterLanding) {
         const Journey journey = *afterLanding;
-        if (std::fabs(journey.target - pose.position.x) >= 0.5) {
-            if (isOnPlatform) {
+        if (std::fabs(journey.target - pose_.position.x) >= 0.5) {
+            if (onPlatform_) {
                 jumpDown(world, now);
             } else {
                 afterLanding.reset();
@@ -222,25 +222,25 @@ void BehaviorEngine::land(const World& world, double now) {
             }
             return;
         }
-        if (!worksOnLedge(journey.then) && isOnPlatform) {
+        if (!worksOnLedge(journey.then) && onPlatform_) {
             jumpDown(world, now);
             return;
         }
         afterLanding.reset();
-        perform(PetState::idle, config.landingPause, now, journey.then);
+        perform(PetState::idle, setup_.config.landingPause, now, journey.then);
         return;
     }
     if (knock) {
-        perform(PetState::idle, config.landingPause, now, arrival::Hunt{hunt::Knock{}});
+        perform(PetState::idle, setup_.config.landingPause, now, arrival::Hunt{hunt::Knock{}});
         return;
     }
-    if (tumble && config.composureDuration > 0) {
+    if (tumble && setup_.config.composureDuration > 0) {
         clearProps();
-        perform(PetState::standwash, config.composureDuration, now, arrival::Rest{});
+        perform(PetState::standwash, setup_.config.composureDuration, now, arrival::Rest{});
         return;
     }
     if (now < watchesUntil) {
-        perform(PetState::idle, config.landingPause, now, arrival::Rest{});
+        perform(PetState::idle, setup_.config.landingPause, now, arrival::Rest{});
         return;
     }
     rest(now);

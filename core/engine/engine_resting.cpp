@@ -22,21 +22,21 @@ bool insideAnyBefore(const std::vector<Rect>& windows, std::size_t index, Point 
 
 void BehaviorEngine::restingStep(double until, double now, const World& world, const Input& input,
                                  bool cursorNear) {
-    const Point at = pose.position;
+    const Point at = pose_.position;
     const Point cursor = input.cursor;
-    if (input.userIdle >= config.sleepAfter) {
+    if (input.userIdle >= setup_.config.sleepAfter) {
         goToBed(world);
         return;
     }
     // The pointer arrives: one chance per arrival to go after it.
-    if (cursorNear && !cursorWasNear && generator.chance(config.chaseChance)) {
-        if (config.wiggleDuration > 0) {
-            activity = activity::Crouching{now + config.wiggleDuration};
-            pose.state = PetState::wiggle;
-            pose.facingRight = cursor.x >= at.x;
+    if (cursorNear && !cursorWasNear && generator.chance(setup_.config.chaseChance)) {
+        if (setup_.config.wiggleDuration > 0) {
+            activity = activity::Crouching{now + setup_.config.wiggleDuration};
+            pose_.state = PetState::wiggle;
+            pose_.facingRight = cursor.x >= at.x;
         } else {
-            activity = activity::Chasing{now + config.chaseTimeout};
-            pose.state = PetState::run;
+            activity = activity::Chasing{now + setup_.config.chaseTimeout};
+            pose_.state = PetState::run;
         }
         return;
     }
@@ -49,30 +49,30 @@ void BehaviorEngine::restingStep(double until, double now, const World& world, c
         return;
     }
     if (cursorNear) {
-        pose.facingRight = cursor.x >= at.x;
-        if (now - cursorStillSince < config.lingerDelay) return;
+        pose_.facingRight = cursor.x >= at.x;
+        if (now - cursorStillSince < setup_.config.lingerDelay) return;
         // Once per stay: the next one needs the pointer to move.
         cursorStillSince = infinity;
-        if (config.rubDuration > 0 && !generator.chance(config.bellyChance)) {
-            const double reach = config.rubReach * bodyHalfWidth;
+        if (setup_.config.rubDuration > 0 && !generator.chance(setup_.config.bellyChance)) {
+            const double reach = setup_.config.rubReach * setup_.bodyHalfWidth;
             const double spot = cursor.x >= at.x ? cursor.x - reach : cursor.x + reach;
             walk(Journey{clamped(spot, currentSurface(world).xRange), Gait::walk, arrival::Rub{cursor.x}});
         } else {
-            activity = activity::Posing{now + config.begDuration};
-            pose.state = PetState::bellyUp;
+            activity = activity::Posing{now + setup_.config.begDuration};
+            pose_.state = PetState::bellyUp;
         }
         return;
     }
     // A friend moving nearby on the same level is worth a look.
     if (friendPet && !friendPet->isStill && std::fabs(friendPet->position.y - at.y) < 0.5 &&
-        std::fabs(friendPet->position.x - at.x) < 4 * bodyHalfWidth) {
+        std::fabs(friendPet->position.x - at.x) < 4 * setup_.bodyHalfWidth) {
         face(friendPet->position.x);
     }
 }
 
 void BehaviorEngine::posingStep(double until, double now, const World& world, const Input& input,
                                 bool cursorNear) {
-    if (input.userIdle >= config.sleepAfter) {
+    if (input.userIdle >= setup_.config.sleepAfter) {
         goToBed(world);
         return;
     }
@@ -80,43 +80,43 @@ void BehaviorEngine::posingStep(double until, double now, const World& world, co
         // Only the petted pose itself (its deadline is the last stroke plus the
         // petting time) counts the bout toward kneading.
         double petted = 0;
-        if (petting && until == petting->last + config.petDuration) petted = petting->last - petting->since;
+        if (petting && until == petting->last + setup_.config.petDuration) petted = petting->last - petting->since;
         petting.reset();
-        if (config.kneadDuration > 0 && petted >= config.kneadAfterPetting) {
-            perform(PetState::knead, config.kneadDuration, now, arrival::Rest{});
+        if (setup_.config.kneadDuration > 0 && petted >= setup_.config.kneadAfterPetting) {
+            perform(PetState::knead, setup_.config.kneadDuration, now, arrival::Rest{});
         } else {
             rest(now);
         }
         return;
     }
-    if (!isSitting() || pose.hearts) return;
-    if (givesWay && !pose.prop) {
+    if (!isSitting() || pose_.hearts) return;
+    if (setup_.givesWay && !pose_.prop) {
         if (const auto retreat = retreatChoice(world)) {
             startRetreat(*retreat, world, now);
             return;
         }
     }
-    if (cursorTravel >= config.teaseDistance) {
+    if (cursorTravel >= setup_.config.teaseDistance) {
         // Teased with the pointer, the pet chases it itself; nothing is drawn there.
         cursorTravel = 0;
         laserSide.reset();
-        activity = activity::Laser{now + config.teaseDuration, false};
+        activity = activity::Laser{now + setup_.config.teaseDuration, false};
         return;
     }
-    if (cursorNear) pose.facingRight = input.cursor.x >= pose.position.x;
+    if (cursorNear) pose_.facingRight = input.cursor.x >= pose_.position.x;
 }
 
 void BehaviorEngine::goToBed(const World& world) {
     const Surface surface = currentSurface(world);
     const double lo = surface.xRange.lower;
     const double hi = surface.xRange.upper;
-    const double x = pose.position.x;
+    const double x = pose_.position.x;
     double bed = x < (lo + hi) * 0.5 ? lo : hi;
     clearProps();
-    if (friendPet && friendPet->bedX && std::fabs(friendPet->position.y - pose.position.y) < 0.5 &&
+    if (friendPet && friendPet->bedX && std::fabs(friendPet->position.y - pose_.position.y) < 0.5 &&
         surface.xRange.contains(*friendPet->bedX)) {
         const double friendBed = *friendPet->bedX;
-        const double gap = (friendPet->bodyHalfWidth + bodyHalfWidth) * config.snuggleGap;
+        const double gap = (friendPet->bodyHalfWidth + setup_.bodyHalfWidth) * setup_.config.snuggleGap;
         bed = friendBed <= x ? friendBed + gap : friendBed - gap;
         if (!surface.xRange.contains(bed)) bed = clamped(2 * friendBed - bed, lo, hi);
     }
@@ -124,15 +124,15 @@ void BehaviorEngine::goToBed(const World& world) {
 }
 
 void BehaviorEngine::chooseAction(const World& world, double now) {
-    const Point at = pose.position;
+    const Point at = pose_.position;
     const Surface surface = currentSurface(world);
 
     // A toy mouse still lying on this surface may be hunted again first.
-    if (pose.prop && pose.prop->kind == Prop::Kind::mouse && toyUntil > lastAdvance && propFlights.empty() &&
-        std::fabs(pose.prop->position.y - at.y) < 0.5 && surface.xRange.contains(pose.prop->position.x)) {
-        if (generator.chance(config.huntChance)) {
-            prey = pose.prop->position.x;
-            const int bats = static_cast<int>(generator.inRange(config.huntRounds));
+    if (pose_.prop && pose_.prop->kind == Prop::Kind::mouse && toyUntil > lastAdvance && propFlights.empty() &&
+        std::fabs(pose_.prop->position.y - at.y) < 0.5 && surface.xRange.contains(pose_.prop->position.x)) {
+        if (generator.chance(setup_.config.huntChance)) {
+            prey = pose_.prop->position.x;
+            const int bats = static_cast<int>(generator.inRange(setup_.config.huntRounds));
             arrive(arrival::Hunt{hunt::Prowl{bats}}, now, world);
             return;
         }
@@ -151,27 +151,27 @@ void BehaviorEngine::chooseAction(const World& world, double now) {
         case Action::walk: {
             double target = respectingPersonalSpace(strollTarget(world), world);
             Gait gait = Gait::walk;
-            if (config.stalkChance > 0 && generator.chance(config.stalkChance)) {
-                target = clamped(target, at.x - config.stalkReach, at.x + config.stalkReach);
+            if (setup_.config.stalkChance > 0 && generator.chance(setup_.config.stalkChance)) {
+                target = clamped(target, at.x - setup_.config.stalkReach, at.x + setup_.config.stalkReach);
                 gait = Gait::stalk;
             }
             walk(Journey{target, gait, arrival::Rest{}});
             return;
         }
         case Action::sit:
-            activity = activity::Posing{now + generator.inRange(config.sitDuration)};
-            pose.state = PetState::sit;
+            activity = activity::Posing{now + generator.inRange(setup_.config.sitDuration)};
+            pose_.state = PetState::sit;
             return;
         case Action::groom:
-            activity = activity::Posing{now + generator.inRange(config.groomDuration)};
-            pose.state = PetState::groom;
+            activity = activity::Posing{now + generator.inRange(setup_.config.groomDuration)};
+            pose_.state = PetState::groom;
             return;
         case Action::idle:
             rest(now);
             return;
         case Action::climb: {
             const auto targets = climbTargets(world);
-            const std::size_t choices = targets.size() + (isOnPlatform ? 1 : 0);
+            const std::size_t choices = targets.size() + (onPlatform_ ? 1 : 0);
             if (choices == 0) return;
             const std::size_t pick = choices >= 2 ? generator.index(choices) : 0;
             if (pick >= targets.size()) {
@@ -183,10 +183,10 @@ void BehaviorEngine::chooseAction(const World& world, double now) {
             return;
         }
         case Action::zoom:
-            zoomRun(static_cast<int>(generator.inRange(config.zoomLaps)), now, world);
+            zoomRun(static_cast<int>(generator.inRange(setup_.config.zoomLaps)), now, world);
             return;
         case Action::peek:
-            perform(PetState::peek, durations.peek, now, arrival::Rest{});
+            perform(PetState::peek, setup_.durations.peek, now, arrival::Rest{});
             return;
         case Action::rummage:
             rummagedAt = now;
@@ -216,34 +216,34 @@ void BehaviorEngine::chooseAction(const World& world, double now) {
 }
 
 std::array<std::pair<Action, double>, 14> BehaviorEngine::actionWeights(const World& world, double now) const {
-    const bool ground = !isOnPlatform;
-    const bool climbOffered = isOnPlatform || !climbTargets(world).empty();
-    const bool rummageOffered = ground && now >= rummagedAt + config.rummageCooldown;
+    const bool ground = !onPlatform_;
+    const bool climbOffered = onPlatform_ || !climbTargets(world).empty();
+    const bool rummageOffered = ground && now >= rummagedAt + setup_.config.rummageCooldown;
     return {{
-        {Action::walk, config.walkWeight},
-        {Action::sit, config.sitWeight},
-        {Action::groom, config.groomWeight},
-        {Action::idle, config.idleWeight},
-        {Action::climb, climbOffered ? config.climbWeight : 0},
-        {Action::zoom, config.zoomWeight},
-        {Action::peek, durations.peek > 0 ? config.peekWeight : 0},
-        {Action::rummage, rummageOffered ? config.rummageWeight : 0},
-        {Action::hunt, config.bringsGift && ground ? config.huntWeight : 0},
-        {Action::knock, config.bringsGift && isOnPlatform ? config.knockWeight : 0},
-        {Action::spook, durations.startle > 0 ? config.spookWeight : 0},
-        {Action::nap, config.napWeight},
-        {Action::toy, ground ? config.toyWeight : 0},
-        {Action::wall, findWall(world, true) ? config.wallWeight : 0},
+        {Action::walk, setup_.config.walkWeight},
+        {Action::sit, setup_.config.sitWeight},
+        {Action::groom, setup_.config.groomWeight},
+        {Action::idle, setup_.config.idleWeight},
+        {Action::climb, climbOffered ? setup_.config.climbWeight : 0},
+        {Action::zoom, setup_.config.zoomWeight},
+        {Action::peek, setup_.durations.peek > 0 ? setup_.config.peekWeight : 0},
+        {Action::rummage, rummageOffered ? setup_.config.rummageWeight : 0},
+        {Action::hunt, setup_.config.bringsGift && ground ? setup_.config.huntWeight : 0},
+        {Action::knock, setup_.config.bringsGift && onPlatform_ ? setup_.config.knockWeight : 0},
+        {Action::spook, setup_.durations.startle > 0 ? setup_.config.spookWeight : 0},
+        {Action::nap, setup_.config.napWeight},
+        {Action::toy, ground ? setup_.config.toyWeight : 0},
+        {Action::wall, findWall(world, true) ? setup_.config.wallWeight : 0},
     }};
 }
 
 std::optional<BehaviorEngine::Retreat> BehaviorEngine::retreatChoice(const World& world) const {
     if (!friendPet) return std::nullopt;
     const Companion& other = *friendPet;
-    const Point at = pose.position;
-    const double space = (other.bodyHalfWidth + bodyHalfWidth) * config.personalSpace;
+    const Point at = pose_.position;
+    const double space = (other.bodyHalfWidth + setup_.bodyHalfWidth) * setup_.config.personalSpace;
     if (!other.isStill || std::fabs(other.position.y - at.y) >= 0.5 ||
-        std::fabs(other.position.x - at.x) >= kCrowdedShare * space || !(other.isSettled || givesWay)) {
+        std::fabs(other.position.x - at.x) >= kCrowdedShare * space || !(other.isSettled || setup_.givesWay)) {
         return std::nullopt;
     }
     const Surface surface = currentSurface(world);
@@ -251,7 +251,7 @@ std::optional<BehaviorEngine::Retreat> BehaviorEngine::retreatChoice(const World
     if (surface.xRange.contains(ownSide)) return retreat::Aside{ownSide};
     const double otherSide = 2 * other.position.x - ownSide;
     if (surface.xRange.contains(otherSide)) return retreat::Aside{otherSide};
-    if (isOnPlatform) return retreat::Down{};
+    if (onPlatform_) return retreat::Down{};
 
     std::optional<double> best;
     for (const Surface& segment : world.home()) {
@@ -274,12 +274,12 @@ void BehaviorEngine::startRetreat(const Retreat& retreat, const World& world, do
 }
 
 std::optional<BehaviorEngine::WallSpot> BehaviorEngine::findWall(const World& world, bool groundOnly) const {
-    if (isOnPlatform && groundOnly) return std::nullopt;
-    const double x = pose.position.x;
+    if (onPlatform_ && groundOnly) return std::nullopt;
+    const double x = pose_.position.x;
     const Surface ground = world.groundAt(x);
     const auto& range = ground.xRange;
-    const double h = bodyHalfWidth;
-    const double reach = config.pawReach * h;
+    const double h = setup_.bodyHalfWidth;
+    const double reach = setup_.config.pawReach * h;
 
     std::optional<WallSpot> best;
     auto consider = [&](WallSpot candidate) {

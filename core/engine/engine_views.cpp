@@ -5,16 +5,15 @@
 
 namespace pelto {
 
-BehaviorEngine::BehaviorEngine(Point position, double now, BehaviorConfig config, PoseDurations durations,
-                               double bodyHalfWidth, Rng generator)
-    : config(std::move(config)),
-      durations(durations),
-      bodyHalfWidth(bodyHalfWidth),
+BehaviorEngine::BehaviorEngine(Point position, double now, EngineSetup setup, Rng generator)
+    : setup_(std::move(setup)),
       activity(activity::Resting{now + 2}),
       lastAdvance(now),
       generator(std::move(generator)) {
-    pose.position = position;
+    pose_.position = position;
 }
+
+void BehaviorEngine::configure(EngineSetup setup) { setup_ = std::move(setup); }
 
 bool BehaviorEngine::isAsleep() const {
     const auto kind = kindOf(activity);
@@ -22,7 +21,7 @@ bool BehaviorEngine::isAsleep() const {
 }
 
 bool BehaviorEngine::isDozing() const {
-    return isAsleep() || (isActing() && isSlumber(pose.state));
+    return isAsleep() || (isActing() && isSlumber(pose_.state));
 }
 
 bool BehaviorEngine::isDragged() const { return kindOf(activity) == ActivityKind::dragged; }
@@ -61,7 +60,7 @@ bool BehaviorEngine::isIdle() const {
 
 bool BehaviorEngine::isActing() const { return kindOf(activity) == ActivityKind::acting; }
 
-bool BehaviorEngine::isSitting() const { return pose.state == PetState::sit || pose.state == PetState::perch; }
+bool BehaviorEngine::isSitting() const { return pose_.state == PetState::sit || pose_.state == PetState::perch; }
 
 double BehaviorEngine::nextDue() const {
     if (isMoving() || isRiding() || reachSince || pawSince) return lastAdvance;

@@ -5,11 +5,13 @@ namespace pelto::testing {
 namespace {
 
 BehaviorEngine makePet(const DuetOptions& options, int index) {
-    BehaviorEngine pet(options.starts[index], options.now, options.configs[index], options.durations[index],
-                       kBodyHalfWidth, Rng(options.petSeeds[index]));
-    pet.climbHeight = 60;
-    pet.givesWay = index == 1;
-    return pet;
+    return BehaviorEngine(options.starts[index], options.now,
+                          EngineSetup{.config = options.configs[index],
+                                      .durations = options.durations[index],
+                                      .bodyHalfWidth = kBodyHalfWidth,
+                                      .climbHeight = 60,
+                                      .givesWay = index == 1},
+                          Rng(options.petSeeds[index]));
 }
 
 }  // namespace

@@ -25,13 +25,15 @@ BehaviorConfig quietConfig() {
 }
 
 EngineHarness::EngineHarness(World world, HarnessOptions options)
-    : engine(options.start, options.now, options.config, options.durations, options.bodyHalfWidth,
+    : engine(options.start, options.now,
+             EngineSetup{.config = options.config,
+                         .durations = options.durations,
+                         .bodyHalfWidth = options.bodyHalfWidth,
+                         .climbHeight = options.climbHeight},
              std::move(options.rng)),
       world(std::move(world)),
       now(options.now),
-      input{Point{-5000, 5000}, 0, std::nullopt} {
-    engine.climbHeight = options.climbHeight;
-}
+      input{Point{-5000, 5000}, 0, std::nullopt} {}
 
 void EngineHarness::step() {
     now += kBeat;

@@ -9,6 +9,7 @@
 #include "core/engine/behavior_engine.hpp"
 #include "core/engine/rng.hpp"
 #include "core/engine/world.hpp"
+#include "tests/support/engine_probe.hpp"
 
 namespace pelto::testing {
 
@@ -65,8 +66,8 @@ public:
     // Steps until `done` holds (true) or `seconds` have passed (false).
     bool runUntil(const std::function<bool(const BehaviorEngine&)>& done, double seconds);
 
-    ActivityKind kind() const { return kindOf(engine.activity); }
-    const Point& position() const { return engine.pose.position; }
+    ActivityKind kind() const { return kindOf(engine); }
+    const Point& position() const { return engine.pose().position; }
 };
 
 }  // namespace pelto::testing

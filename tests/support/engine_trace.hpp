@@ -7,6 +7,7 @@
 
 #include "core/engine/behavior_engine.hpp"
 #include "tests/support/engine_harness.hpp"
+#include "tests/support/engine_probe.hpp"
 
 namespace pelto::testing {
 
@@ -28,11 +29,11 @@ struct Chain {
 // Steps the harness until the activity is `resting`, recording every change of
 // the pose state from the current one on.
 inline Chain runToRest(EngineHarness& h, double seconds) {
-    Chain chain{{h.engine.pose.state}, false};
+    Chain chain{{h.engine.pose().state}, false};
     const double end = h.now + seconds;
     while (h.now < end) {
         h.step();
-        if (h.engine.pose.state != chain.states.back()) chain.states.push_back(h.engine.pose.state);
+        if (h.engine.pose().state != chain.states.back()) chain.states.push_back(h.engine.pose().state);
         if (h.kind() == ActivityKind::resting) {
             chain.rested = true;
             break;
@@ -57,15 +58,19 @@ inline bool inOrder(const std::vector<PetState>& seen, const std::vector<PetStat
 inline bool sameState(const BehaviorEngine& a, const BehaviorEngine& b) {
     const auto flights = [](const BehaviorEngine& e) {
         std::vector<std::tuple<std::optional<std::size_t>, Point, Point, double, double, double>> out;
-        for (const Flight& f : e.propFlights) out.emplace_back(f.bone, f.from, f.to, f.start, f.duration, f.arc);
+        for (const Flight& f : inside(e).propFlights) {
+            out.emplace_back(f.bone, f.from, f.to, f.start, f.duration, f.arc);
+        }
         return out;
     };
-    return a.pose == b.pose && a.activity == b.activity && a.afterLanding == b.afterLanding &&
-           flights(a) == flights(b) && a.lastAdvance == b.lastAdvance && a.toyUntil == b.toyUntil &&
-           a.isOnPlatform == b.isOnPlatform && a.knocksAfterClimb == b.knocksAfterClimb &&
-           a.laserSide == b.laserSide && a.cursorToy == b.cursorToy && a.prey == b.prey &&
-           a.nudgesUntil == b.nudgesUntil && a.watchesUntil == b.watchesUntil && a.tipsUntil == b.tipsUntil &&
-           a.lovedUntil == b.lovedUntil && a.generator == b.generator;
+    const auto x = inside(a);
+    const auto y = inside(b);
+    return a.pose() == b.pose() && x.activity == y.activity && x.afterLanding == y.afterLanding &&
+           flights(a) == flights(b) && x.lastAdvance == y.lastAdvance && x.toyUntil == y.toyUntil &&
+           a.isOnPlatform() == b.isOnPlatform() && x.knocksAfterClimb == y.knocksAfterClimb &&
+           x.laserSide == y.laserSide && x.cursorToy == y.cursorToy && x.prey == y.prey &&
+           x.nudgesUntil == y.nudgesUntil && x.watchesUntil == y.watchesUntil && x.tipsUntil == y.tipsUntil &&
+           x.lovedUntil == y.lovedUntil && x.generator == y.generator;
 }
 
 }  // namespace pelto::testing

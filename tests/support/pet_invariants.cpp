@@ -1,3 +1,4 @@
+#include "tests/support/engine_probe.hpp"
 #include "tests/support/pet_invariants.hpp"
 
 #include <algorithm>
@@ -10,24 +11,24 @@ std::optional<double> deadline(const BehaviorEngine& pet) {
         [&](const auto& a) -> std::optional<double> {
             using A = std::decay_t<decltype(a)>;
             if constexpr (std::is_same_v<A, activity::Acting>) {
-                return a.until + pet.config.cueLinger;
+                return a.until + pet.setup().config.cueLinger;
             } else if constexpr (requires { a.until; }) {
                 return a.until;
             } else {
                 return std::nullopt;
             }
         },
-        pet.activity);
+        inside(pet).activity);
 }
 
 std::vector<std::string> PetInvariants::check(const BehaviorEngine& pet, const World& world, double now) {
     std::vector<std::string> faults;
-    const Point at = pet.pose.position;
+    const Point at = pet.pose().position;
     if (!at.isFinite()) return {"position is not finite"};
     const Rect& b = world.bounds;
     // Jumps arc above their higher end, and a pursuit hop lifts the pet.
-    const double headroom = pet.isAirborne() || kindOf(pet.activity) == ActivityKind::pursuing
-                                ? pet.config.jumpArc + 3 * pet.bodyHalfWidth
+    const double headroom = pet.isAirborne() || kindOf(pet) == ActivityKind::pursuing
+                                ? pet.setup().config.jumpArc + 3 * pet.setup().bodyHalfWidth
                                 : 0.5;
     // A pet in the air finishes the move it began in the world it left, so a
     // floor that rises under it (the Dock hid) leaves it below the new bottom
@@ -42,7 +43,7 @@ std::vector<std::string> PetInvariants::check(const BehaviorEngine& pet, const W
         faults.push_back("outside the bounds");
     }
     if (const auto until = deadline(pet); until && *until < now) faults.push_back("outlived its deadline");
-    if (const auto* walking = std::get_if<activity::Walking>(&pet.activity)) {
+    if (const auto* walking = std::get_if<activity::Walking>(&inside(pet).activity)) {
         if (!walkingJourney_ || *walkingJourney_ != walking->journey) {
             walkingJourney_ = walking->journey;
             walkingSince_ = now;
@@ -53,12 +54,14 @@ std::vector<std::string> PetInvariants::check(const BehaviorEngine& pet, const W
     } else {
         walkingJourney_.reset();
     }
-    for (const Prop& prop : pet.pose.extraProps) {
+    for (const Prop& prop : pet.pose().extraProps) {
         if (!prop.position.isFinite()) faults.push_back("a prop is not finite");
     }
-    if (pet.pose.prop && !pet.pose.prop->position.isFinite()) faults.push_back("the main prop is not finite");
-    for (const Flight& flight : pet.propFlights) {
-        if (flight.bone && *flight.bone >= pet.pose.extraProps.size()) faults.push_back("a flight names a missing bone");
+    if (pet.pose().prop && !pet.pose().prop->position.isFinite()) faults.push_back("the main prop is not finite");
+    for (const Flight& flight : inside(pet).propFlights) {
+        if (flight.bone && *flight.bone >= pet.pose().extraProps.size()) {
+            faults.push_back("a flight names a missing bone");
+        }
     }
     return faults;
 }

@@ -150,7 +150,7 @@ TEST_F(FilmTest, StartReplacesTheFolderNamesItAndActsOnceAtSixSeconds) {
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "film: " + folder.string() + "\n");
     EXPECT_TRUE(fs::is_directory(folder));
     EXPECT_TRUE(fs::is_empty(folder)) << "the earlier film's pictures are gone";
-    EXPECT_TRUE(std::isinf(pet.engine.config.sleepAfter));
+    EXPECT_TRUE(std::isinf(pet.engine.setup().config.sleepAfter));
 
     stage.advance(1.4);
     EXPECT_FALSE(pet.engine.isMoving());
@@ -284,12 +284,12 @@ TEST_F(FilmTest, AControllerFilmFilmsItsKindAndEndsWhenThePetsSettle) {
     EXPECT_EQ(recorder->margin(), 280);
     const stage::Pet& pet = *controller->pets().front();
     stage.advance(6.5);
-    EXPECT_EQ(pet.engine.pose.state, PetState::groom);
+    EXPECT_EQ(pet.engine.pose().state, PetState::groom);
     runFilm();
     EXPECT_EQ(endings, std::vector<int>{0});
     EXPECT_GT(endedAt, 18);
     EXPECT_LT(endedAt, 161);
-    EXPECT_EQ(pet.engine.pose.state, PetState::idle);
+    EXPECT_EQ(pet.engine.pose().state, PetState::idle);
     EXPECT_FALSE(pet.engine.isMoving());
 
     filmToy(*controller, Plaything::balloon);

@@ -5,6 +5,7 @@
 #include "app/selftest/self_test_harness.hpp"
 #include "tests/app/stage/pet_controller_probe.hpp"
 #include "tests/app/stage/stage_fixture.hpp"
+#include "tests/support/engine_probe.hpp"
 
 namespace pelto::selftest {
 namespace {
@@ -103,7 +104,7 @@ TEST(HarnessTestPixel, HitsThePetInEveryFrameOfTheClipOnScreen) {
             controller->skipTransitions();
             controller->refresh();
             stage::Pet& pet = *controller->pets().front();
-            pet.engine.pose.facingRight = facingRight;
+            inside(pet.engine).pose.facingRight = facingRight;
             probe(*controller).render(false);
             QObject timers;
             const Harness harness(*controller, timers, [](const std::string&) {});
@@ -121,7 +122,7 @@ TEST(HarnessTestPixel, HitsThePetInEveryFrameOfTheClipOnScreen) {
                 EXPECT_EQ(controller->petUnder(*transparent), nullptr) << "frame " << pet.renderer().frameIndex();
                 stage.advance(1 / clip->fps);
             }
-            EXPECT_EQ(pet.engine.pose.facingRight, facingRight);
+            EXPECT_EQ(pet.engine.pose().facingRight, facingRight);
         }
     }
 }

@@ -5,6 +5,7 @@
 #include "core/packs/pack_error.hpp"
 #include "tests/app/stage/pet_controller_probe.hpp"
 #include "tests/app/stage/stage_fixture.hpp"
+#include "tests/support/engine_probe.hpp"
 
 namespace pelto::stage {
 namespace {
@@ -41,16 +42,16 @@ TEST(CharacterChanges, ANewCharacterKeepsPlaceAndStateAndStartsItsClipAfresh) {
     Pet& pet = *controller->pets().front();
     for (int i = 0; i < 100 && pet.renderer().frameIndex() == 0; ++i) stage.advance(0.02);
     ASSERT_GT(pet.renderer().frameIndex(), 0) << "the old clip has moved on";
-    const BehaviorEngine::Pose before = pet.engine.pose;
+    const BehaviorEngine::Pose before = pet.engine.pose();
 
     controller->setCharacter(siamese(), 0);
     EXPECT_EQ(pet.character().pack.id(), "realistic-cats-siamese");
-    EXPECT_EQ(pet.engine.pose.position, before.position);
-    EXPECT_EQ(pet.engine.pose.state, before.state);
-    EXPECT_EQ(pet.engine.pose.facingRight, before.facingRight);
+    EXPECT_EQ(pet.engine.pose().position, before.position);
+    EXPECT_EQ(pet.engine.pose().state, before.state);
+    EXPECT_EQ(pet.engine.pose().facingRight, before.facingRight);
     EXPECT_EQ(pet.renderer().frameIndex(), 0);
-    EXPECT_EQ(pet.renderedPose, pet.engine.pose) << "the forced render pushed the pose";
-    EXPECT_EQ(pet.engine.config.actionInterval, (ClosedRange<double>{0, 0})) << "the debug lock holds";
+    EXPECT_EQ(pet.renderedPose, pet.engine.pose()) << "the forced render pushed the pose";
+    EXPECT_EQ(pet.engine.setup().config.actionInterval, (ClosedRange<double>{0, 0})) << "the debug lock holds";
     EXPECT_EQ(pet.world, probe(*controller).makeWorld(pet.spriteSize(), pet.character().pack.anchor()));
 }
 
@@ -59,7 +60,7 @@ TEST(CharacterChanges, AFailedChangeAltersNothing) {
     auto controller = stage.make();
     controller->refresh();
     Pet& pet = *controller->pets().front();
-    const BehaviorConfig config = pet.engine.config;
+    const BehaviorConfig config = pet.engine.setup().config;
     const Size size = pet.spriteSize();
     const std::size_t published = stage.published.size();
 
@@ -71,7 +72,7 @@ TEST(CharacterChanges, AFailedChangeAltersNothing) {
 
     EXPECT_EQ(pet.character().pack.id(), "realistic-cats");
     EXPECT_EQ(pet.character().variant, "ginger");
-    EXPECT_EQ(pet.engine.config, config);
+    EXPECT_EQ(pet.engine.setup().config, config);
     EXPECT_EQ(pet.spriteSize(), size);
     EXPECT_EQ(controller->pets().size(), 1u) << "no half-added friend";
     EXPECT_EQ(probe(*controller).stageOrder().size(), 1u);
@@ -96,7 +97,7 @@ TEST(CharacterChanges, AFriendDropsInFromTheTopTowardsTheMiddle) {
         auto controller = stage.make();
         controller->applyDebugState("idle");
         const Pet& first = *controller->pets().front();
-        const double firstX = first.engine.pose.position.x;
+        const double firstX = first.engine.pose().position.x;
         ASSERT_EQ(firstX, first.world.bounds.minX()) << "the first pet stands at the left end";
 
         controller->addCompanion(tuxedo());
@@ -104,9 +105,9 @@ TEST(CharacterChanges, AFriendDropsInFromTheTopTowardsTheMiddle) {
         const Pet& friendPet = *controller->pets()[1];
         SCOPED_TRACE(c.width);
         ASSERT_EQ(friendPet.world.bounds.width(), c.width);
-        EXPECT_DOUBLE_EQ(friendPet.engine.pose.position.x, firstX + c.shift);
-        EXPECT_EQ(friendPet.engine.pose.position.y, friendPet.world.bounds.maxY());
-        EXPECT_TRUE(friendPet.engine.givesWay);
+        EXPECT_DOUBLE_EQ(friendPet.engine.pose().position.x, firstX + c.shift);
+        EXPECT_EQ(friendPet.engine.pose().position.y, friendPet.world.bounds.maxY());
+        EXPECT_TRUE(friendPet.engine.setup().givesWay);
         ASSERT_TRUE(controller->duet());
         EXPECT_FALSE(controller->duet()->config.isEnabled) << "the debug lock keeps the duet off";
         EXPECT_EQ(probe(*controller).stageOrder().back(), &friendPet);
@@ -118,12 +119,12 @@ TEST(CharacterChanges, ASecondFriendReloadsTheSecondPetInPlace) {
     TwoCats cats(stage);
     stage.advance(1);
     const Pet* second = &cats.pet(1);
-    const Point position = second->engine.pose.position;
+    const Point position = second->engine.pose().position;
     cats.controller->addCompanion(siamese());
     ASSERT_EQ(cats.controller->pets().size(), 2u);
     EXPECT_EQ(&cats.pet(1), second);
     EXPECT_EQ(second->character().pack.id(), "realistic-cats-siamese");
-    EXPECT_EQ(second->engine.pose.position, position);
+    EXPECT_EQ(second->engine.pose().position, position);
 }
 
 TEST(CharacterChanges, RemovingTheFriendMidSceneReportsItsEndOnceAndEndsThePress) {
@@ -163,7 +164,7 @@ TEST(DuetReports, ARefusedPlayStillReportsTheEndOfTheRunningScene) {
     cats.controller->playTogether(DuetScene::greet);
     // A pet in the air shares no floor: every scene but a few is refused.
     Pet& second = cats.pet(1);
-    second.engine.drop(Point{second.engine.pose.position.x, second.world.bounds.maxY()});
+    second.engine.drop(Point{second.engine.pose().position.x, second.world.bounds.maxY()});
     cats.controller->playTogether(DuetScene::sitTogether);
     EXPECT_FALSE(cats.controller->duet()->scene());
     EXPECT_EQ(cats.scenes, (std::vector<std::optional<DuetScene>>{DuetScene::greet, std::nullopt}));
@@ -184,7 +185,7 @@ TEST(DuetReports, ABreakRequestIsJoinedThroughTheDuetAndReportedAtOnce) {
     TwoCats cats(stage);
     EXPECT_TRUE(cats.controller->callForBreak());
     EXPECT_EQ(stage.interactions, std::vector<Interaction>{Interaction::breakReminder});
-    EXPECT_TRUE(cats.pet(0).engine.pose.asksForBreak);
+    EXPECT_TRUE(cats.pet(0).engine.pose().asksForBreak);
     EXPECT_EQ(cats.scenes, std::vector<std::optional<DuetScene>>{DuetScene::joinBreak});
 }
 
@@ -192,7 +193,7 @@ TEST(DuetReports, SurpriseWithNoStartableSceneWalksThePetsTogether) {
     StageFixture stage;
     TwoCats cats(stage);
     Pet& second = cats.pet(1);
-    second.engine.drop(Point{second.engine.pose.position.x, second.world.bounds.maxY()});
+    second.engine.drop(Point{second.engine.pose().position.x, second.world.bounds.maxY()});
     cats.controller->surpriseMe();
     EXPECT_TRUE(cats.scenes.empty());
     EXPECT_TRUE(cats.pet(0).engine.isMoving());
@@ -209,11 +210,11 @@ TEST(DuetReports, TheDraggedPetIsInFrontEvenInALayeredScene) {
 
     // Laid over each other, the front pet is hit first.
     Pet& back = cats.pet(1 - layered);
-    const Point apart = back.engine.pose.position;
-    back.engine.pose.position = cats.pet(layered).engine.pose.position;
+    const Point apart = back.engine.pose().position;
+    inside(back.engine).pose.position = inside(cats.pet(layered).engine).pose.position;
     probe(*cats.controller).render(true);
     EXPECT_EQ(cats.controller->petUnder(opaquePointOf(cats.pet(layered))), &cats.pet(layered));
-    back.engine.pose.position = apart;
+    inside(back.engine).pose.position = apart;
     probe(*cats.controller).render(true);
 
     const Point grip = opaquePointOf(back);

@@ -4,6 +4,7 @@
 #include "app/stage/pet_controller.hpp"
 #include "tests/app/stage/pet_controller_probe.hpp"
 #include "tests/app/stage/stage_fixture.hpp"
+#include "tests/support/engine_probe.hpp"
 
 namespace pelto::stage {
 namespace {
@@ -28,7 +29,7 @@ TEST_F(Crossing, TheLeaderTakesTheStageAndTheOtherWalksInBehindIt) {
     Pet& leader = pet(0);
     Pet& other = pet(1);
     // Past the left edge there is no screen: nothing happens.
-    leader.engine.pose.position.x = -10;
+    inside(leader.engine).pose.position.x = -10;
     probe(*controller).handleScreenEdges();
     EXPECT_EQ(controller->screenID(), stage.screen.displayNumber);
 
@@ -42,14 +43,14 @@ TEST_F(Crossing, TheLeaderTakesTheStageAndTheOtherWalksInBehindIt) {
     EXPECT_EQ(controller->panel().frame(), right.frame);
     EXPECT_EQ(stage.published.back().screenID, right.displayNumber);
     EXPECT_EQ(crossings, 1);
-    EXPECT_EQ(other.engine.pose.position, exit) << "on the old floor, one sprite width inside";
+    EXPECT_EQ(other.engine.pose().position, exit) << "on the old floor, one sprite width inside";
     EXPECT_EQ(walkGoal(other.engine), 1500 - half) << "behind the leader";
     EXPECT_EQ(probe(*controller).follower(), &other);
 
     // It lands inside, stops following and stays with the leader.
     stage.advance(10);
     EXPECT_EQ(probe(*controller).follower(), nullptr);
-    EXPECT_TRUE(right.frame.contains(other.engine.pose.position));
+    EXPECT_TRUE(right.frame.contains(other.engine.pose().position));
     EXPECT_EQ(crossings, 1);
 }
 
@@ -94,8 +95,8 @@ TEST_F(Crossing, OnePetCrossesABeat) {
     stage.desktop().screenList.push_back(left);
     probe(*controller).refreshWorld(stage.clock.mediaSeconds());
     // Both past an edge, each with a screen beyond: the first in order leads.
-    pet(0).engine.pose.position.x = 1500;
-    pet(1).engine.pose.position.x = -200;
+    inside(pet(0).engine).pose.position.x = 1500;
+    inside(pet(1).engine).pose.position.x = -200;
     probe(*controller).handleScreenEdges();
     EXPECT_EQ(controller->screenID(), right.displayNumber);
     EXPECT_EQ(crossings, 1);
@@ -110,15 +111,15 @@ TEST_F(Crossing, ToAScreenThatDoesNotTouchTheOtherFallsInBesideTheLeader) {
     distant.visibleFrame = distant.frame;
     stage.desktop().screenList.push_back(distant);
     standAt(pet(1), 600);
-    pet(0).engine.pose.position = Point{3600, 0};
+    inside(pet(0).engine).pose.position = Point{3600, 0};
     const double half = (pet(0).spriteSize().width + pet(1).spriteSize().width) * 0.5 * 1.1;
     probe(*controller).cross(pet(0), distant);
     EXPECT_EQ(controller->screenID(), distant.displayNumber);
-    EXPECT_EQ(pet(1).engine.pose.position, (Point{3600 + half, pet(1).world.bounds.maxY()}));
+    EXPECT_EQ(pet(1).engine.pose().position, (Point{3600 + half, pet(1).world.bounds.maxY()}));
     EXPECT_EQ(walkGoal(pet(1).engine), std::nullopt) << "not walked anywhere";
     stage.advance(3);
     EXPECT_EQ(probe(*controller).follower(), nullptr);
-    EXPECT_TRUE(distant.frame.contains(pet(1).engine.pose.position));
+    EXPECT_TRUE(distant.frame.contains(pet(1).engine.pose().position));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "app/stage/pet_controller.hpp"
 #include "tests/app/stage/pet_controller_probe.hpp"
 #include "tests/app/stage/stage_fixture.hpp"
+#include "tests/support/engine_probe.hpp"
 
 namespace pelto::stage {
 namespace {
@@ -37,14 +38,14 @@ TEST_F(Gestures, MovingMoreThanFourPointsPicksThePetUp) {
 }
 
 TEST_F(Gestures, ADoubleClickIsAClickThenATrick) {
-    const auto replay = pet->engine.pose.replay;
+    const auto replay = pet->engine.pose().replay;
     controller->mouseDown(onPet);
     controller->mouseUp(1);
     controller->mouseDown(onPet);
     controller->mouseUp(2);
     EXPECT_EQ(stage.interactions, (std::vector<Interaction>{Interaction::click, Interaction::trick}));
-    EXPECT_EQ(pet->engine.pose.state, PetState::trick);
-    EXPECT_EQ(pet->engine.pose.replay, replay + 2);
+    EXPECT_EQ(pet->engine.pose().state, PetState::trick);
+    EXPECT_EQ(pet->engine.pose().replay, replay + 2);
 }
 
 TEST_F(Gestures, AHoldOfSixTenthsPutsThePetToSleepAndItsReleaseCountsNothing) {
@@ -77,7 +78,7 @@ TEST_F(Gestures, AThrowTakesTheLastTenthOfASecondAndARestSetsThePetDown) {
 TEST_F(Gestures, TheWheelTicklesAndCountsOnlyWithoutHearts) {
     controller->scrolled(onPet);
     EXPECT_EQ(stage.interactions, std::vector<Interaction>{Interaction::pet});
-    pet->engine.pose.hearts = true;
+    inside(pet->engine).pose.hearts = true;
     controller->scrolled(onPet);
     EXPECT_EQ(stage.interactions.size(), 1u);
     controller->scrolled(Point{onPet.x + 600, onPet.y});  // beside the pet
@@ -92,7 +93,7 @@ TEST_F(Gestures, RubbingBackAndForthStrokesThePet) {
         probe(*controller).detectStrokes(Point{x + dx, y}, stage.clock.mediaSeconds());
     }
     EXPECT_EQ(stage.interactions, std::vector<Interaction>{Interaction::pet});
-    EXPECT_TRUE(pet->engine.pose.hearts || pet->engine.petting.has_value());
+    EXPECT_TRUE(pet->engine.pose().hearts || inside(pet->engine).petting.has_value());
 }
 
 TEST(TwoPetGestures, RubbingOverlappingPetsStrokesTheOneWhoseMiddleIsNearer) {
@@ -120,8 +121,8 @@ TEST(TwoPetGestures, RubbingOverlappingPetsStrokesTheOneWhoseMiddleIsNearer) {
         }
         SCOPED_TRACE(nearer);
         EXPECT_EQ(stage.interactions, std::vector<Interaction>{Interaction::pet});
-        EXPECT_TRUE(controller->pets()[nearer]->engine.pose.hearts);
-        EXPECT_FALSE(controller->pets()[1 - nearer]->engine.pose.hearts);
+        EXPECT_TRUE(controller->pets()[nearer]->engine.pose().hearts);
+        EXPECT_FALSE(controller->pets()[1 - nearer]->engine.pose().hearts);
     }
 }
 
@@ -133,7 +134,7 @@ TEST_F(Gestures, ADragOntoTheNextScreenMovesTheStageInTheSameEvent) {
     controller->mouseDragged(over);
     EXPECT_EQ(controller->screenID(), right.displayNumber);
     EXPECT_EQ(controller->panel().frame(), right.frame);
-    EXPECT_GT(pet->engine.pose.position.x, 1280);
+    EXPECT_GT(pet->engine.pose().position.x, 1280);
     controller->mouseUp(1);
     EXPECT_EQ(stage.published.back().screenID, right.displayNumber);
 }

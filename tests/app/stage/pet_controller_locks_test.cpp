@@ -15,7 +15,7 @@ TEST(DiagnosticLocks, StalkLeavesWalkingWithStalkingAsTheOnlyRandomAction) {
     StageFixture stage;
     auto controller = stage.make();
     controller->applyDebugState("stalk");
-    const BehaviorConfig& config = controller->pets().front()->engine.config;
+    const BehaviorConfig& config = controller->pets().front()->engine.setup().config;
     EXPECT_FALSE(probe(*controller).followsHabits());
     EXPECT_TRUE(std::isinf(config.sleepAfter));
     EXPECT_TRUE(std::isinf(config.teaseDistance));
@@ -33,7 +33,7 @@ TEST(DiagnosticLocks, StalkLeavesWalkingWithStalkingAsTheOnlyRandomAction) {
     StageFixture still;
     auto idle = still.make();
     idle->applyDebugState("idle");
-    EXPECT_DOUBLE_EQ(idle->pets().front()->engine.config.walkWeight, 0);
+    EXPECT_DOUBLE_EQ(idle->pets().front()->engine.setup().config.walkWeight, 0);
 }
 
 TEST(DiagnosticLocks, APoseIndexPastTheEndShowsTheLastClip) {
@@ -43,7 +43,7 @@ TEST(DiagnosticLocks, APoseIndexPastTheEndShowsTheLastClip) {
     controller->lockPose(5);
     controller->refresh();
     Pet& pet = *controller->pets().front();
-    ASSERT_EQ(pet.engine.pose.state, PetState::idle);
+    ASSERT_EQ(pet.engine.pose().state, PetState::idle);
     ASSERT_EQ(pet.animations().poses(PetState::idle).size(), 3u);
     EXPECT_EQ(pet.renderer().poseIndex(), 2);
     controller->lockPose(0);
@@ -57,9 +57,9 @@ TEST(DiagnosticLocks, RepeatedActionsRunOnTheStagesOwnTimersAndDieWithIt) {
     auto controller = stage.make();
     controller->applyDebugState("react");
     controller->refresh();
-    const auto replay = controller->pets().front()->engine.pose.replay;
+    const auto replay = controller->pets().front()->engine.pose().replay;
     stage.advance(2.1);
-    EXPECT_GT(controller->pets().front()->engine.pose.replay, replay);
+    EXPECT_GT(controller->pets().front()->engine.pose().replay, replay);
     EXPECT_EQ(stage.sound.played.size(), 1u);
     controller.reset();
     // A timer firing now would run on a destroyed stage (ASan would see it).

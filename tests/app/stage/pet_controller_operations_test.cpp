@@ -7,6 +7,7 @@
 #include "app/stage/pet_controller.hpp"
 #include "tests/app/stage/pet_controller_probe.hpp"
 #include "tests/app/stage/stage_fixture.hpp"
+#include "tests/support/engine_probe.hpp"
 #include "tests/support/pack_fixture.hpp"
 #include "tests/support/temp_dir.hpp"
 
@@ -74,16 +75,16 @@ TEST(Operations, TuningRescalesAndResensesOnlyWhenTheSizeChanges) {
     controller->refresh();
     Pet& pet = *controller->pets().front();
     const double scale = pet.scale();
-    const double walkSpeed = pet.engine.config.walkSpeed;
+    const double walkSpeed = pet.engine.setup().config.walkSpeed;
 
     controller->setTuning(PetTuning{});  // equal: nothing
-    EXPECT_EQ(pet.engine.config.walkSpeed, walkSpeed);
+    EXPECT_EQ(pet.engine.setup().config.walkSpeed, walkSpeed);
 
     platform::DesktopWindow window;
     window.record = WindowRecord{0, 4242, 1.0, Rect{300, 200, 400, 300}};
     stage.desktop().windowList = {window};
     controller->setTuning(PetTuning{0, 2.0, 1.0});  // speed only
-    EXPECT_DOUBLE_EQ(pet.engine.config.walkSpeed, 2 * walkSpeed);
+    EXPECT_DOUBLE_EQ(pet.engine.setup().config.walkSpeed, 2 * walkSpeed);
     EXPECT_EQ(pet.scale(), scale);
     EXPECT_TRUE(probe(*controller).windows().empty()) << "no re-sense for a speed change";
 
@@ -103,7 +104,7 @@ TEST(Operations, ALockedPetStaysLockedAfterARescale) {
     auto controller = stage.make();
     controller->applyDebugState("idle");
     controller->setTuning(PetTuning{1, 1.0, 1.0});
-    EXPECT_EQ(controller->pets().front()->engine.config.toyWeight, 0);
+    EXPECT_EQ(controller->pets().front()->engine.setup().config.toyWeight, 0);
 }
 
 TEST(Operations, SpotsAndTheFriendsStart) {
@@ -128,10 +129,10 @@ TEST(Operations, TwoPetsTakeSpotsAroundAPointInTheirOrder) {
     Pet& first = *controller->pets()[0];
     Pet& second = *controller->pets()[1];
     ASSERT_EQ(first.spriteSize().width, 80);
-    first.engine.pose.position.x = 100;
-    second.engine.pose.position.x = 50;
+    inside(first.engine).pose.position.x = 100;
+    inside(second.engine).pose.position.x = 50;
     EXPECT_EQ(probe(*controller).spots(400, 1.2), (std::vector<double>{448, 352}));
-    second.engine.pose.position.x = 100;  // level with the first: it counts as on the right
+    inside(second.engine).pose.position.x = 100;  // level with the first: it counts as on the right
     EXPECT_EQ(probe(*controller).spots(400, 1.2), (std::vector<double>{352, 448}));
 }
 
@@ -160,9 +161,9 @@ TEST_F(TwoPets, FeedingSharesTheBowlsOnlyOnOneFloor) {
         testing::standAt(pet(0), c.x0);
         testing::standAt(pet(1), c.x1);
         if (c.secondOnLedge) {
-            pet(1).engine.pose.position.y = 600;
-            pet(1).engine.isOnPlatform = true;
-            ASSERT_TRUE(pet(1).world.platformAt(pet(1).engine.pose.position));
+            inside(pet(1).engine).pose.position.y = 600;
+            inside(pet(1).engine).isOnPlatform = true;
+            ASSERT_TRUE(pet(1).world.platformAt(pet(1).engine.pose().position));
         }
         // What each would do fed alone, for the cases without shared bowls.
         std::vector<BehaviorEngine> alone{pet(0).engine, pet(1).engine};
@@ -173,12 +174,12 @@ TEST_F(TwoPets, FeedingSharesTheBowlsOnlyOnOneFloor) {
         for (std::size_t i = 0; i < 2; ++i) {
             const BehaviorEngine& engine = pet(i).engine;
             SCOPED_TRACE(i);
-            ASSERT_TRUE(engine.pose.prop.has_value());
-            ASSERT_EQ(engine.pose.prop->kind, Prop::Kind::bowl);
-            const double bowl = engine.pose.prop->position.x;
+            ASSERT_TRUE(engine.pose().prop.has_value());
+            ASSERT_EQ(engine.pose().prop->kind, Prop::Kind::bowl);
+            const double bowl = engine.pose().prop->position.x;
             const double x = i == 0 ? c.x0 : c.x1;
             if (!c.shared) {
-                EXPECT_EQ(engine.pose.prop, alone[i].pose.prop) << "its own bowl";
+                EXPECT_EQ(engine.pose().prop, alone[i].pose().prop) << "its own bowl";
                 continue;
             }
             // The left pet's bowl is the left one, and it eats from that bowl's left.
@@ -204,15 +205,15 @@ TEST_F(TwoPets, ChasingAToyTheyTakeTheSidesTheyStandOn) {
             testing::standAt(pet(0), c.x0);
             testing::standAt(pet(1), c.x1);
             (*controller.*game)();
-            EXPECT_EQ(pet(0).engine.laserSide, c.side0);
-            EXPECT_EQ(pet(1).engine.laserSide, c.side1);
-            EXPECT_EQ(pet(0).engine.cursorToy, game == &PetController::playWithFeather ? Prop::Kind::feather
+            EXPECT_EQ(inside(pet(0).engine).laserSide, c.side0);
+            EXPECT_EQ(inside(pet(1).engine).laserSide, c.side1);
+            EXPECT_EQ(inside(pet(0).engine).cursorToy, game == &PetController::playWithFeather ? Prop::Kind::feather
                                                                                          : Prop::Kind::laser);
         }
     }
     controller->removeCompanion();
     controller->playFetchOrLaser();
-    EXPECT_EQ(pet(0).engine.laserSide, std::nullopt) << "a pet alone chooses its own side";
+    EXPECT_EQ(inside(pet(0).engine).laserSide, std::nullopt) << "a pet alone chooses its own side";
 }
 
 TEST_F(TwoPets, ADogFetchesTheBallFromThePointerBesideACatChasingTheDot) {
@@ -223,11 +224,11 @@ TEST_F(TwoPets, ADogFetchesTheBallFromThePointerBesideACatChasingTheDot) {
     stage.desktop().pointer = Point{650, 300};
     controller->playFetchOrLaser();
     const BehaviorEngine& dog = pet(0).engine;
-    ASSERT_TRUE(dog.pose.prop.has_value());
-    EXPECT_EQ(dog.pose.prop->kind, Prop::Kind::ball);
-    EXPECT_EQ(dog.pose.prop->position, (Point{650, 300}));
-    EXPECT_EQ(dog.laserSide, std::nullopt);
-    EXPECT_EQ(pet(1).engine.laserSide, 1.0);
+    ASSERT_TRUE(dog.pose().prop.has_value());
+    EXPECT_EQ(dog.pose().prop->kind, Prop::Kind::ball);
+    EXPECT_EQ(dog.pose().prop->position, (Point{650, 300}));
+    EXPECT_EQ(inside(dog).laserSide, std::nullopt);
+    EXPECT_EQ(inside(pet(1).engine).laserSide, 1.0);
 }
 
 TEST(Operations, JumpCrossesTheNearestGapOnlyWhereThereIsOne) {
@@ -256,7 +257,8 @@ TEST(Habits, NapsFollowTheHour) {
     for (const Case& c : cases) {
         stage.clock.setLocalTime(2026, 12, 17, c.hour, c.minute);
         probe(*controller).refreshWorld(stage.clock.mediaSeconds());
-        EXPECT_EQ(controller->pets().front()->engine.config.napWeight, c.napWeight) << c.hour << ":" << c.minute;
+        EXPECT_EQ(controller->pets().front()->engine.setup().config.napWeight, c.napWeight)
+            << c.hour << ":" << c.minute;
     }
 }
 
@@ -295,10 +297,10 @@ TEST(Habits, FortyFiveSecondsOfTypingMakeThePetWatchAndAPauseStartsAgain) {
     probe(*controller).refreshWorld(stage.clock.mediaSeconds());
     stage.clock.advance(44);
     probe(*controller).refreshWorld(stage.clock.mediaSeconds());
-    EXPECT_EQ(pet.engine.watchesUntil, 0);
+    EXPECT_EQ(inside(pet.engine).watchesUntil, 0);
     stage.clock.advance(1);
     probe(*controller).refreshWorld(stage.clock.mediaSeconds());
-    EXPECT_GT(pet.engine.watchesUntil, stage.clock.mediaSeconds());
+    EXPECT_GT(inside(pet.engine).watchesUntil, stage.clock.mediaSeconds());
 
     stage.desktop().keyIdle = 8;  // a pause
     probe(*controller).refreshWorld(stage.clock.mediaSeconds());

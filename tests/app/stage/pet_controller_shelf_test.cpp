@@ -45,19 +45,19 @@ TEST_F(HoldingBox, ADepositBringsTheFirstPetOverOrMakesItReactBesideTheBox) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         stage.advance(6);
-        const auto replay = pet->engine.pose.replay;
-        controller->shelf().onDeposit(pet->engine.pose.position.x + c.widths * width);
-        EXPECT_EQ(pet->engine.pose.replay != replay, c.reacts);
+        const auto replay = pet->engine.pose().replay;
+        controller->shelf().onDeposit(pet->engine.pose().position.x + c.widths * width);
+        EXPECT_EQ(pet->engine.pose().replay != replay, c.reacts);
         EXPECT_EQ(pet->engine.isMoving(), !c.reacts);
     }
 }
 
 TEST_F(HoldingBox, ADepositIsIgnoredWhileThePetSleepsIsCarriedOrHidden) {
-    const double boxX = pet->engine.pose.position.x + 3 * pet->spriteSize().width;
+    const double boxX = pet->engine.pose().position.x + 3 * pet->spriteSize().width;
     const auto ignored = [&] {
-        const auto replay = pet->engine.pose.replay;
+        const auto replay = pet->engine.pose().replay;
         controller->shelf().onDeposit(boxX);
-        return pet->engine.pose.replay == replay && !pet->engine.strollGoal();
+        return pet->engine.pose().replay == replay && !pet->engine.strollGoal();
     };
     pet->engine.sleepNow(stage.clock.mediaSeconds());
     EXPECT_TRUE(ignored()) << "asleep";

@@ -10,6 +10,7 @@
 #include "core/packs/pack_error.hpp"
 #include "tests/app/stage/pet_controller_probe.hpp"
 #include "tests/app/stage/stage_fixture.hpp"
+#include "tests/support/engine_probe.hpp"
 
 namespace pelto::stage {
 namespace {
@@ -123,9 +124,9 @@ TEST_F(StillPetTest, ARestingPetWithThePointerAwayBeatsWhenItsNextEventIsDue) {
     };
     for (const Case& c : cases) {
         controller->beatNow();
-        const double time = pet->engine.lastAdvance;
-        pet->engine.activity = activity::Resting{time + c.restsFor};
-        pet->engine.lovedUntil = c.heartsFor > 0 ? time + c.heartsFor : 0;
+        const double time = inside(pet->engine).lastAdvance;
+        inside(pet->engine).activity = activity::Resting{time + c.restsFor};
+        inside(pet->engine).lovedUntil = c.heartsFor > 0 ? time + c.heartsFor : 0;
         controller->beatNow();
         EXPECT_NEAR(probe(*controller).lastInterval(), c.interval, 1e-6) << c.what;
     }
@@ -167,7 +168,7 @@ TEST(PetController, AClosingWindowDropsAPetOnItAtOnceAndLeavesTheFloorAlone) {
         // As after a throw: the stage beats at once on what the user did.
         controller->beatNow();
         stage.advance(0.5);
-        ASSERT_EQ(pet.engine.isOnPlatform, c.onTheWindow);
+        ASSERT_EQ(pet.engine.isOnPlatform(), c.onTheWindow);
         ASSERT_FALSE(pet.engine.isAirborne());
 
         stage.desktop().closeWindow(0);
@@ -224,7 +225,7 @@ TEST(PetController, OnlyOpaquePixelsTakeThePointerFacingEitherWay) {
     Pet& pet = *controller->pets().front();
     for (bool facingRight : {true, false}) {
         SCOPED_TRACE(facingRight ? "facing right" : "facing left");
-        pet.engine.pose.facingRight = facingRight;
+        inside(pet.engine).pose.facingRight = facingRight;
         probe(*controller).render(true);
         const SpriteAnimation& clip = *pet.renderer().showing();
         const AlphaMask& mask = clip.masks[static_cast<std::size_t>(pet.renderer().frameIndex())];
@@ -277,7 +278,7 @@ TEST_F(StillPetTest, TheInputRegionFollowsEachPaintedFrameAndFacing) {
     // The point over a pixel as drawn, whichever way the pet faces.
     const auto drawnPoint = [this](int column, int row) {
         const int width = pet->renderer().showing()->masks.front().width();
-        return pointOver(*pet, pet->engine.pose.facingRight ? column : width - 1 - column, row);
+        return pointOver(*pet, pet->engine.pose().facingRight ? column : width - 1 - column, row);
     };
     paint();
     const AlphaMask right = shownMask();
@@ -286,7 +287,7 @@ TEST_F(StillPetTest, TheInputRegionFollowsEachPaintedFrameAndFacing) {
     const Point before = drawnPoint(turnedAway->first, turnedAway->second);
     EXPECT_FALSE(controller->panel().ignoresMouseEvents(before));
 
-    pet->engine.pose.facingRight = false;
+    inside(pet->engine).pose.facingRight = false;
     probe(*controller).render(false);
     paint();
     EXPECT_TRUE(controller->panel().ignoresMouseEvents(before)) << "the pixel is clear once the pet faces left";
@@ -346,7 +347,7 @@ TEST(PetController, StartPositionFollowsDebugStartX) {
         const World& world = pet.world;
         const double x = world.bounds.minX() + world.bounds.width() * c.fraction;
         const Surface ground = world.groundAt(x);
-        EXPECT_EQ(pet.engine.pose.position, (Point{clamped(x, ground.xRange), ground.y}));
+        EXPECT_EQ(pet.engine.pose().position, (Point{clamped(x, ground.xRange), ground.y}));
     }
 }
 
@@ -396,8 +397,8 @@ TEST(PetController, ADisconnectedDisplayMovesThePetsAndItsReturnBringsThemBackWi
     EXPECT_EQ(controller->panel().frame(), left.frame);
     EXPECT_EQ(stage.published.back().screenID, 11u);
     stage.advance(3);
-    EXPECT_TRUE(left.frame.contains(pet.engine.pose.position)) << "the pets came along";
-    EXPECT_NEAR(pet.engine.pose.position.x, 320, 1) << "at the same share of the width";
+    EXPECT_TRUE(left.frame.contains(pet.engine.pose().position)) << "the pets came along";
+    EXPECT_NEAR(pet.engine.pose().position.x, 320, 1) << "at the same share of the width";
 
     // The same monitor returns: the pets go back to it, and the stage never
     // reports a crossing, which would make the fallback the saved screen.
@@ -405,7 +406,7 @@ TEST(PetController, ADisconnectedDisplayMovesThePetsAndItsReturnBringsThemBackWi
     EXPECT_EQ(controller->screenID(), 12u);
     EXPECT_EQ(controller->panel().frame(), right.frame);
     stage.advance(3);
-    EXPECT_TRUE(right.frame.contains(pet.engine.pose.position));
+    EXPECT_TRUE(right.frame.contains(pet.engine.pose().position));
     EXPECT_EQ(controller->screenID(), 12u);
     EXPECT_EQ(crossings, 0);
 }

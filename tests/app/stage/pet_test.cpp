@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/base/manual_scheduler.hpp"
+#include "tests/support/engine_probe.hpp"
 #include "tests/support/pack_fixture.hpp"
 #include "tests/support/temp_dir.hpp"
 
@@ -46,17 +47,17 @@ public:
 
 TEST(Pet, PettingStateComesFromThePacksOwnClipElseTheSpecies) {
     ManualScheduler scheduler;
-    EXPECT_EQ(PetPack("cat").pet()->engine.pettingState, PetState::lie);
-    EXPECT_EQ(PetPack("dog").pet()->engine.pettingState, PetState::sit);
+    EXPECT_EQ(PetPack("cat").pet()->engine.setup().pettingState, PetState::lie);
+    EXPECT_EQ(PetPack("dog").pet()->engine.setup().pettingState, PetState::sit);
     PetPack petted("dog");
     petted.add("petted");
-    EXPECT_EQ(petted.pet()->engine.pettingState, PetState::petted);
+    EXPECT_EQ(petted.pet()->engine.setup().pettingState, PetState::petted);
 }
 
 TEST(Pet, PoseDurationsMeasureTheClipsTheEngineWaitsFor) {
     ManualScheduler scheduler;
     PetPack looping;  // the minimal react clip loops
-    const PoseDurations loops = looping.pet()->engine.durations;
+    const PoseDurations loops = looping.pet()->engine.setup().durations;
     EXPECT_DOUBLE_EQ(loops.react, 1.0);
     EXPECT_DOUBLE_EQ(loops.stretch, 1.0);  // resolves to the looping idle clip
     EXPECT_DOUBLE_EQ(loops.lie, 2.0);
@@ -67,7 +68,7 @@ TEST(Pet, PoseDurationsMeasureTheClipsTheEngineWaitsFor) {
     PetPack timed;
     timed.add("react", clipJson("{variant}/react.png", 8, 8, 12, false, 8, false));
     timed.add("yawn", clipJson("{variant}/yawn.png", 8, 8, 3, false, 6, false));
-    const PoseDurations own = timed.pet()->engine.durations;
+    const PoseDurations own = timed.pet()->engine.setup().durations;
     EXPECT_DOUBLE_EQ(own.react, 1.5);
     EXPECT_DOUBLE_EQ(own.yawn, 0.5);
 }
@@ -77,26 +78,26 @@ TEST(Pet, ClipsAndKindSwitchBehaviours) {
     const auto box = [](const std::string&) { return true; };
     PetPack plain;
     auto cat = plain.pet(box);
-    EXPECT_FALSE(cat->engine.climbHeight.has_value());
-    EXPECT_TRUE(cat->engine.config.bringsGift);
-    EXPECT_DOUBLE_EQ(cat->engine.config.toyWeight, 0.4);
-    EXPECT_DOUBLE_EQ(cat->engine.config.kneadDuration, 0);
-    EXPECT_TRUE(cat->engine.duetPoses.empty());
-    EXPECT_DOUBLE_EQ(plain.pet()->engine.config.toyWeight, 0) << "no box picture, no toys";
+    EXPECT_FALSE(cat->engine.setup().climbHeight.has_value());
+    EXPECT_TRUE(cat->engine.setup().config.bringsGift);
+    EXPECT_DOUBLE_EQ(cat->engine.setup().config.toyWeight, 0.4);
+    EXPECT_DOUBLE_EQ(cat->engine.setup().config.kneadDuration, 0);
+    EXPECT_TRUE(cat->engine.setup().duetPoses.empty());
+    EXPECT_DOUBLE_EQ(plain.pet()->engine.setup().config.toyWeight, 0) << "no box picture, no toys";
 
     PetPack rich;
     for (const char* state : {"climb", "knead", "standwash", "lick"}) rich.add(state);
     auto climber = rich.pet();
-    ASSERT_TRUE(climber->engine.climbHeight.has_value());
-    EXPECT_DOUBLE_EQ(*climber->engine.climbHeight, 6 * climber->scale());
-    EXPECT_DOUBLE_EQ(climber->engine.config.kneadDuration, 3);
-    EXPECT_DOUBLE_EQ(climber->engine.config.composureDuration, 3);
-    EXPECT_EQ(climber->engine.duetPoses, (std::set<PetState>{PetState::lick}));
+    ASSERT_TRUE(climber->engine.setup().climbHeight.has_value());
+    EXPECT_DOUBLE_EQ(*climber->engine.setup().climbHeight, 6 * climber->scale());
+    EXPECT_DOUBLE_EQ(climber->engine.setup().config.kneadDuration, 3);
+    EXPECT_DOUBLE_EQ(climber->engine.setup().config.composureDuration, 3);
+    EXPECT_EQ(climber->engine.setup().duetPoses, (std::set<PetState>{PetState::lick}));
 
     PetPack dogPack("dog");
     auto dog = dogPack.pet(box);
-    EXPECT_FALSE(dog->engine.config.bringsGift);
-    EXPECT_DOUBLE_EQ(dog->engine.config.toyWeight, 0);
+    EXPECT_FALSE(dog->engine.setup().config.bringsGift);
+    EXPECT_DOUBLE_EQ(dog->engine.setup().config.toyWeight, 0);
     EXPECT_FALSE(dog->playsWithToys());
 }
 
@@ -104,12 +105,12 @@ TEST(Pet, AFailedReloadKeepsTheOldCharacter) {
     ManualScheduler scheduler;
     PetPack pack;
     auto pet = pack.pet();
-    const BehaviorConfig config = pet->engine.config;
+    const BehaviorConfig config = pet->engine.setup().config;
     PetCharacter broken = pet->character();
     broken.variant = "missing";
     EXPECT_THROW(pet->reloadCharacter(broken, PetTuning{1, 2.0, 2.0}, false), PackError);
     EXPECT_EQ(pet->character().variant, "tabby");
-    EXPECT_EQ(pet->engine.config, config);
+    EXPECT_EQ(pet->engine.setup().config, config);
     EXPECT_DOUBLE_EQ(pet->scale(), 1.0);
 }
 
@@ -122,7 +123,7 @@ TEST(Pet, GrabOffsetMirrorsWithTheFacing) {
     // Opaque part: rows 2..7 (6 rows); grip row 2 + 6 / 8 = 2, column 0.
     ASSERT_TRUE(pet->grabOffset().has_value());
     EXPECT_EQ(*pet->grabOffset(), (Point{(0 + 6 - 4) * 1.0, (8 - 2) * 1.0}));
-    pet->engine.pose.facingRight = false;
+    inside(pet->engine).pose.facingRight = false;
     EXPECT_EQ(*pet->grabOffset(), (Point{-2.0, 6.0}));
 }
 
@@ -131,7 +132,7 @@ TEST(Pet, SpriteRectStandsTheAnchorOnThePosition) {
     PetPack pack;
     pack.fixture.manifest["render"]["anchor"] = {0.5, 0.25};
     auto pet = pack.pet();
-    pet->engine.pose.position = Point{100.4, 50};
+    inside(pet->engine).pose.position = Point{100.4, 50};
     EXPECT_EQ(pet->spriteRect(), (Rect{96, 48, 8, 8}));  // 96.4 and 48 rounded
 }
 

@@ -1,6 +1,7 @@
 #include "tests/app/stage/stage_fixture.hpp"
 
 #include "tests/app/support/virtual_time.hpp"
+#include "tests/support/engine_probe.hpp"
 
 namespace pelto::stage::testing {
 
@@ -51,11 +52,11 @@ platform::ScreenInfo StageFixture::addRightScreen() {
     return right;
 }
 
-void standAt(Pet& pet, double x) { pet.engine.pose.position = Point{x, pet.world.groundAt(x).y}; }
+void standAt(Pet& pet, double x) { inside(pet.engine).pose.position = Point{x, pet.world.groundAt(x).y}; }
 
 std::optional<double> walkGoal(const BehaviorEngine& engine) {
-    if (const auto* walking = std::get_if<activity::Walking>(&engine.activity)) return walking->journey.target;
-    if (engine.isAirborne() && engine.afterLanding) return engine.afterLanding->target;
+    if (const auto* walking = std::get_if<activity::Walking>(&inside(engine).activity)) return walking->journey.target;
+    if (engine.isAirborne() && inside(engine).afterLanding) return inside(engine).afterLanding->target;
     return std::nullopt;
 }
 
@@ -65,7 +66,7 @@ Point pointOver(const Pet& pet, int column, int row) {
     const AlphaMask& mask = clip.masks[static_cast<std::size_t>(renderer.frameIndex())];
     const Rect r = pet.spriteRect();
     const double s = pet.scale();
-    const int shownColumn = pet.engine.pose.facingRight ? column : mask.width() - 1 - column;
+    const int shownColumn = pet.engine.pose().facingRight ? column : mask.width() - 1 - column;
     const double left = r.minX() - (mask.width() * s - r.width()) / 2;
     const double bottom = r.minY() + renderer.lifted() - clip.baseline * s;
     return {left + (shownColumn + 0.5) * s, bottom + (mask.height() - row - 0.5) * s};

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "tests/support/duet_harness.hpp"
+#include "tests/support/engine_probe.hpp"
 
 namespace pelto::testing {
 namespace {
@@ -111,7 +112,7 @@ TEST(DuetTimetable, StartsNothingWhenAPetIsNearSleepOrBusy) {
     EXPECT_TRUE(scenes.requests.empty());
 
     DuetHarness busy(floorWorld(1400), options);
-    busy.pets[1].nudgesUntil = busy.now + 10;
+    inside(busy.pets[1]).nudgesUntil = busy.now + 10;
     busy.run(5);
     EXPECT_TRUE(scenes.requests.empty());
     busy.run(6);
@@ -138,7 +139,7 @@ TEST(DuetTriggers, GaspsAtAPickedUpPetWithoutTheFloorChecks) {
     h.step();
     ASSERT_EQ(h.started, std::vector<DuetScene>{DuetScene::gasp});
     EXPECT_EQ(scenes.requests.front().stage.lead, 0);
-    EXPECT_FALSE(h.pets[1].pose.position.y == h.pets[0].pose.position.y);
+    EXPECT_FALSE(h.pets[1].pose().position.y == h.pets[0].pose().position.y);
 }
 
 TEST(DuetTriggers, PetsOnSeparateLedgesOnlyGasp) {
@@ -150,7 +151,7 @@ TEST(DuetTriggers, PetsOnSeparateLedgesOnlyGasp) {
     options.traits[1].clingy = 1;
     DuetHarness h(deskWorld(), options);
     h.duet.introduce(1);
-    h.pets[1].lovedUntil = h.now + 4;
+    inside(h.pets[1]).lovedUntil = h.now + 4;
     h.run(3);
     h.pets[1].walk(Journey{1100, Gait::walk, arrival::Rest{}});
     h.run(1);
@@ -169,7 +170,7 @@ TEST(DuetTriggers, ComfortsAPetPutDownOnlyWithinEightSeconds) {
         h.pets[1].drag({700, 60}, h.world);
         h.run(2);
         h.pets[1].endDrag({});
-        if (busyAfterwards) h.pets[1].lovedUntil = h.now + 9;
+        if (busyAfterwards) inside(h.pets[1]).lovedUntil = h.now + 9;
         h.run(12);
         const bool comforted = std::count(h.started.begin(), h.started.end(), DuetScene::comfort) > 0;
         EXPECT_EQ(comforted, !busyAfterwards);
@@ -185,7 +186,7 @@ TEST(DuetTriggers, EnvyIsConsideredOncePerShowOfHearts) {
         DuetOptions options = quietTimetable(scenes);
         options.traits[0].clingy = 1;  // chance 1
         DuetHarness h(floorWorld(1400), options);
-        h.pets[1].lovedUntil = h.now + 6;
+        inside(h.pets[1]).lovedUntil = h.now + 6;
         h.run(1.9);
         EXPECT_TRUE(h.started.empty());
         h.run(0.2);
@@ -199,7 +200,7 @@ TEST(DuetTriggers, EnvyIsConsideredOncePerShowOfHearts) {
         options.traits[0].clingy = 0;
         options.rng = Rng::scripted({0.9, 0.0, 0.0, 0.0});
         DuetHarness h(floorWorld(1400), options);
-        h.pets[1].lovedUntil = h.now + 6;
+        inside(h.pets[1]).lovedUntil = h.now + 6;
         h.run(5);
         EXPECT_TRUE(h.started.empty());
     }
@@ -246,14 +247,14 @@ TEST(DuetTriggers, APetThatPerchesDrawsTheOtherUpToPerchTogether) {
     const Surface top{100, {400, 1000}, 0};
     DuetHarness h(floorWorld(1400, top), options);
     BehaviorEngine& percher = h.pets[1];
-    percher.pose.position = {700, 100};
-    percher.isOnPlatform = true;
-    percher.activity = activity::Posing{h.now + 1000};
-    percher.pose.state = PetState::sit;
+    inside(percher).pose.position = {700, 100};
+    inside(percher).isOnPlatform = true;
+    inside(percher).activity = activity::Posing{h.now + 1000};
+    inside(percher).pose.state = PetState::sit;
     ASSERT_TRUE(h.runUntil([&] { return !h.started.empty(); }, 20));
     EXPECT_EQ(h.started.front(), DuetScene::perchTogether);
     EXPECT_EQ(scenes.requests.back().stage.lead, 0);
-    EXPECT_TRUE(h.pets[0].isOnPlatform);
+    EXPECT_TRUE(h.pets[0].isOnPlatform());
 }
 
 TEST(DuetScenes, AnOpeningWalkBeyondStrollReachIsRun) {
@@ -271,9 +272,9 @@ TEST(DuetScenes, AnOpeningWalkBeyondStrollReachIsRun) {
             return std::optional<Duet::Script>(Duet::Script{{walk, std::nullopt, false}});
         };
         DuetHarness h(floorWorld(1400), quietTimetable(scenes));
-        h.pets[0].pose.position.x = 200;
+        inside(h.pets[0]).pose.position.x = 200;
         ASSERT_TRUE(h.play(DuetScene::greet, 0));
-        const auto* walking = std::get_if<activity::Walking>(&h.pets[0].activity);
+        const auto* walking = std::get_if<activity::Walking>(&inside(h.pets[0]).activity);
         ASSERT_TRUE(walking) << c.target;
         EXPECT_EQ(walking->journey.gait, c.gait) << c.target;
     }
@@ -295,19 +296,19 @@ TEST(DuetScenes, ABeatHoldsUntilItsFiniteCuesFinish) {
     DuetHarness h(floorWorld(1400), quietTimetable(scenes));
     ASSERT_TRUE(h.play(DuetScene::greet, 0));
     h.run(1.9);
-    EXPECT_EQ(h.pets[0].pose.state, PetState::sit);
+    EXPECT_EQ(h.pets[0].pose().state, PetState::sit);
     h.run(0.2);
     // The groom beat is open-ended: it passes on the next beat.
     h.step();
     h.step();
-    EXPECT_EQ(h.pets[0].pose.state, PetState::paw);
-    EXPECT_EQ(h.pets[1].pose.state, PetState::paw);
+    EXPECT_EQ(h.pets[0].pose().state, PetState::paw);
+    EXPECT_EQ(h.pets[1].pose().state, PetState::paw);
     ASSERT_TRUE(h.runUntil([&] { return !h.duet.scene(); }, 1.2));
     EXPECT_EQ(h.duet.played().at(DuetScene::greet), 1);
     EXPECT_EQ(h.ended, std::vector<DuetScene>{DuetScene::greet});
     // Both are handed back.
-    EXPECT_EQ(kindOf(h.pets[0].activity), ActivityKind::resting);
-    EXPECT_EQ(kindOf(h.pets[1].activity), ActivityKind::resting);
+    EXPECT_EQ(kindOf(h.pets[0]), ActivityKind::resting);
+    EXPECT_EQ(kindOf(h.pets[1]), ActivityKind::resting);
 }
 
 TEST(DuetScenes, EndsAtTheTimeoutAndWhenACueIsLost) {
@@ -321,7 +322,7 @@ TEST(DuetScenes, EndsAtTheTimeoutAndWhenACueIsLost) {
     EXPECT_TRUE(h.duet.scene());
     h.run(0.2);
     EXPECT_FALSE(h.duet.scene());
-    EXPECT_EQ(kindOf(h.pets[0].activity), ActivityKind::resting);
+    EXPECT_EQ(kindOf(h.pets[0]), ActivityKind::resting);
 
     ASSERT_TRUE(h.play(DuetScene::greet, 1));
     h.run(1);
@@ -329,8 +330,8 @@ TEST(DuetScenes, EndsAtTheTimeoutAndWhenACueIsLost) {
     h.step();
     EXPECT_FALSE(h.duet.scene());
     // The lead, still cued, was handed back; the clicked mate reacts on.
-    EXPECT_EQ(kindOf(h.pets[1].activity), ActivityKind::resting);
-    EXPECT_EQ(kindOf(h.pets[0].activity), ActivityKind::reacting);
+    EXPECT_EQ(kindOf(h.pets[1]), ActivityKind::resting);
+    EXPECT_EQ(kindOf(h.pets[0]), ActivityKind::reacting);
     EXPECT_EQ(h.duet.played().at(DuetScene::greet), 2);
 }
 
@@ -375,7 +376,7 @@ TEST(DuetRequests, PlayEndsTheRunningSceneEvenWhenTheNewOneIsRefused) {
     EXPECT_FALSE(h.play(DuetScene::lick, 1));
     EXPECT_FALSE(h.duet.scene());
     EXPECT_EQ(h.duet.played().at(DuetScene::greet), 1);
-    EXPECT_EQ(kindOf(h.pets[0].activity), ActivityKind::resting);
+    EXPECT_EQ(kindOf(h.pets[0]), ActivityKind::resting);
 
     // Cancel without a scene changes nothing.
     const auto played = h.duet.played();

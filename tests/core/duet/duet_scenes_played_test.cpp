@@ -3,6 +3,7 @@
 #include <array>
 
 #include "tests/support/duet_harness.hpp"
+#include "tests/support/engine_probe.hpp"
 
 namespace pelto::testing {
 namespace {
@@ -70,7 +71,7 @@ TEST(DuetScenesPlayed, EverySceneRunsToItsEndAndHandsBothPetsBackFree) {
     for (const DuetScene scene : allCases<DuetScene>()) {
         DuetHarness h(floorWorld(1400), stageOptions());
         for (BehaviorEngine& pet : h.pets)
-            pet.duetPoses = {PetState::lick, PetState::lean, PetState::kiss, PetState::cuddle};
+            inside(pet).setup.duetPoses = {PetState::lick, PetState::lean, PetState::kiss, PetState::cuddle};
         const Outcome outcome = playOut(h, scene);
         ASSERT_TRUE(outcome.started) << toString(scene);
         EXPECT_TRUE(outcome.ended) << toString(scene);
@@ -93,8 +94,8 @@ TEST(DuetScenesPlayed, LayeredScenesNameTheFrontPetEveryBeat) {
     DuetOptions options = stageOptions();
     options.rng = Rng::scripted({0.5, 0.0});  // the lick's length, then a true coin: the mate licks back
     DuetHarness h(floorWorld(1400), options);
-    h.pets[0].duetPoses = {PetState::lick};
-    h.pets[1].duetPoses = {PetState::lick};
+    inside(h.pets[0]).setup.duetPoses = {PetState::lick};
+    inside(h.pets[1]).setup.duetPoses = {PetState::lick};
     ASSERT_TRUE(h.play(DuetScene::lick, 0));
     bool mateInFront = false;
     while (h.duet.scene()) {
@@ -112,13 +113,13 @@ TEST(DuetScenesPlayed, ANapEndsInRealSleepWhenTheUserIsAway) {
     DuetHarness h(floorWorld(1400), stageOptions());
     ASSERT_TRUE(h.play(DuetScene::nap, 0));
     ASSERT_TRUE(h.runUntil(
-        [&] { return isSlumber(h.pets[0].pose.state) && isSlumber(h.pets[1].pose.state); }, 30));
+        [&] { return isSlumber(h.pets[0].pose().state) && isSlumber(h.pets[1].pose().state); }, 30));
     h.input.userIdle = 300;
     h.step();
     EXPECT_FALSE(h.duet.scene());
     EXPECT_TRUE(h.pets[0].isAsleep());
     EXPECT_TRUE(h.pets[1].isAsleep());
-    EXPECT_EQ(h.pets[0].dozedAt, 300);
+    EXPECT_EQ(inside(h.pets[0]).dozedAt, 300);
     // They wake at the user's return.
     h.input.userIdle = 1;
     h.step();
@@ -135,7 +136,7 @@ TEST(DuetScenesPlayed, SnuggleEndsWhenTheSleeperWakes) {
     h.pets[1].wake(h.now);
     h.step();
     EXPECT_FALSE(h.duet.scene());
-    EXPECT_EQ(kindOf(h.pets[0].activity), ActivityKind::resting);
+    EXPECT_EQ(kindOf(h.pets[0]), ActivityKind::resting);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tests/support/duet_harness.hpp"
+#include "tests/support/engine_probe.hpp"
 #include "tests/support/pet_invariants.hpp"
 
 namespace pelto::testing {
@@ -43,7 +44,7 @@ SoakReport soak(std::uint64_t seed, double hours) {
     options.traits = {Sociability{0.7, 0.8, 0.6, Sociability::Temper::roll}, Sociability{}};
     DuetHarness h(deskWorld(), options);
     h.duet.introduce(1);
-    for (BehaviorEngine& pet : h.pets) pet.duetPoses = {PetState::lick, PetState::cuddle};
+    for (BehaviorEngine& pet : h.pets) inside(pet).setup.duetPoses = {PetState::lick, PetState::cuddle};
 
     SoakReport report;
     std::ostringstream trace;
@@ -95,10 +96,10 @@ SoakReport soak(std::uint64_t seed, double hours) {
                 case 6: pet.sleepNow(h.now); break;
                 case 7: pet.wake(h.now); break;
                 case 10: pet.feed(h.now, h.world); break;
-                case 11: pet.throwBall({pet.pose.position.x, 300}, h.now, h.world); break;
+                case 11: pet.throwBall({pet.pose().position.x, 300}, h.now, h.world); break;
                 case 12: pet.perform(allCases<Command>()[events.index(17)], 700, h.now, h.world); break;
                 case 13: pet.play(allCases<Plaything>()[events.index(8)], h.now, h.world); break;
-                case 8: h.duet.joinBreak(i, pet.pose.position.x, h.now, h.pets[0], h.pets[1], h.worlds()); break;
+                case 8: h.duet.joinBreak(i, pet.pose().position.x, h.now, h.pets[0], h.pets[1], h.worlds()); break;
                 default:
                     h.play(allCases<DuetScene>()[events.index(25)], i);
                     break;
@@ -115,8 +116,8 @@ SoakReport soak(std::uint64_t seed, double hours) {
             for (const std::string& what : invariants[i].check(pet, h.world, h.now)) {
                 violate("pet " + std::to_string(i) + " " + what);
             }
-            if (pet.pose.replay < replay[i]) violate("replay went back");
-            replay[i] = pet.pose.replay;
+            if (pet.pose().replay < replay[i]) violate("replay went back");
+            replay[i] = pet.pose().replay;
             if (!h.duet.scene() && pet.cueProgress() != CueProgress::none) violate("a cue outlived its scene");
         }
         if (h.duet.scene()) {
@@ -130,7 +131,7 @@ SoakReport soak(std::uint64_t seed, double hours) {
         seenStarts = h.started.size();
     }
     for (std::size_t i = 0; i < h.started.size(); ++i) trace << toString(h.started[i]) << ' ';
-    for (const BehaviorEngine& pet : h.pets) trace << '|' << pet.pose.position.x << ',' << pet.pose.position.y;
+    for (const BehaviorEngine& pet : h.pets) trace << '|' << pet.pose().position.x << ',' << pet.pose().position.y;
     report.trace = trace.str();
     report.scenes = h.started.size();
     return report;

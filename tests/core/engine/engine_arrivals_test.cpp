@@ -2,6 +2,7 @@
 
 #include "core/engine/behavior_engine.hpp"
 #include "tests/support/engine_harness.hpp"
+#include "tests/support/engine_probe.hpp"
 
 namespace pelto {
 namespace {
@@ -16,15 +17,15 @@ TEST(EngineArrivals, GoingToBedSkipsThePosesThePackLacks) {
     options.durations = testing::plainDurations();
     EngineHarness h(floorWorld(), options);
     h.engine.arrive(arrival::Sleep{}, h.now, h.world);
-    EXPECT_EQ(h.engine.activity, (Activity{activity::LyingDown{h.now + 2, false}}));
-    EXPECT_EQ(h.engine.pose.state, PetState::lie);
+    EXPECT_EQ(inside(h.engine).activity, (Activity{activity::LyingDown{h.now + 2, false}}));
+    EXPECT_EQ(h.engine.pose().state, PetState::lie);
 
     EngineHarness full(floorWorld());
     full.engine.arrive(arrival::Sleep{}, full.now, full.world);
-    EXPECT_EQ(full.engine.activity, (Activity{activity::Performing{full.now + 3, arrival::Settle{}}}));
+    EXPECT_EQ(inside(full.engine).activity, (Activity{activity::Performing{full.now + 3, arrival::Settle{}}}));
     full.engine.arrive(arrival::Settle{}, full.now, full.world);
-    EXPECT_EQ(full.engine.activity, (Activity{activity::Performing{full.now + 0.8, arrival::LieDown{}}}));
-    EXPECT_EQ(full.engine.pose.state, PetState::yawn);
+    EXPECT_EQ(inside(full.engine).activity, (Activity{activity::Performing{full.now + 0.8, arrival::LieDown{}}}));
+    EXPECT_EQ(full.engine.pose().state, PetState::yawn);
 }
 
 TEST(EngineArrivals, Greetings) {
@@ -48,37 +49,37 @@ TEST(EngineArrivals, Greetings) {
         options.config.bringsGift = c.bringsGift;
         EngineHarness h(floorWorld(), options);
         h.engine.arrive(arrival::Greet{500, c.greeting}, h.now, h.world);
-        EXPECT_EQ(std::get<activity::Walking>(h.engine.activity).journey, c.journey) << c.name;
+        EXPECT_EQ(std::get<activity::Walking>(inside(h.engine).activity).journey, c.journey) << c.name;
     }
 }
 
 TEST(EngineArrivals, AGiftIsDroppedInFrontAndAdmired) {
     EngineHarness h(floorWorld());
-    h.engine.pose.facingRight = false;
+    inside(h.engine).pose.facingRight = false;
     h.engine.arrive(arrival::DropGift{}, h.now, h.world);
-    EXPECT_EQ(h.engine.pose.prop, (Prop{Prop::Kind::mouse, {160, 0}}));
-    EXPECT_EQ(h.engine.pose.state, PetState::react);
-    EXPECT_EQ(h.engine.pose.replay, 1);
+    EXPECT_EQ(h.engine.pose().prop, (Prop{Prop::Kind::mouse, {160, 0}}));
+    EXPECT_EQ(h.engine.pose().state, PetState::react);
+    EXPECT_EQ(h.engine.pose().replay, 1);
     h.run(1.05);
-    EXPECT_EQ(h.engine.pose.state, PetState::sit);
+    EXPECT_EQ(h.engine.pose().state, PetState::sit);
     EXPECT_EQ(h.kind(), ActivityKind::posing);
     h.run(5);
     EXPECT_EQ(h.kind(), ActivityKind::resting);
 
     EngineHarness ball(floorWorld());
     ball.engine.arrive(arrival::DropBall{}, ball.now, ball.world);
-    EXPECT_EQ(ball.engine.pose.prop, (Prop{Prop::Kind::ball, {240, 0}}));
-    EXPECT_EQ(ball.engine.activity, (Activity{activity::Reacting{ball.now + 1}}));
-    EXPECT_EQ(ball.engine.pose.replay, 1);
+    EXPECT_EQ(ball.engine.pose().prop, (Prop{Prop::Kind::ball, {240, 0}}));
+    EXPECT_EQ(inside(ball.engine).activity, (Activity{activity::Reacting{ball.now + 1}}));
+    EXPECT_EQ(ball.engine.pose().replay, 1);
 }
 
 TEST(EngineArrivals, TappingAtAWindow) {
     EngineHarness up(floorWorld());
     up.engine.arrive(arrival::Tap{150, true}, up.now, up.world);
-    EXPECT_EQ(up.engine.pose.state, PetState::trick);
-    EXPECT_TRUE(up.engine.pose.repeats);
-    EXPECT_FALSE(up.engine.pose.facingRight);
-    EXPECT_EQ(up.engine.activity, (Activity{activity::Performing{up.now + 3, arrival::Rest{}}}));
+    EXPECT_EQ(up.engine.pose().state, PetState::trick);
+    EXPECT_TRUE(up.engine.pose().repeats);
+    EXPECT_FALSE(up.engine.pose().facingRight);
+    EXPECT_EQ(inside(up.engine).activity, (Activity{activity::Performing{up.now + 3, arrival::Rest{}}}));
 
     struct Case {
         double rubDuration;
@@ -93,34 +94,34 @@ TEST(EngineArrivals, TappingAtAWindow) {
         options.rng = Rng::scripted({c.draw});
         EngineHarness h(floorWorld(), options);
         h.engine.arrive(arrival::Tap{300, false}, h.now, h.world);
-        EXPECT_EQ(h.engine.pose.state, c.state);
-        EXPECT_EQ(h.engine.pose.repeats, c.repeats);
-        EXPECT_EQ(h.engine.generator.scriptRemaining(), c.rubDuration > 0 ? 0u : 1u);
+        EXPECT_EQ(h.engine.pose().state, c.state);
+        EXPECT_EQ(h.engine.pose().repeats, c.repeats);
+        EXPECT_EQ(inside(h.engine).generator.scriptRemaining(), c.rubDuration > 0 ? 0u : 1u);
     }
 }
 
 TEST(EngineArrivals, EatingAndNibbling) {
     EngineHarness h(floorWorld());
-    h.engine.pose.facingRight = false;
-    h.engine.pose.prop = Prop{Prop::Kind::bowl, {200, 0}};  // right at the pet's x
+    inside(h.engine).pose.facingRight = false;
+    inside(h.engine).pose.prop = Prop{Prop::Kind::bowl, {200, 0}};  // right at the pet's x
     h.engine.arrive(arrival::Eat{}, h.now, h.world);
-    EXPECT_TRUE(h.engine.pose.facingRight);
-    EXPECT_EQ(h.engine.activity, (Activity{activity::Eating{h.now + 3}}));
-    EXPECT_TRUE(h.engine.pose.repeats);
+    EXPECT_TRUE(h.engine.pose().facingRight);
+    EXPECT_EQ(inside(h.engine).activity, (Activity{activity::Eating{h.now + 3}}));
+    EXPECT_TRUE(h.engine.pose().repeats);
 
     EngineHarness treat(floorWorld());
-    treat.engine.pose.prop = Prop{Prop::Kind::treat, {150, 0}};
+    inside(treat.engine).pose.prop = Prop{Prop::Kind::treat, {150, 0}};
     treat.engine.arrive(arrival::Nibble{}, treat.now, treat.world);
-    EXPECT_FALSE(treat.engine.pose.facingRight);
-    EXPECT_EQ(treat.engine.lovedUntil, treat.now + 2);
-    EXPECT_EQ(treat.engine.pose.state, PetState::eat);
-    EXPECT_EQ(treat.engine.activity, (Activity{activity::Performing{treat.now + 2, arrival::Rest{}}}));
+    EXPECT_FALSE(treat.engine.pose().facingRight);
+    EXPECT_EQ(inside(treat.engine).lovedUntil, treat.now + 2);
+    EXPECT_EQ(treat.engine.pose().state, PetState::eat);
+    EXPECT_EQ(inside(treat.engine).activity, (Activity{activity::Performing{treat.now + 2, arrival::Rest{}}}));
 
     // With the bowl gone the pet still eats, facing as it was.
     EngineHarness gone(floorWorld());
-    gone.engine.pose.facingRight = false;
+    inside(gone.engine).pose.facingRight = false;
     gone.engine.arrive(arrival::Eat{}, gone.now, gone.world);
-    EXPECT_FALSE(gone.engine.pose.facingRight);
+    EXPECT_FALSE(gone.engine.pose().facingRight);
     EXPECT_EQ(gone.kind(), ActivityKind::eating);
 }
 
@@ -132,7 +133,7 @@ TEST(EngineArrivals, MountingAWindowEdge) {
     const Surface low{100, {300, 600}, 0.0};
     EngineHarness jump(floorWorld(1000, low), {.start = {250, 0}});
     jump.engine.arrive(arrival::Mount{Point{300, 100}}, jump.now, jump.world);
-    EXPECT_EQ(std::get<activity::Jumping>(jump.engine.activity).to, (Point{300, 100}));
+    EXPECT_EQ(std::get<activity::Jumping>(inside(jump.engine).activity).to, (Point{300, 100}));
 
     // Too high to jump and not climbable (no climb clip): the pet rests.
     const Surface high{300, {100, 600}, 60.0};
@@ -146,8 +147,8 @@ TEST(EngineArrivals, InspectingANewWindowTopMayEndOnIt) {
     for (const double coin : {0.2, 0.7}) {
         EngineHarness h(floorWorld(1000, top), {.start = {320, 0}, .rng = Rng::scripted({coin})});
         h.engine.arrive(arrival::Inspect{top}, h.now, h.world);
-        EXPECT_EQ(h.engine.pose.state, PetState::sniff);
-        const Arrival next = std::get<activity::Performing>(h.engine.activity).then;
+        EXPECT_EQ(h.engine.pose().state, PetState::sniff);
+        const Arrival next = std::get<activity::Performing>(inside(h.engine).activity).then;
         if (coin < 0.5) {
             EXPECT_EQ(next, (Arrival{arrival::Mount{Point{320, 100}}}));
         } else {

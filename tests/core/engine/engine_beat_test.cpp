@@ -5,6 +5,7 @@
 
 #include "core/engine/behavior_engine.hpp"
 #include "tests/support/engine_harness.hpp"
+#include "tests/support/engine_probe.hpp"
 
 namespace pelto {
 namespace {
@@ -21,16 +22,16 @@ TEST(EngineBeat, NewEngineRestsTwoSecondsIdleFacingRightThenChooses) {
     options.start = {300, 0};
     EngineHarness h(floorWorld(), options);
     const BehaviorEngine& e = h.engine;
-    EXPECT_EQ(e.pose, (BehaviorEngine::Pose{.position = {300, 0}}));
-    EXPECT_EQ(e.activity, Activity{activity::Resting{102}});
-    EXPECT_EQ(e.lastAdvance, 100);
-    EXPECT_EQ(e.rummagedAt, -kInf);
-    EXPECT_EQ(e.dozedAt, kInf);
+    EXPECT_EQ(e.pose(), (BehaviorEngine::Pose{.position = {300, 0}}));
+    EXPECT_EQ(inside(e).activity, Activity{activity::Resting{102}});
+    EXPECT_EQ(inside(e).lastAdvance, 100);
+    EXPECT_EQ(inside(e).rummagedAt, -kInf);
+    EXPECT_EQ(inside(e).dozedAt, kInf);
 
     // With every action off, the end of the first rest is a fresh rest of an
     // actionInterval's length.
     h.run(2.0 + kBeat);
-    const auto* resting = std::get_if<activity::Resting>(&e.activity);
+    const auto* resting = std::get_if<activity::Resting>(&inside(e).activity);
     ASSERT_NE(resting, nullptr);
     EXPECT_GE(resting->until, h.now - kBeat + 5);
     EXPECT_LE(resting->until, h.now - kBeat + 15);
@@ -61,8 +62,8 @@ TEST(EngineBeat, ViewsReadTheActivity) {
     };
     for (const Case& c : cases) {
         EngineHarness h(floorWorld());
-        h.engine.activity = c.activity;
-        h.engine.pose.state = c.state;
+        inside(h.engine).activity = c.activity;
+        inside(h.engine).pose.state = c.state;
         EXPECT_EQ(h.engine.isAsleep(), c.asleep) << c.name;
         EXPECT_EQ(h.engine.isDozing(), c.dozing) << c.name;
         EXPECT_EQ(h.engine.isIdle(), c.idle) << c.name;
@@ -77,12 +78,12 @@ TEST(EngineBeat, TimeStepIsCappedAndABackwardClockMovesNothing) {
     e.walk(Journey{900, Gait::walk, arrival::Rest{}});
 
     e.advance(h.now + 10, h.world, h.input);
-    EXPECT_DOUBLE_EQ(e.pose.position.x, 200 + e.config.walkSpeed * 0.25);
-    EXPECT_EQ(e.lastAdvance, 110);
+    EXPECT_DOUBLE_EQ(e.pose().position.x, 200 + e.setup().config.walkSpeed * 0.25);
+    EXPECT_EQ(inside(e).lastAdvance, 110);
 
     e.advance(105, h.world, h.input);
-    EXPECT_DOUBLE_EQ(e.pose.position.x, 215);
-    EXPECT_EQ(e.lastAdvance, 105);
+    EXPECT_DOUBLE_EQ(e.pose().position.x, 215);
+    EXPECT_EQ(inside(e).lastAdvance, 105);
 
     // The first beat after creation counts the time since creation, capped too.
     EngineHarness fresh(floorWorld());
@@ -109,14 +110,15 @@ TEST(EngineBeat, CursorTravelBuildsOnlyBesideThePet) {
     };
     for (const Case& c : cases) {
         EngineHarness h(floorWorld());
-        h.engine.cursorTravel = 50;
+        inside(h.engine).cursorTravel = 50;
         h.input.cursor = c.cursor;
-        h.engine.lastCursor = Point{c.cursor.x, c.cursor.y + 30};
+        inside(h.engine).lastCursor = Point{c.cursor.x, c.cursor.y + 30};
         h.step();
         if (c.beside) {
-            EXPECT_NEAR(h.engine.cursorTravel, 30 + 50 - 0.5 * 160 * kBeat, 1e-9) << c.cursor.x << "," << c.cursor.y;
+            EXPECT_NEAR(inside(h.engine).cursorTravel, 30 + 50 - 0.5 * 160 * kBeat, 1e-9)
+                << c.cursor.x << "," << c.cursor.y;
         } else {
-            EXPECT_EQ(h.engine.cursorTravel, 0) << c.cursor.x << "," << c.cursor.y;
+            EXPECT_EQ(inside(h.engine).cursorTravel, 0) << c.cursor.x << "," << c.cursor.y;
         }
     }
 }
@@ -125,74 +127,74 @@ TEST(EngineBeat, FirstBeatHasNoCursorMotionAndStillnessCountsFromThen) {
     EngineHarness h(floorWorld());
     h.input.cursor = {260, 0};
     h.step();
-    EXPECT_EQ(h.engine.cursorTravel, 0);
-    EXPECT_EQ(h.engine.lastCursor, (Point{260, 0}));
-    const double since = h.engine.cursorStillSince;
+    EXPECT_EQ(inside(h.engine).cursorTravel, 0);
+    EXPECT_EQ(inside(h.engine).lastCursor, (Point{260, 0}));
+    const double since = inside(h.engine).cursorStillSince;
     h.input.cursor = {261, 0};  // within 2 points: still
     h.step();
-    EXPECT_EQ(h.engine.cursorStillSince, since);
+    EXPECT_EQ(inside(h.engine).cursorStillSince, since);
     h.input.cursor = {264, 0};
     h.step();
-    EXPECT_EQ(h.engine.cursorStillSince, h.now);
+    EXPECT_EQ(inside(h.engine).cursorStillSince, h.now);
 }
 
 TEST(EngineBeat, InfiniteTeaseDistanceWithAZeroStepDoesNotPoisonTheTally) {
     EngineHarness h(floorWorld());
-    h.engine.config.teaseDistance = kInf;
+    inside(h.engine).setup.config.teaseDistance = kInf;
     h.input.cursor = {260, 0};
-    h.engine.lastCursor = Point{255, 0};
-    h.engine.cursorTravel = 12;
+    inside(h.engine).lastCursor = Point{255, 0};
+    inside(h.engine).cursorTravel = 12;
     h.engine.advance(h.now, h.world, h.input);  // a beat of zero length
-    EXPECT_EQ(h.engine.cursorTravel, 5 + 12);
+    EXPECT_EQ(inside(h.engine).cursorTravel, 5 + 12);
     h.step();
-    EXPECT_EQ(h.engine.cursorTravel, 0 + 0);  // drained at once over a real step, as 5 + max(0, 17 - inf)
-    EXPECT_TRUE(h.engine.pose.position.isFinite());
+    EXPECT_EQ(inside(h.engine).cursorTravel, 0 + 0);  // drained at once over a real step, as 5 + max(0, 17 - inf)
+    EXPECT_TRUE(h.engine.pose().position.isFinite());
 }
 
 TEST(EngineBeat, FriendRummagingHoldsOwnRummagingOff) {
     EngineHarness h(floorWorld());
     h.input.companion = Companion{.position = {500, 0}, .bodyHalfWidth = 30, .isRummaging = true};
     h.step();
-    EXPECT_EQ(h.engine.rummagedAt, h.now);
+    EXPECT_EQ(inside(h.engine).rummagedAt, h.now);
     h.step();
-    EXPECT_EQ(h.engine.rummagedAt, h.now);
+    EXPECT_EQ(inside(h.engine).rummagedAt, h.now);
     const double last = h.now;
     h.input.companion->isRummaging = false;
     h.step();
-    EXPECT_EQ(h.engine.rummagedAt, last);
-    EXPECT_EQ(h.engine.friendPet, h.input.companion);
+    EXPECT_EQ(inside(h.engine).rummagedAt, last);
+    EXPECT_EQ(inside(h.engine).friendPet, h.input.companion);
     h.input.companion.reset();
     h.step();
-    EXPECT_FALSE(h.engine.friendPet);
+    EXPECT_FALSE(inside(h.engine).friendPet);
 }
 
 TEST(EngineBeat, BadgesFollowTheirDeadlines) {
     EngineHarness h(floorWorld());
     BehaviorEngine& e = h.engine;
-    e.lovedUntil = h.now + 2 * kBeat;
-    e.nudgesUntil = h.now + kBeat;
-    e.tipsUntil = h.now + 3 * kBeat;
+    inside(e).lovedUntil = h.now + 2 * kBeat;
+    inside(e).nudgesUntil = h.now + kBeat;
+    inside(e).tipsUntil = h.now + 3 * kBeat;
     h.step();
-    EXPECT_TRUE(e.pose.hearts);
-    EXPECT_FALSE(e.pose.asksForBreak);  // the first beat at its deadline drops it
-    EXPECT_TRUE(e.pose.suggestsEmptyTrash);
+    EXPECT_TRUE(e.pose().hearts);
+    EXPECT_FALSE(e.pose().asksForBreak);  // the first beat at its deadline drops it
+    EXPECT_TRUE(e.pose().suggestsEmptyTrash);
     h.step();
-    EXPECT_FALSE(e.pose.hearts);
+    EXPECT_FALSE(e.pose().hearts);
     // Acting hearts show only while acting.
-    e.actHearts = true;
+    inside(e).actHearts = true;
     h.step();
-    EXPECT_FALSE(e.pose.hearts);
-    e.activity = activity::Acting{h.now + 5};
+    EXPECT_FALSE(e.pose().hearts);
+    inside(e).activity = activity::Acting{h.now + 5};
     h.step();
-    EXPECT_TRUE(e.pose.hearts);
+    EXPECT_TRUE(e.pose().hearts);
 }
 
 TEST(EngineBeat, ChaseStopsAtTheEndOfItsSurface) {
     // On a window top the chase ends at the edge's end however far the cursor goes.
     const Surface top{300, {100, 400}, 100.0};
     EngineHarness onTop(floorWorld(1000, top), {.start = {397, 300}});
-    onTop.engine.isOnPlatform = true;
-    onTop.engine.activity = activity::Chasing{onTop.now + 4};
+    inside(onTop.engine).isOnPlatform = true;
+    inside(onTop.engine).activity = activity::Chasing{onTop.now + 4};
     onTop.input.cursor = {480, 300};
     onTop.step();
     EXPECT_EQ(onTop.position().x, 400);
@@ -200,7 +202,7 @@ TEST(EngineBeat, ChaseStopsAtTheEndOfItsSurface) {
 
     // On the floor it stops at the end of its segment with nothing beyond.
     EngineHarness onFloor(floorWorld(1000), {.start = {997, 0}});
-    onFloor.engine.activity = activity::Chasing{onFloor.now + 4};
+    inside(onFloor.engine).activity = activity::Chasing{onFloor.now + 4};
     onFloor.input.cursor = {1100, 40};
     onFloor.step();
     EXPECT_EQ(onFloor.position().x, 1000);
@@ -212,14 +214,14 @@ TEST(EngineBeat, ChaseRunsOnToTheNextScreensFloor) {
     const World next(Surface{0, {1000, 2000}, std::nullopt}, std::nullopt, Rect{1000, 0, 1000, 800});
     const World joined = mine.joining(next, Doorway::Side::right, 120);
     EngineHarness h(joined, {.start = {997, 0}});
-    h.engine.activity = activity::Chasing{h.now + 4};
+    inside(h.engine).activity = activity::Chasing{h.now + 4};
     h.input.cursor = {1100, 40};
     h.step();
     EXPECT_EQ(h.position().x, 1000);
-    const auto* walking = std::get_if<activity::Walking>(&h.engine.activity);
+    const auto* walking = std::get_if<activity::Walking>(&inside(h.engine).activity);
     ASSERT_NE(walking, nullptr);
     EXPECT_EQ(walking->journey, (Journey{1100, Gait::run, arrival::Rest{}}));
-    EXPECT_EQ(h.engine.pose.state, PetState::run);
+    EXPECT_EQ(h.engine.pose().state, PetState::run);
 }
 
 TEST(EngineBeat, SleepBesideTheFriendIsPlain) {
@@ -227,31 +229,31 @@ TEST(EngineBeat, SleepBesideTheFriendIsPlain) {
     BehaviorEngine& e = h.engine;
     h.input.userIdle = 1000;
     h.input.companion = Companion{.position = {250, 0}, .bodyHalfWidth = 30};  // bodies overlap
-    e.activity = activity::LyingDown{h.now + kBeat / 2, false};
+    inside(e).activity = activity::LyingDown{h.now + kBeat / 2, false};
     h.step();
     EXPECT_EQ(h.kind(), ActivityKind::sleeping);
-    EXPECT_TRUE(e.pose.plain);
+    EXPECT_TRUE(e.pose().plain);
 
     // A friend far away: not plain, until its bed comes within reach.
     EngineHarness later(floorWorld());
     later.input.userIdle = 1000;
     later.input.companion = Companion{.position = {600, 0}, .bodyHalfWidth = 30};
-    later.engine.activity = activity::LyingDown{later.now, false};
+    inside(later.engine).activity = activity::LyingDown{later.now, false};
     later.step();
-    EXPECT_FALSE(later.engine.pose.plain);
+    EXPECT_FALSE(later.engine.pose().plain);
     later.input.companion->bedX = 265;  // 65 away: within 40 + 30
     later.step();
-    EXPECT_TRUE(later.engine.pose.plain);
+    EXPECT_TRUE(later.engine.pose().plain);
     later.input.companion->bedX.reset();
     later.step();
-    EXPECT_TRUE(later.engine.pose.plain);  // kept until the pet rests
+    EXPECT_TRUE(later.engine.pose().plain);  // kept until the pet rests
 }
 
 TEST(EngineBeat, UserReturnWakesOnlyASleepThePetFellInto) {
     for (const bool requested : {true, false}) {
         EngineHarness h(floorWorld());
-        h.engine.activity = activity::Sleeping{requested};
-        h.engine.pose.state = PetState::sleep;
+        inside(h.engine).activity = activity::Sleeping{requested};
+        inside(h.engine).pose.state = PetState::sleep;
         h.input.userIdle = 3;
         h.step();
         if (requested) {
@@ -259,80 +261,80 @@ TEST(EngineBeat, UserReturnWakesOnlyASleepThePetFellInto) {
             continue;
         }
         ASSERT_EQ(h.kind(), ActivityKind::stretching);
-        EXPECT_EQ(h.engine.pose.state, PetState::stretch);
+        EXPECT_EQ(h.engine.pose().state, PetState::stretch);
         // Stretch, then yawn, then run to greet the cursor.
         h.input.cursor = {600, 0};
-        ASSERT_TRUE(h.runUntil([](const BehaviorEngine& e) { return e.pose.state == PetState::yawn; }, 1.1));
-        ASSERT_TRUE(h.runUntil([](const BehaviorEngine& e) { return e.pose.state == PetState::run; }, 0.9));
-        EXPECT_EQ(std::get<activity::Walking>(h.engine.activity).journey,
+        ASSERT_TRUE(h.runUntil([](const BehaviorEngine& e) { return e.pose().state == PetState::yawn; }, 1.1));
+        ASSERT_TRUE(h.runUntil([](const BehaviorEngine& e) { return e.pose().state == PetState::run; }, 0.9));
+        EXPECT_EQ(std::get<activity::Walking>(inside(h.engine).activity).journey,
                   (Journey{600, Gait::run, arrival::React{}}));
     }
 }
 
 TEST(EngineBeat, DozedAtWakesAtTheNextInput) {
     EngineHarness h(floorWorld());
-    h.engine.activity = activity::Sleeping{false};
-    h.engine.dozedAt = 40;  // a scene let it sleep when the user had been idle 40 s
+    inside(h.engine).activity = activity::Sleeping{false};
+    inside(h.engine).dozedAt = 40;  // a scene let it sleep when the user had been idle 40 s
     h.input.userIdle = 41;
     h.step();
     EXPECT_EQ(h.kind(), ActivityKind::sleeping);
     h.input.userIdle = 0.5;
     h.step();
     EXPECT_EQ(h.kind(), ActivityKind::stretching);
-    EXPECT_EQ(h.engine.dozedAt, kInf);
+    EXPECT_EQ(inside(h.engine).dozedAt, kInf);
 }
 
 TEST(EngineBeat, GivingWayGreetsFromItsOwnSide) {
     EngineHarness h(floorWorld(), {.durations = testing::plainDurations()});
-    h.engine.givesWay = true;
+    inside(h.engine).setup.givesWay = true;
     h.input.companion = Companion{.position = {700, 0}, .bodyHalfWidth = 30};
     h.input.cursor = {600, 0};
-    h.engine.activity = activity::Stretching{h.now, Greeting::usual};
+    inside(h.engine).activity = activity::Stretching{h.now, Greeting::usual};
     h.step();
     // (30 + 40) * 0.85 = 59.5 toward the pet, which stands left of the cursor.
-    EXPECT_EQ(std::get<activity::Walking>(h.engine.activity).journey.target, 600 - 59.5);
+    EXPECT_EQ(std::get<activity::Walking>(inside(h.engine).activity).journey.target, 600 - 59.5);
 }
 
 TEST(EngineBeat, PropFlights) {
     EngineHarness h(floorWorld());
     BehaviorEngine& e = h.engine;
-    e.activity = activity::Reacting{h.now + 100};
-    e.pose.extraProps = {Prop{Prop::Kind::fishBone, {0, 0}}, Prop{Prop::Kind::fishBone, {0, 0}}};
+    inside(e).activity = activity::Reacting{h.now + 100};
+    inside(e).pose.extraProps = {Prop{Prop::Kind::fishBone, {0, 0}}, Prop{Prop::Kind::fishBone, {0, 0}}};
     const double start = h.now;
-    e.propFlights = {
+    inside(e).propFlights = {
         Flight{std::nullopt, {100, 0}, {300, 0}, start, 1.0, 50},
         Flight{1, {0, 0}, {100, 0}, start, 0.5, 0},
         Flight{7, {0, 0}, {100, 0}, start, 0.5, 0},  // names no prop: skipped
     };
     e.advance(start + 0.5, h.world, h.input);
     // Halfway: on the line, raised by the whole arc.
-    ASSERT_TRUE(e.pose.prop);
-    EXPECT_EQ(e.pose.prop->kind, Prop::Kind::ball);  // no main prop: it reappears as a ball
-    EXPECT_EQ(e.pose.prop->position, (Point{200, 50}));
-    EXPECT_EQ(e.pose.extraProps[0].position, (Point{0, 0}));
-    EXPECT_EQ(e.pose.extraProps[1].position, (Point{100, 0}));
-    EXPECT_EQ(e.propFlights.size(), 1u);
+    ASSERT_TRUE(e.pose().prop);
+    EXPECT_EQ(e.pose().prop->kind, Prop::Kind::ball);  // no main prop: it reappears as a ball
+    EXPECT_EQ(e.pose().prop->position, (Point{200, 50}));
+    EXPECT_EQ(e.pose().extraProps[0].position, (Point{0, 0}));
+    EXPECT_EQ(e.pose().extraProps[1].position, (Point{100, 0}));
+    EXPECT_EQ(inside(e).propFlights.size(), 1u);
     EXPECT_TRUE(e.isMoving());
-    e.pose.prop->kind = Prop::Kind::treat;
+    inside(e).pose.prop->kind = Prop::Kind::treat;
     e.advance(start + 2, h.world, h.input);
-    EXPECT_EQ(e.pose.prop, (Prop{Prop::Kind::treat, {300, 0}}));
-    EXPECT_TRUE(e.propFlights.empty());
+    EXPECT_EQ(e.pose().prop, (Prop{Prop::Kind::treat, {300, 0}}));
+    EXPECT_TRUE(inside(e).propFlights.empty());
     EXPECT_FALSE(e.isMoving());
 }
 
 TEST(EngineBeat, ToyMouseLingersUntilItsTimeAndAnIdleBeat) {
     EngineHarness h(floorWorld());
     BehaviorEngine& e = h.engine;
-    e.pose.prop = Prop{Prop::Kind::mouse, {300, 0}};
-    e.toyUntil = h.now + 1;
+    inside(e).pose.prop = Prop{Prop::Kind::mouse, {300, 0}};
+    inside(e).toyUntil = h.now + 1;
     e.clearProps();  // other changes leave it lying there
-    EXPECT_TRUE(e.pose.prop);
-    e.activity = activity::Reacting{h.now + 2};
+    EXPECT_TRUE(e.pose().prop);
+    inside(e).activity = activity::Reacting{h.now + 2};
     h.run(1.5);
-    EXPECT_TRUE(e.pose.prop);  // time is up, but the pet is busy
+    EXPECT_TRUE(e.pose().prop);  // time is up, but the pet is busy
     h.run(0.6);                // it rests: the first idle beat removes the toy
-    EXPECT_FALSE(e.pose.prop);
-    EXPECT_EQ(e.toyUntil, 0);
+    EXPECT_FALSE(e.pose().prop);
+    EXPECT_EQ(inside(e).toyUntil, 0);
 }
 
 TEST(EngineBeat, AWalkTargetKeepsOutOfAStillFriendsRoom) {
@@ -358,7 +360,7 @@ TEST(EngineBeat, AWalkTargetKeepsOutOfAStillFriendsRoom) {
         other.position = c.friendAt;
         other.bodyHalfWidth = 30;
         other.isStill = c.still;
-        h.engine.friendPet = other;
+        inside(h.engine).friendPet = other;
         EXPECT_NEAR(h.engine.respectingPersonalSpace(c.target, h.world), c.result, 1e-9) << c.name;
     }
 }
@@ -372,10 +374,10 @@ TEST(EngineBeat, TwoCopiesDrivenAlikeStayIdentical) {
         a.input.userIdle = i < 30 * 60 ? 0 : 400;
         a.step();
         copy.advance(a.now, a.world, a.input);
-        ASSERT_EQ(a.engine.pose, copy.pose) << "beat " << i;
-        ASSERT_EQ(a.engine.activity, copy.activity) << "beat " << i;
+        ASSERT_EQ(a.engine.pose(), copy.pose()) << "beat " << i;
+        ASSERT_EQ(inside(a.engine).activity, inside(copy).activity) << "beat " << i;
     }
-    EXPECT_EQ(a.engine.generator, copy.generator);
+    EXPECT_EQ(inside(a.engine).generator, inside(copy).generator);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "core/engine/behavior_engine.hpp"
 #include "tests/support/engine_harness.hpp"
+#include "tests/support/engine_probe.hpp"
 #include "tests/support/engine_trace.hpp"
 
 namespace pelto {
@@ -102,7 +103,7 @@ TEST(Commands, EachStartsItsPoseAndComesBackToRest) {
         BehaviorEngine& e = h.engine;
         ASSERT_TRUE(e.perform(c.command, 700, h.now, h.world));
         EXPECT_EQ(h.kind(), c.kind);
-        EXPECT_EQ(e.pose.state, c.state);
+        EXPECT_EQ(e.pose().state, c.state);
         EXPECT_TRUE(runToRest(h, 200).rested);
     }
 }
@@ -111,12 +112,12 @@ TEST(Commands, AnAcceptedCommandDropsThePendingWalkAndClearsTheProps) {
     EngineHarness h(floorWorld(1000), giftBringer());
     BehaviorEngine& e = h.engine;
     e.feed(h.now, h.world);
-    e.afterLanding = Journey{600, Gait::walk, arrival::Rest{}};
-    ASSERT_TRUE(e.pose.prop);
+    inside(e).afterLanding = Journey{600, Gait::walk, arrival::Rest{}};
+    ASSERT_TRUE(e.pose().prop);
     ASSERT_TRUE(e.perform(Command::sit, 0, h.now + 1, h.world));
-    EXPECT_FALSE(e.pose.prop);
-    EXPECT_FALSE(e.afterLanding);
-    EXPECT_EQ(e.lastAdvance, h.now + 1);
+    EXPECT_FALSE(e.pose().prop);
+    EXPECT_FALSE(inside(e).afterLanding);
+    EXPECT_EQ(inside(e).lastAdvance, h.now + 1);
 }
 
 TEST(Commands, GiftIsCarriedToThePointerAndDroppedThere) {
@@ -124,11 +125,11 @@ TEST(Commands, GiftIsCarriedToThePointerAndDroppedThere) {
     BehaviorEngine& e = h.engine;
     ASSERT_TRUE(e.perform(Command::gift, 1400, h.now, h.world));
     h.step();
-    ASSERT_TRUE(e.pose.prop);
-    EXPECT_EQ(e.pose.prop->kind, Prop::Kind::mouse);  // in its mouth on the way
-    ASSERT_TRUE(h.runUntil([](const BehaviorEngine& b) { return b.pose.state == PetState::react; }, 10));
-    EXPECT_EQ(e.pose.position.x, 1000);  // the pointer's x clamped onto the floor
-    EXPECT_EQ(*e.pose.prop, (Prop{Prop::Kind::mouse, {1040, 0}}));
+    ASSERT_TRUE(e.pose().prop);
+    EXPECT_EQ(e.pose().prop->kind, Prop::Kind::mouse);  // in its mouth on the way
+    ASSERT_TRUE(h.runUntil([](const BehaviorEngine& b) { return b.pose().state == PetState::react; }, 10));
+    EXPECT_EQ(e.pose().position.x, 1000);  // the pointer's x clamped onto the floor
+    EXPECT_EQ(*e.pose().prop, (Prop{Prop::Kind::mouse, {1040, 0}}));
 }
 
 TEST(Commands, TapWindowGoesToTheNearestWallEvenFromALedge) {
@@ -137,30 +138,31 @@ TEST(Commands, TapWindowGoesToTheNearestWallEvenFromALedge) {
     const World world = testing::deskWorld({Rect{250, 0, 300, 300}});
     EngineHarness floor(world, giftBringer(100));
     ASSERT_TRUE(floor.engine.perform(Command::tapWindow, 0, floor.now, floor.world));
-    EXPECT_EQ(floor.engine.activity, Activity(activity::Walking{Journey{206, Gait::walk, arrival::Tap{250, false}}}));
+    EXPECT_EQ(inside(floor.engine).activity,
+              Activity(activity::Walking{Journey{206, Gait::walk, arrival::Tap{250, false}}}));
     const auto chain = runToRest(floor, 20);
     EXPECT_TRUE(chain.rested);
     EXPECT_TRUE(inOrder(chain.states, {PetState::walk, PetState::paw}) ||
                 inOrder(chain.states, {PetState::walk, PetState::rub}));
 
     EngineHarness ledge(world, giftBringer(400, 300));
-    ledge.engine.isOnPlatform = true;
+    inside(ledge.engine).isOnPlatform = true;
     ASSERT_TRUE(ledge.engine.perform(Command::tapWindow, 0, ledge.now, ledge.world));
     EXPECT_EQ(ledge.kind(), ActivityKind::jumping);  // down first
-    ASSERT_TRUE(ledge.engine.afterLanding);
-    EXPECT_EQ(ledge.engine.afterLanding->then, Arrival(arrival::Tap{250, false}));
+    ASSERT_TRUE(inside(ledge.engine).afterLanding);
+    EXPECT_EQ(inside(ledge.engine).afterLanding->then, Arrival(arrival::Tap{250, false}));
 }
 
 TEST(Climb, HeadsForTheFirstLedgeInReachFromTheFloorOnly) {
     EngineHarness h(floorWorld(1000, kLedge), giftBringer(600));
     ASSERT_TRUE(h.engine.climb(h.now, h.world));
-    EXPECT_EQ(h.engine.activity,
+    EXPECT_EQ(inside(h.engine).activity,
               Activity(activity::Walking{Journey{400, Gait::walk, arrival::Mount{{400, 100}}}}));
-    ASSERT_TRUE(h.runUntil([](const BehaviorEngine& b) { return b.isOnPlatform; }, 10));
+    ASSERT_TRUE(h.runUntil([](const BehaviorEngine& b) { return b.isOnPlatform(); }, 10));
 
     EngineHarness bare(floorWorld(1000), giftBringer());
     EngineHarness up(floorWorld(1000, kLedge), giftBringer(200, 100));
-    up.engine.isOnPlatform = true;
+    inside(up.engine).isOnPlatform = true;
     EngineHarness held(floorWorld(1000, kLedge), giftBringer());
     held.engine.beginDrag();
     for (EngineHarness* refused : {&bare, &up, &held}) {
@@ -178,7 +180,7 @@ TEST(Zoom, LapsDashBackAndForthStartingTowardTheFartherEnd) {
     ASSERT_TRUE(e.perform(Command::zoom, 0, h.now, h.world));
     std::vector<double> dashes;
     for (int beat = 0; beat < 30 * 20 && h.kind() != ActivityKind::resting; ++beat) {
-        if (const auto* walking = std::get_if<activity::Walking>(&e.activity)) {
+        if (const auto* walking = std::get_if<activity::Walking>(&inside(e).activity)) {
             if (dashes.empty() || dashes.back() != walking->journey.target) dashes.push_back(walking->journey.target);
         }
         h.step();
@@ -195,10 +197,10 @@ TEST(Spook, NearTheRightEndAlwaysBoltsLeftThenPouncesOnTheEmptySpotAndSits) {
         EngineHarness h(floorWorld(1000), options);
         BehaviorEngine& e = h.engine;
         ASSERT_TRUE(e.perform(Command::spook, 0, h.now, h.world));
-        EXPECT_GE(e.prey, 950 - 200);
-        EXPECT_LE(e.prey, 950 - 120);
-        EXPECT_FALSE(e.pose.facingRight);
-        EXPECT_EQ(e.pose.replay, 1);
+        EXPECT_GE(inside(e).prey, 950 - 200);
+        EXPECT_LE(inside(e).prey, 950 - 120);
+        EXPECT_FALSE(e.pose().facingRight);
+        EXPECT_EQ(e.pose().replay, 1);
         const auto chain = runToRest(h, 30);
         EXPECT_TRUE(chain.rested);
         EXPECT_TRUE(inOrder(chain.states, {PetState::startle, PetState::stalk, PetState::wiggle, PetState::jump,
@@ -209,8 +211,8 @@ TEST(Spook, NearTheRightEndAlwaysBoltsLeftThenPouncesOnTheEmptySpotAndSits) {
     options.durations = plainDurations();
     EngineHarness h(floorWorld(1000), options);
     ASSERT_TRUE(h.engine.perform(Command::spook, 0, h.now, h.world));
-    EXPECT_EQ(h.engine.pose.state, PetState::idle);
-    EXPECT_EQ(std::get<activity::Performing>(h.engine.activity).until, h.now + 0.6);
+    EXPECT_EQ(h.engine.pose().state, PetState::idle);
+    EXPECT_EQ(std::get<activity::Performing>(inside(h.engine).activity).until, h.now + 0.6);
 }
 
 TEST(Hunt, FlicksAMouseOutStalksSpringsAndBatsItThenLeavesItLying) {
@@ -219,13 +221,13 @@ TEST(Hunt, FlicksAMouseOutStalksSpringsAndBatsItThenLeavesItLying) {
     EngineHarness h(floorWorld(1000), options);
     BehaviorEngine& e = h.engine;
     ASSERT_TRUE(e.perform(Command::hunt, 0, h.now, h.world));
-    ASSERT_EQ(e.propFlights.size(), 1u);
-    EXPECT_EQ(e.propFlights[0].from, (Point{240, 20}));
-    EXPECT_EQ(e.propFlights[0].to, (Point{320, 0}));
-    EXPECT_EQ(e.propFlights[0].arc, 20);
-    EXPECT_EQ(e.prey, 320);
-    EXPECT_EQ(e.toyUntil, h.now + e.config.toyLinger);
-    EXPECT_EQ(e.pose.replay, 1);
+    ASSERT_EQ(inside(e).propFlights.size(), 1u);
+    EXPECT_EQ(inside(e).propFlights[0].from, (Point{240, 20}));
+    EXPECT_EQ(inside(e).propFlights[0].to, (Point{320, 0}));
+    EXPECT_EQ(inside(e).propFlights[0].arc, 20);
+    EXPECT_EQ(inside(e).prey, 320);
+    EXPECT_EQ(inside(e).toyUntil, h.now + e.setup().config.toyLinger);
+    EXPECT_EQ(e.pose().replay, 1);
 
     const auto chain = runToRest(h, 60);
     EXPECT_TRUE(chain.rested);
@@ -233,25 +235,25 @@ TEST(Hunt, FlicksAMouseOutStalksSpringsAndBatsItThenLeavesItLying) {
                                        PetState::swat, PetState::idle, PetState::stalk, PetState::wiggle,
                                        PetState::jump, PetState::swat, PetState::idle}));
     // The mouse outlives the rest and a new hunt goes straight for it.
-    ASSERT_TRUE(e.pose.prop);
-    const Prop mouse = *e.pose.prop;
+    ASSERT_TRUE(e.pose().prop);
+    const Prop mouse = *e.pose().prop;
     EXPECT_EQ(mouse.kind, Prop::Kind::mouse);
     h.step();
     ASSERT_TRUE(e.perform(Command::hunt, 0, h.now, h.world));
-    EXPECT_EQ(e.pose.replay, 1);
-    EXPECT_EQ(e.prey, mouse.position.x);
-    EXPECT_NE(e.pose.state, PetState::react);
+    EXPECT_EQ(e.pose().replay, 1);
+    EXPECT_EQ(inside(e).prey, mouse.position.x);
+    EXPECT_NE(e.pose().state, PetState::react);
 }
 
 TEST(Hunt, NearTheEndTheMouseIsBattedBackOverThePet) {
     EngineHarness h(floorWorld(1000), giftBringer(950));
     BehaviorEngine& e = h.engine;
-    e.pose.prop = Prop{Prop::Kind::mouse, {980, 0}};
+    inside(e).pose.prop = Prop{Prop::Kind::mouse, {980, 0}};
     e.huntStep(hunt::Flick{1}, h.now, h.world);
-    ASSERT_EQ(e.propFlights.size(), 1u);
-    EXPECT_EQ(e.propFlights[0].to, (Point{830, 0}));
-    EXPECT_FALSE(e.pose.facingRight);
-    EXPECT_EQ(e.activity, Activity(activity::Performing{h.now + 0.95, arrival::Rest{}}));
+    ASSERT_EQ(inside(e).propFlights.size(), 1u);
+    EXPECT_EQ(inside(e).propFlights[0].to, (Point{830, 0}));
+    EXPECT_FALSE(e.pose().facingRight);
+    EXPECT_EQ(inside(e).activity, Activity(activity::Performing{h.now + 0.95, arrival::Rest{}}));
 }
 
 TEST(Hunt, BattingWithNoBatsLeftSitsTwoToFourSeconds) {
@@ -259,10 +261,10 @@ TEST(Hunt, BattingWithNoBatsLeftSitsTwoToFourSeconds) {
         HarnessOptions options = giftBringer();
         options.rng = Rng(seed);
         EngineHarness h(floorWorld(1000), options);
-        h.engine.pose.prop = Prop{Prop::Kind::mouse, {260, 0}};
+        inside(h.engine).pose.prop = Prop{Prop::Kind::mouse, {260, 0}};
         h.engine.huntStep(hunt::Bat{0}, h.now, h.world);
-        EXPECT_EQ(h.engine.pose.state, PetState::sit);
-        const double until = std::get<activity::Posing>(h.engine.activity).until;
+        EXPECT_EQ(h.engine.pose().state, PetState::sit);
+        const double until = std::get<activity::Posing>(inside(h.engine).activity).until;
         EXPECT_GE(until, h.now + 2);
         EXPECT_LE(until, h.now + 4);
     }
@@ -272,23 +274,23 @@ TEST(Knock, FromTheFloorClimbsUpKnocksTheMouseDownAndGloats) {
     EngineHarness h(floorWorld(1000, kLedge), giftBringer());
     BehaviorEngine& e = h.engine;
     ASSERT_TRUE(e.perform(Command::knock, 0, h.now, h.world));
-    EXPECT_TRUE(e.knocksAfterClimb);
-    ASSERT_TRUE(h.runUntil([](const BehaviorEngine& b) { return b.pose.state == PetState::swat; }, 10));
-    EXPECT_TRUE(e.isOnPlatform);
-    const double x = e.pose.position.x;
-    const double side = e.pose.facingRight ? 1 : -1;
-    EXPECT_EQ(*e.pose.prop, (Prop{Prop::Kind::mouse, {x + 40 * side, 100}}));
-    ASSERT_TRUE(h.runUntil([](const BehaviorEngine& b) { return b.pose.state == PetState::peek; }, 5));
-    ASSERT_EQ(e.propFlights.size(), 1u);
-    EXPECT_EQ(e.propFlights[0].to, (Point{x + 72 * side, 0}));
+    EXPECT_TRUE(inside(e).knocksAfterClimb);
+    ASSERT_TRUE(h.runUntil([](const BehaviorEngine& b) { return b.pose().state == PetState::swat; }, 10));
+    EXPECT_TRUE(e.isOnPlatform());
+    const double x = e.pose().position.x;
+    const double side = e.pose().facingRight ? 1 : -1;
+    EXPECT_EQ(*e.pose().prop, (Prop{Prop::Kind::mouse, {x + 40 * side, 100}}));
+    ASSERT_TRUE(h.runUntil([](const BehaviorEngine& b) { return b.pose().state == PetState::peek; }, 5));
+    ASSERT_EQ(inside(e).propFlights.size(), 1u);
+    EXPECT_EQ(inside(e).propFlights[0].to, (Point{x + 72 * side, 0}));
     EXPECT_TRUE(runToRest(h, 10).rested);
-    EXPECT_EQ(*e.pose.prop, (Prop{Prop::Kind::mouse, {x + 72 * side, 0}}));  // still lying below
+    EXPECT_EQ(*e.pose().prop, (Prop{Prop::Kind::mouse, {x + 72 * side, 0}}));  // still lying below
 
     // Already on the ledge the knock starts at once.
     EngineHarness up(floorWorld(1000, kLedge), giftBringer(200, 100));
-    up.engine.isOnPlatform = true;
+    inside(up.engine).isOnPlatform = true;
     ASSERT_TRUE(up.engine.perform(Command::knock, 0, up.now, up.world));
-    EXPECT_EQ(up.engine.pose.state, PetState::swat);
+    EXPECT_EQ(up.engine.pose().state, PetState::swat);
 }
 
 TEST(AskForBreak, ShowsTheCupForTheRunToThePointerAndTheNudge) {
@@ -297,14 +299,14 @@ TEST(AskForBreak, ShowsTheCupForTheRunToThePointerAndTheNudge) {
     const double start = h.now;
     ASSERT_TRUE(e.askForBreak(800, h.now, h.world));
     // 600 points at 150 points per second, then 15 seconds of nudging.
-    EXPECT_EQ(e.nudgesUntil, start + 19);
-    EXPECT_TRUE(e.pose.asksForBreak);
-    ASSERT_TRUE(h.runUntil([](const BehaviorEngine& b) { return b.pose.state == PetState::trick; }, 5));
-    EXPECT_EQ(e.pose.position.x, 800);
+    EXPECT_EQ(inside(e).nudgesUntil, start + 19);
+    EXPECT_TRUE(e.pose().asksForBreak);
+    ASSERT_TRUE(h.runUntil([](const BehaviorEngine& b) { return b.pose().state == PetState::trick; }, 5));
+    EXPECT_EQ(e.pose().position.x, 800);
     h.run(start + 18.95 - h.now);
-    EXPECT_TRUE(e.pose.asksForBreak);
+    EXPECT_TRUE(e.pose().asksForBreak);
     h.run(0.1);
-    EXPECT_FALSE(e.pose.asksForBreak);
+    EXPECT_FALSE(e.pose().asksForBreak);
 
     // Refused while busy, or while hearts from petting still show.
     EngineHarness busy(floorWorld(2000));
@@ -328,35 +330,35 @@ TEST(WatchWork, KeepsASittingPetSittingAndSendsAFreshWatcherUpALedge) {
         e.watchWork(h.now, h.world);
         h.run(5);
         EXPECT_EQ(h.kind(), ActivityKind::posing);
-        EXPECT_EQ(e.pose.state, PetState::sit);
+        EXPECT_EQ(e.pose().state, PetState::sit);
     }
-    h.run(e.config.watchLinger);
+    h.run(e.setup().config.watchLinger);
     EXPECT_EQ(h.kind(), ActivityKind::resting);
 
     // Without a ledge a resting pet sits down to watch until watchesUntil.
     e.watchWork(h.now, h.world);
-    EXPECT_EQ(e.activity, Activity(activity::Posing{h.now + e.config.watchLinger}));
-    EXPECT_EQ(e.pose.state, PetState::sit);
+    EXPECT_EQ(inside(e).activity, Activity(activity::Posing{h.now + e.setup().config.watchLinger}));
+    EXPECT_EQ(e.pose().state, PetState::sit);
 
     // With one in reach it heads for it first.
     EngineHarness ledge(floorWorld(1000, kLedge));
     ledge.engine.watchWork(ledge.now, ledge.world);
     ASSERT_EQ(ledge.kind(), ActivityKind::walking);
     EXPECT_TRUE(std::holds_alternative<arrival::Mount>(
-        std::get<activity::Walking>(ledge.engine.activity).journey.then));
+        std::get<activity::Walking>(inside(ledge.engine).activity).journey.then));
 }
 
 TEST(BegForFood, ReactsThenSitsAdmiringUnlessBusyOrLoved) {
     EngineHarness h(floorWorld(1000));
     BehaviorEngine& e = h.engine;
     ASSERT_TRUE(e.begForFood(500, h.now));
-    EXPECT_EQ(e.pose.replay, 1);
-    EXPECT_EQ(e.pose.state, PetState::react);
-    EXPECT_TRUE(e.pose.facingRight);
+    EXPECT_EQ(e.pose().replay, 1);
+    EXPECT_EQ(e.pose().state, PetState::react);
+    EXPECT_TRUE(e.pose().facingRight);
     EXPECT_FALSE(e.begForFood(500, h.now));  // busy reacting
-    ASSERT_TRUE(h.runUntil([](const BehaviorEngine& b) { return kindOf(b.activity) == ActivityKind::posing; }, 2));
-    EXPECT_EQ(e.activity, Activity(activity::Posing{h.now + e.config.giftDuration}));
-    EXPECT_EQ(e.pose.state, PetState::sit);
+    ASSERT_TRUE(h.runUntil([](const BehaviorEngine& b) { return kindOf(b) == ActivityKind::posing; }, 2));
+    EXPECT_EQ(inside(e).activity, Activity(activity::Posing{h.now + e.setup().config.giftDuration}));
+    EXPECT_EQ(e.pose().state, PetState::sit);
     EngineHarness loved(floorWorld(1000));
     loved.engine.pet(loved.now);
     EXPECT_FALSE(loved.engine.begForFood(500, loved.now + 1));
@@ -370,14 +372,14 @@ TEST(Investigate, HeadsForTheNearerEndOfTheNewEdgeOneHalfInside) {
     for (const Case& c : {Case{200, 140}, Case{380, 360}}) {
         EngineHarness h(floorWorld(1000), HarnessOptions{.start = {c.petX, 0}});
         ASSERT_TRUE(h.engine.investigate(kLedge, h.now, h.world));
-        EXPECT_EQ(h.engine.activity,
+        EXPECT_EQ(inside(h.engine).activity,
                   Activity(activity::Walking{Journey{c.target, Gait::walk, arrival::Inspect{kLedge}}}));
     }
     EngineHarness up(floorWorld(1000, kLedge), HarnessOptions{.start = {200, 100}});
-    up.engine.isOnPlatform = true;
+    inside(up.engine).isOnPlatform = true;
     EXPECT_FALSE(up.engine.investigate(kLedge, up.now, up.world));
     EngineHarness watching(floorWorld(1000));
-    watching.engine.watchesUntil = watching.now + 5;
+    inside(watching.engine).watchesUntil = watching.now + 5;
     EXPECT_FALSE(watching.engine.investigate(kLedge, watching.now, watching.world));
 }
 

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "tests/support/engine_harness.hpp"
+#include "tests/support/engine_probe.hpp"
 
 namespace pelto::testing {
 namespace {
@@ -42,21 +43,21 @@ TEST(EngineAsCompanion, ReportsBedsAndSettlingByActivity) {
         {"falling", activity::Falling{}, PetState::fall, false, std::nullopt},
     };
     for (const Case& c : cases) {
-        pet.activity = c.activity;
-        pet.pose.state = c.state;
+        inside(pet).activity = c.activity;
+        inside(pet).pose.state = c.state;
         const Companion me = pet.asCompanion();
         EXPECT_EQ(me.isSettled, c.settled) << c.what;
         EXPECT_EQ(me.bedX, c.bedX) << c.what;
-        EXPECT_EQ(me.position, pet.pose.position) << c.what;
+        EXPECT_EQ(me.position, pet.pose().position) << c.what;
         EXPECT_EQ(me.bodyHalfWidth, kBodyHalfWidth) << c.what;
         EXPECT_EQ(me.isStill, c.what != std::string("walking to bed") && c.what != std::string("walking home") &&
                                   c.what != std::string("falling"))
             << c.what;
     }
-    pet.activity = activity::Walking{Journey{600, Gait::walk, arrival::Rummage{rummage::FindBone{}}}};
+    inside(pet).activity = activity::Walking{Journey{600, Gait::walk, arrival::Rummage{rummage::FindBone{}}}};
     EXPECT_TRUE(pet.asCompanion().isRummaging);
-    pet.activity = activity::Posing{200};
-    pet.tipsUntil = pet.lastAdvance + 1;
+    inside(pet).activity = activity::Posing{200};
+    inside(pet).tipsUntil = inside(pet).lastAdvance + 1;
     EXPECT_TRUE(pet.asCompanion().isRummaging);
 }
 
@@ -69,12 +70,13 @@ TEST(EngineIsFree, OnlyAnIdlePetWithoutPropsBadgesOrPointer) {
         void (*spoil)(BehaviorEngine&);
     };
     for (const Case& c : {
-             Case{"hearts", [](BehaviorEngine& e) { e.lovedUntil = e.lastAdvance + 0.1; }},
-             Case{"asks for a break", [](BehaviorEngine& e) { e.nudgesUntil = e.lastAdvance + 0.1; }},
-             Case{"trash tip", [](BehaviorEngine& e) { e.tipsUntil = e.lastAdvance + 0.1; }},
-             Case{"pointer near", [](BehaviorEngine& e) { e.cursorWasNear = true; }},
-             Case{"a prop", [](BehaviorEngine& e) { e.pose.prop = Prop{Prop::Kind::ball, {}}; }},
-             Case{"reacting", [](BehaviorEngine& e) { e.activity = activity::Reacting{e.lastAdvance + 1}; }},
+             Case{"hearts", [](BehaviorEngine& e) { inside(e).lovedUntil = inside(e).lastAdvance + 0.1; }},
+             Case{"asks for a break", [](BehaviorEngine& e) { inside(e).nudgesUntil = inside(e).lastAdvance + 0.1; }},
+             Case{"trash tip", [](BehaviorEngine& e) { inside(e).tipsUntil = inside(e).lastAdvance + 0.1; }},
+             Case{"pointer near", [](BehaviorEngine& e) { inside(e).cursorWasNear = true; }},
+             Case{"a prop", [](BehaviorEngine& e) { inside(e).pose.prop = Prop{Prop::Kind::ball, {}}; }},
+             Case{"reacting",
+                  [](BehaviorEngine& e) { inside(e).activity = activity::Reacting{inside(e).lastAdvance + 1}; }},
          }) {
         BehaviorEngine pet = h.engine;
         c.spoil(pet);
@@ -94,17 +96,17 @@ TEST(EngineFollow, GoesByTheCuesStrideThenActs) {
         Cue cue = cueOf(PetState::sit, 2, 500, c.stride);
         cue.gift = c.gift;
         h.engine.follow(cue, h.now, h.world);
-        const auto* walking = std::get_if<activity::Walking>(&h.engine.activity);
+        const auto* walking = std::get_if<activity::Walking>(&inside(h.engine).activity);
         ASSERT_TRUE(walking);
         EXPECT_EQ(walking->journey, (Journey{500, c.gait, arrival::Act{cue}}));
         EXPECT_EQ(h.engine.cueProgress(), CueProgress::underway);
         ASSERT_TRUE(h.runUntil([](const BehaviorEngine& e) { return e.isActing(); }, 20));
         EXPECT_DOUBLE_EQ(h.position().x, 500);
-        EXPECT_EQ(h.engine.pose.state, PetState::sit);
-        EXPECT_TRUE(h.engine.pose.plain);
+        EXPECT_EQ(h.engine.pose().state, PetState::sit);
+        EXPECT_TRUE(h.engine.pose().plain);
         if (c.gift) {
-            ASSERT_TRUE(h.engine.pose.prop);
-            EXPECT_EQ(h.engine.pose.prop->kind, Prop::Kind::mouse);
+            ASSERT_TRUE(h.engine.pose().prop);
+            EXPECT_EQ(h.engine.pose().prop->kind, Prop::Kind::mouse);
         }
     }
 }
@@ -136,7 +138,7 @@ TEST(EngineFollow, KeepsTheTargetOnThePetsOwnFloor) {
 TEST(EngineFollow, LeapsThenWalksOnToTheTarget) {
     EngineHarness h(floorWorld(1400));
     h.engine.follow(cueOf(PetState::idle, 0.3, 300, Cue::Stride::leap), h.now, h.world);
-    EXPECT_EQ(kindOf(h.engine.activity), ActivityKind::jumping);
+    EXPECT_EQ(kindOf(h.engine), ActivityKind::jumping);
     EXPECT_EQ(h.engine.cueProgress(), CueProgress::underway);
     ASSERT_TRUE(h.runUntil([](const BehaviorEngine& e) { return e.isActing(); }, 3));
     EXPECT_DOUBLE_EQ(h.position().x, 300);
@@ -151,7 +153,7 @@ TEST(EngineFollow, ActsWithItsFacingHeartsVoiceGiftAndMeal) {
     cue.gift = true;
     cue.meal = true;
     h.engine.follow(cue, h.now, h.world);
-    const auto& pose = h.engine.pose;
+    const auto& pose = h.engine.pose();
     EXPECT_FALSE(pose.facingRight);
     EXPECT_TRUE(pose.hearts);
     EXPECT_EQ(pose.replay, 1);
@@ -159,19 +161,19 @@ TEST(EngineFollow, ActsWithItsFacingHeartsVoiceGiftAndMeal) {
     // The bowl wins over the mouse, at the eating reach in front of the pet.
     EXPECT_EQ(pose.prop, (Prop{Prop::Kind::bowl, {200 - 40 * 0.92, 0}}));
     h.run(1);
-    EXPECT_TRUE(h.engine.pose.hearts);
+    EXPECT_TRUE(h.engine.pose().hearts);
 
     // A later step of the scene keeps the bowl; handing the pet back clears it.
     h.engine.follow(cueOf(PetState::eat, 2), h.now, h.world);
-    EXPECT_EQ(h.engine.pose.prop->kind, Prop::Kind::bowl);
+    EXPECT_EQ(h.engine.pose().prop->kind, Prop::Kind::bowl);
     h.engine.release(h.now);
-    EXPECT_FALSE(h.engine.pose.prop);
-    EXPECT_EQ(kindOf(h.engine.activity), ActivityKind::resting);
+    EXPECT_FALSE(h.engine.pose().prop);
+    EXPECT_EQ(kindOf(h.engine), ActivityKind::resting);
 
     // A ball from before the scene does not survive a cast.
-    h.engine.pose.prop = Prop{Prop::Kind::ball, {}};
+    inside(h.engine).pose.prop = Prop{Prop::Kind::ball, {}};
     h.engine.follow(cueOf(PetState::sit, 2), h.now, h.world);
-    EXPECT_FALSE(h.engine.pose.prop);
+    EXPECT_FALSE(h.engine.pose().prop);
 }
 
 TEST(EngineCueProgress, RunsFromUnderwayToFinishedThenLingers) {
@@ -184,7 +186,7 @@ TEST(EngineCueProgress, RunsFromUnderwayToFinishedThenLingers) {
     EXPECT_EQ(h.engine.cueProgress(), CueProgress::finished);
     h.run(0.3);
     EXPECT_EQ(h.engine.cueProgress(), CueProgress::none);
-    EXPECT_EQ(kindOf(h.engine.activity), ActivityKind::resting);
+    EXPECT_EQ(kindOf(h.engine), ActivityKind::resting);
 
     // Open-ended cues never finish; a click takes the cue away.
     h.engine.follow(cueOf(PetState::sit, kForever), h.now, h.world);
@@ -194,7 +196,7 @@ TEST(EngineCueProgress, RunsFromUnderwayToFinishedThenLingers) {
     EXPECT_EQ(h.engine.cueProgress(), CueProgress::none);
     const BehaviorEngine clicked = h.engine;
     h.engine.release(h.now);
-    EXPECT_EQ(h.engine.activity, clicked.activity);
+    EXPECT_EQ(inside(h.engine).activity, inside(clicked).activity);
 }
 
 TEST(EngineRelease, LetsAJumpingPetLandAndRestByItself) {
@@ -202,8 +204,8 @@ TEST(EngineRelease, LetsAJumpingPetLandAndRestByItself) {
     h.engine.follow(cueOf(PetState::idle, 5, 320, Cue::Stride::leap), h.now, h.world);
     h.step();
     h.engine.release(h.now);
-    EXPECT_EQ(kindOf(h.engine.activity), ActivityKind::jumping);
-    EXPECT_FALSE(h.engine.afterLanding);
+    EXPECT_EQ(kindOf(h.engine), ActivityKind::jumping);
+    EXPECT_FALSE(inside(h.engine).afterLanding);
     ASSERT_TRUE(h.runUntil([](const BehaviorEngine& e) { return !e.isAirborne(); }, 2));
     EXPECT_FALSE(h.engine.isActing());
     EXPECT_EQ(h.engine.cueProgress(), CueProgress::none);
@@ -223,15 +225,15 @@ TEST(EngineSleepOn, TurnsAnActedSleepIntoRealSleepThatWakesWithTheUser) {
     h.step();
     EXPECT_TRUE(h.engine.isAsleep());
     EXPECT_FALSE(h.engine.sleepsOnRequest());
-    EXPECT_EQ(h.engine.pose.state, PetState::sleep);
-    EXPECT_EQ(h.engine.dozedAt, 300);
+    EXPECT_EQ(h.engine.pose().state, PetState::sleep);
+    EXPECT_EQ(inside(h.engine).dozedAt, 300);
     h.input.userIdle = 310;
     h.run(1);
     EXPECT_TRUE(h.engine.isAsleep());
     // The user's next input wakes it.
     h.input.userIdle = 0.5;
     h.step();
-    EXPECT_EQ(kindOf(h.engine.activity), ActivityKind::stretching);
+    EXPECT_EQ(kindOf(h.engine), ActivityKind::stretching);
 
     h.engine.sleepNow(h.now);
     EXPECT_TRUE(h.engine.sleepsOnRequest());
@@ -254,7 +256,7 @@ TEST(EngineClimbTo, MountsTheLedgeThePointNames) {
     EXPECT_FALSE(h.engine.climb(Point{700, 160}, h.now, h.world));  // no ledge at that height
     EXPECT_FALSE(h.engine.climb(Point{1100, 100}, h.now, h.world));  // beyond the ledge
     ASSERT_TRUE(h.engine.climb(Point{700, 100}, h.now, h.world));
-    ASSERT_TRUE(h.runUntil([](const BehaviorEngine& e) { return e.isOnPlatform && e.isIdle(); }, 10));
+    ASSERT_TRUE(h.runUntil([](const BehaviorEngine& e) { return e.isOnPlatform() && e.isIdle(); }, 10));
     EXPECT_DOUBLE_EQ(h.position().y, 100);
     EXPECT_DOUBLE_EQ(h.position().x, 400);  // where its approach meets the ledge
     EXPECT_FALSE(h.engine.climb(Point{700, 100}, h.now, h.world));  // already up

@@ -7,6 +7,7 @@
 
 #include "core/engine/behavior_engine.hpp"
 #include "tests/support/engine_harness.hpp"
+#include "tests/support/engine_probe.hpp"
 #include "tests/support/engine_trace.hpp"
 
 namespace pelto {
@@ -14,7 +15,7 @@ namespace {
 
 using namespace testing;
 
-const Journey& journeyOf(const BehaviorEngine& e) { return std::get<activity::Walking>(e.activity).journey; }
+const Journey& journeyOf(const BehaviorEngine& e) { return std::get<activity::Walking>(inside(e).activity).journey; }
 
 TEST(Feeding, PutsTheBowlBesideThePetAndSendsItToTheNearSide) {
     // Floor 0...1000, half width 40: the pet eats 36.8 points from the bowl.
@@ -36,8 +37,8 @@ TEST(Feeding, PutsTheBowlBesideThePetAndSendsItToTheNearSide) {
         SCOPED_TRACE(c.petX);
         EngineHarness h(floorWorld(1000), startingAt(c.petX));
         h.engine.feed(h.now, h.world, c.placement);
-        ASSERT_TRUE(h.engine.pose.prop);
-        EXPECT_EQ(*h.engine.pose.prop, (Prop{Prop::Kind::bowl, {c.bowlX, 0}}));
+        ASSERT_TRUE(h.engine.pose().prop);
+        EXPECT_EQ(*h.engine.pose().prop, (Prop{Prop::Kind::bowl, {c.bowlX, 0}}));
         EXPECT_NEAR(journeyOf(h.engine).target, c.target, 1e-9);
         EXPECT_EQ(journeyOf(h.engine).then, Arrival{arrival::Eat{}});
     }
@@ -47,46 +48,46 @@ TEST(Feeding, WalksToTheBowlEatsFacingItAndClearsItAtRest) {
     EngineHarness h(floorWorld(1000), startingAt(900));
     BehaviorEngine& e = h.engine;
     e.feed(h.now, h.world);
-    ASSERT_TRUE(h.runUntil([](const BehaviorEngine& b) { return kindOf(b.activity) == ActivityKind::eating; }, 10));
-    EXPECT_NEAR(e.pose.position.x, 796.8, 1e-9);
-    EXPECT_FALSE(e.pose.facingRight);  // walked left, and the bowl lies left of it
-    EXPECT_EQ(e.pose.state, PetState::eat);
-    EXPECT_TRUE(e.pose.repeats);
-    const auto chain = runToRest(h, e.config.eatDuration + 1);
+    ASSERT_TRUE(h.runUntil([](const BehaviorEngine& b) { return kindOf(b) == ActivityKind::eating; }, 10));
+    EXPECT_NEAR(e.pose().position.x, 796.8, 1e-9);
+    EXPECT_FALSE(e.pose().facingRight);  // walked left, and the bowl lies left of it
+    EXPECT_EQ(e.pose().state, PetState::eat);
+    EXPECT_TRUE(e.pose().repeats);
+    const auto chain = runToRest(h, e.setup().config.eatDuration + 1);
     EXPECT_TRUE(chain.rested);
-    EXPECT_FALSE(e.pose.prop);
+    EXPECT_FALSE(e.pose().prop);
 }
 
 TEST(Feeding, ABowlRightAtThePetsFeetCountsAsOnItsRight) {
     EngineHarness h(floorWorld(1000), startingAt(1000));
-    h.engine.pose.facingRight = false;
+    inside(h.engine).pose.facingRight = false;
     h.engine.feed(h.now, h.world, BehaviorEngine::BowlPlacement{1200, 1});  // bowl and pet both clamped to 1000
     h.step();
     EXPECT_EQ(h.kind(), ActivityKind::eating);
-    EXPECT_TRUE(h.engine.pose.facingRight);
+    EXPECT_TRUE(h.engine.pose().facingRight);
 }
 
 TEST(Feeding, FromALedgeTheBowlGoesOnTheFloorAndInMidJumpTheWalkWaitsForTheLanding) {
     EngineHarness h(floorWorld(1000, Surface{100, {100, 400}, 0}), startingAt(200, 100));
     BehaviorEngine& e = h.engine;
-    e.isOnPlatform = true;
+    inside(e).isOnPlatform = true;
     e.feed(h.now, h.world);
-    EXPECT_EQ(*e.pose.prop, (Prop{Prop::Kind::bowl, {340, 0}}));
+    EXPECT_EQ(*e.pose().prop, (Prop{Prop::Kind::bowl, {340, 0}}));
     EXPECT_EQ(h.kind(), ActivityKind::jumping);  // jumps down first
-    ASSERT_TRUE(e.afterLanding);
+    ASSERT_TRUE(inside(e).afterLanding);
 
     EngineHarness air(floorWorld(1000), startingAt(200));
     air.engine.startJump({300, 0}, landing::Floor{}, air.now);
     air.engine.feed(air.now, air.world);
     EXPECT_EQ(air.kind(), ActivityKind::jumping);
-    ASSERT_TRUE(air.engine.afterLanding);
-    EXPECT_EQ(air.engine.afterLanding->then, Arrival{arrival::Eat{}});
+    ASSERT_TRUE(inside(air.engine).afterLanding);
+    EXPECT_EQ(inside(air.engine).afterLanding->then, Arrival{arrival::Eat{}});
     // Laser and yarn are refused in the air and change nothing.
     const BehaviorEngine before = air.engine;
     air.engine.playLaser(air.now, std::nullopt, Prop::Kind::laser);
     air.engine.playYarn(air.now);
     EXPECT_TRUE(sameState(before, air.engine));
-    ASSERT_TRUE(air.runUntil([](const BehaviorEngine& b) { return kindOf(b.activity) == ActivityKind::eating; }, 10));
+    ASSERT_TRUE(air.runUntil([](const BehaviorEngine& b) { return kindOf(b) == ActivityKind::eating; }, 10));
 }
 
 TEST(Treat, DropsOntoTheFloorUnderThePointerAndThePetNibblesWithHearts) {
@@ -94,25 +95,25 @@ TEST(Treat, DropsOntoTheFloorUnderThePointerAndThePetNibblesWithHearts) {
     EngineHarness h(deskWorld(), startingAt(200));
     BehaviorEngine& e = h.engine;
     e.giveTreat({800, 500}, h.now, h.world);
-    ASSERT_EQ(e.propFlights.size(), 1u);
-    EXPECT_EQ(e.propFlights[0].to, (Point{800, 70}));
-    EXPECT_EQ(e.propFlights[0].duration, 0.5);
-    EXPECT_EQ(e.propFlights[0].arc, 0);
+    ASSERT_EQ(inside(e).propFlights.size(), 1u);
+    EXPECT_EQ(inside(e).propFlights[0].to, (Point{800, 70}));
+    EXPECT_EQ(inside(e).propFlights[0].duration, 0.5);
+    EXPECT_EQ(inside(e).propFlights[0].arc, 0);
     EXPECT_NEAR(journeyOf(e).target, 800 - 36.8, 1e-9);
     EXPECT_EQ(journeyOf(e).gait, Gait::run);
 
-    ASSERT_TRUE(h.runUntil([](const BehaviorEngine& b) { return b.pose.state == PetState::eat; }, 15));
-    EXPECT_EQ(*e.pose.prop, (Prop{Prop::Kind::treat, {800, 70}}));
-    EXPECT_NEAR(e.pose.position.x, 763.2, 1e-9);
-    EXPECT_TRUE(e.pose.facingRight);
+    ASSERT_TRUE(h.runUntil([](const BehaviorEngine& b) { return b.pose().state == PetState::eat; }, 15));
+    EXPECT_EQ(*e.pose().prop, (Prop{Prop::Kind::treat, {800, 70}}));
+    EXPECT_NEAR(e.pose().position.x, 763.2, 1e-9);
+    EXPECT_TRUE(e.pose().facingRight);
     const double started = h.now;
-    EXPECT_EQ(e.lovedUntil, started + 2);
-    EXPECT_TRUE(e.pose.repeats);
+    EXPECT_EQ(inside(e).lovedUntil, started + 2);
+    EXPECT_TRUE(e.pose().repeats);
     h.run(1.9);
-    EXPECT_TRUE(e.pose.hearts);
+    EXPECT_TRUE(e.pose().hearts);
     const auto chain = runToRest(h, 1);
     EXPECT_TRUE(chain.rested);
-    EXPECT_FALSE(e.pose.hearts);
+    EXPECT_FALSE(e.pose().hearts);
 }
 
 TEST(Fetch, TheBallFliesTowardTheMiddleOfTheFloor) {
@@ -134,12 +135,12 @@ TEST(Fetch, TheBallFliesTowardTheMiddleOfTheFloor) {
         options.config.throwDistance = {300, 300};
         EngineHarness h(floorWorld(1000), options);
         h.engine.throwBall(c.from, h.now, h.world);
-        ASSERT_EQ(h.engine.propFlights.size(), 1u);
-        const Flight& flight = h.engine.propFlights[0];
+        ASSERT_EQ(inside(h.engine).propFlights.size(), 1u);
+        const Flight& flight = inside(h.engine).propFlights[0];
         EXPECT_EQ(flight.from, c.start);
         EXPECT_EQ(flight.to, (Point{c.landing, 0}));
-        EXPECT_EQ(flight.duration, h.engine.config.ballFlightDuration);
-        EXPECT_EQ(flight.arc, h.engine.config.jumpArc);
+        EXPECT_EQ(flight.duration, h.engine.setup().config.ballFlightDuration);
+        EXPECT_EQ(flight.arc, h.engine.setup().config.jumpArc);
         EXPECT_EQ(journeyOf(h.engine).then, Arrival{arrival::PickUp{c.start.x}});
     }
     // A throw longer than the floor stops at its end.
@@ -147,7 +148,7 @@ TEST(Fetch, TheBallFliesTowardTheMiddleOfTheFloor) {
     options.config.throwDistance = {1500, 1500};
     EngineHarness h(floorWorld(1000), options);
     h.engine.throwBall({100, 100}, h.now, h.world);
-    EXPECT_EQ(h.engine.propFlights[0].to.x, 1000);
+    EXPECT_EQ(inside(h.engine).propFlights[0].to.x, 1000);
 }
 
 TEST(Fetch, WaitsForTheBallThenCarriesItHomeAndDropsItInFront) {
@@ -158,18 +159,18 @@ TEST(Fetch, WaitsForTheBallThenCarriesItHomeAndDropsItInFront) {
     BehaviorEngine& e = h.engine;
     e.throwBall({800, 300}, h.now, h.world);  // lands at 500; the pet stops at 460
 
-    ASSERT_TRUE(h.runUntil([](const BehaviorEngine& b) { return b.pose.position.x == 460; }, 5));
+    ASSERT_TRUE(h.runUntil([](const BehaviorEngine& b) { return b.pose().position.x == 460; }, 5));
     h.step();
-    EXPECT_EQ(e.pose.state, PetState::idle);  // waiting under the ball
-    EXPECT_FALSE(e.propFlights.empty());
+    EXPECT_EQ(e.pose().state, PetState::idle);  // waiting under the ball
+    EXPECT_FALSE(inside(e).propFlights.empty());
 
-    ASSERT_TRUE(h.runUntil([](const BehaviorEngine& b) { return b.pose.state == PetState::carry; }, 5));
-    EXPECT_FALSE(e.pose.prop);  // picked up
-    const std::int64_t replay = e.pose.replay;
-    ASSERT_TRUE(h.runUntil([](const BehaviorEngine& b) { return b.pose.state == PetState::react; }, 10));
-    EXPECT_EQ(e.pose.position.x, 800);
-    EXPECT_EQ(*e.pose.prop, (Prop{Prop::Kind::ball, {840, 0}}));
-    EXPECT_EQ(e.pose.replay, replay + 1);
+    ASSERT_TRUE(h.runUntil([](const BehaviorEngine& b) { return b.pose().state == PetState::carry; }, 5));
+    EXPECT_FALSE(e.pose().prop);  // picked up
+    const std::int64_t replay = e.pose().replay;
+    ASSERT_TRUE(h.runUntil([](const BehaviorEngine& b) { return b.pose().state == PetState::react; }, 10));
+    EXPECT_EQ(e.pose().position.x, 800);
+    EXPECT_EQ(*e.pose().prop, (Prop{Prop::Kind::ball, {840, 0}}));
+    EXPECT_EQ(e.pose().replay, replay + 1);
     EXPECT_TRUE(runToRest(h, 5).rested);
 }
 
@@ -195,14 +196,14 @@ TEST(Laser, ChasesTheDotToSwattingDistanceWithOrWithoutASide) {
         BehaviorEngine& e = h.engine;
         h.input.cursor = {c.cursorX, 0};
         e.playLaser(h.now, c.side, Prop::Kind::feather);
-        EXPECT_EQ(e.pose.state, PetState::sit);
+        EXPECT_EQ(e.pose().state, PetState::sit);
         h.step();
-        EXPECT_EQ(e.pose.state, PetState::run);
-        EXPECT_EQ(*e.pose.prop, (Prop{Prop::Kind::feather, {c.cursorX, 0}}));
-        ASSERT_TRUE(h.runUntil([](const BehaviorEngine& b) { return b.pose.state == PetState::swat; }, 9));
-        EXPECT_GE(e.pose.position.x, c.stopsFrom);
-        EXPECT_LE(e.pose.position.x, c.stopsTo);
-        EXPECT_EQ(e.pose.facingRight, c.facesRight);
+        EXPECT_EQ(e.pose().state, PetState::run);
+        EXPECT_EQ(*e.pose().prop, (Prop{Prop::Kind::feather, {c.cursorX, 0}}));
+        ASSERT_TRUE(h.runUntil([](const BehaviorEngine& b) { return b.pose().state == PetState::swat; }, 9));
+        EXPECT_GE(e.pose().position.x, c.stopsFrom);
+        EXPECT_LE(e.pose().position.x, c.stopsTo);
+        EXPECT_EQ(e.pose().facingRight, c.facesRight);
     }
 }
 
@@ -212,33 +213,33 @@ TEST(Laser, EndsAtItsDurationEvenWhileRunning) {
     EngineHarness h(floorWorld(1000), options);
     h.input.cursor = {1000, 0};
     h.engine.playLaser(h.now, std::nullopt, Prop::Kind::laser);
-    h.run(h.engine.config.laserDuration - 0.1);
-    EXPECT_EQ(h.engine.pose.state, PetState::run);
+    h.run(h.engine.setup().config.laserDuration - 0.1);
+    EXPECT_EQ(h.engine.pose().state, PetState::run);
     h.run(0.2);
     EXPECT_EQ(h.kind(), ActivityKind::resting);
-    EXPECT_FALSE(h.engine.pose.prop);
+    EXPECT_FALSE(h.engine.pose().prop);
 }
 
 TEST(Yarn, BouncesBetweenItsHeightsThenIsPutAway) {
     EngineHarness h(floorWorld(1000), startingAt(200));
     BehaviorEngine& e = h.engine;
     e.playYarn(h.now);
-    EXPECT_EQ(e.pose.state, PetState::bellyUp);
+    EXPECT_EQ(e.pose().state, PetState::bellyUp);
     double lowest = 1e9;
     double highest = -1e9;
     while (h.kind() == ActivityKind::juggling) {
         h.step();
-        if (!e.pose.prop) break;
-        ASSERT_EQ(e.pose.prop->kind, Prop::Kind::yarn);
-        lowest = std::min(lowest, e.pose.prop->position.y);
-        highest = std::max(highest, e.pose.prop->position.y);
+        if (!e.pose().prop) break;
+        ASSERT_EQ(e.pose().prop->kind, Prop::Kind::yarn);
+        lowest = std::min(lowest, e.pose().prop->position.y);
+        highest = std::max(highest, e.pose().prop->position.y);
     }
     EXPECT_NEAR(lowest, 0.85 * 40, 1.0);
     EXPECT_NEAR(highest, 1.3 * 40, 0.5);
     EXPECT_GE(lowest, 0.85 * 40 - 1e-9);
     EXPECT_LE(highest, 1.3 * 40 + 1e-9);
     EXPECT_EQ(h.kind(), ActivityKind::resting);
-    EXPECT_FALSE(e.pose.prop);
+    EXPECT_FALSE(e.pose().prop);
 }
 
 TEST(FoodAndPlay, AreRefusedWhileDraggedAndChangeNothing) {

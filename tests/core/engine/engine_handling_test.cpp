@@ -5,6 +5,7 @@
 
 #include "core/engine/behavior_engine.hpp"
 #include "tests/support/engine_harness.hpp"
+#include "tests/support/engine_probe.hpp"
 
 namespace pelto {
 namespace {
@@ -26,11 +27,11 @@ struct Snapshot {
     bool hasAfterLanding;
 
     explicit Snapshot(const BehaviorEngine& e)
-        : pose(e.pose),
-          activity(e.activity),
-          nudgesUntil(e.nudgesUntil),
-          lovedUntil(e.lovedUntil),
-          hasAfterLanding(e.afterLanding.has_value()) {}
+        : pose(e.pose()),
+          activity(inside(e).activity),
+          nudgesUntil(inside(e).nudgesUntil),
+          lovedUntil(inside(e).lovedUntil),
+          hasAfterLanding(inside(e).afterLanding.has_value()) {}
     friend bool operator==(const Snapshot&, const Snapshot&) = default;
 };
 
@@ -38,8 +39,8 @@ TEST(EngineHandling, ClickAndTrickAreRefusedInTheAirAndWhileDragged) {
     EngineHarness h(floorWorld());
     BehaviorEngine& e = h.engine;
     e.startJump(Point{300, 0}, landing::Floor{}, h.now);
-    e.afterLanding = Journey{500, Gait::run, arrival::Rest{}};
-    e.nudgesUntil = h.now + 10;
+    inside(e).afterLanding = Journey{500, Gait::run, arrival::Rest{}};
+    inside(e).nudgesUntil = h.now + 10;
     const Snapshot before(e);
     e.click(h.now);
     e.trick(h.now);
@@ -72,27 +73,27 @@ TEST(EngineHandling, AClickReactsOrStartlesAndEndsABreakRequest) {
         EngineHarness h(floorWorld(), options);
         BehaviorEngine& e = h.engine;
         if (c.asleep) {
-            e.activity = activity::Sleeping{false};
-            e.pose.state = PetState::sleep;
+            inside(e).activity = activity::Sleeping{false};
+            inside(e).pose.state = PetState::sleep;
         }
-        e.nudgesUntil = h.now + 10;
-        e.pose.prop = Prop{Prop::Kind::bowl, {300, 0}};
-        e.afterLanding = Journey{500, Gait::run, arrival::Rest{}};
+        inside(e).nudgesUntil = h.now + 10;
+        inside(e).pose.prop = Prop{Prop::Kind::bowl, {300, 0}};
+        inside(e).afterLanding = Journey{500, Gait::run, arrival::Rest{}};
         e.click(h.now);
-        EXPECT_EQ(e.pose.state, c.shown) << c.name;
-        EXPECT_EQ(e.activity, (Activity{activity::Reacting{h.now + c.length}})) << c.name;
-        EXPECT_EQ(e.pose.replay, 1) << c.name;
-        EXPECT_EQ(e.nudgesUntil, 0) << c.name;
-        EXPECT_FALSE(e.pose.prop) << c.name;
-        EXPECT_FALSE(e.afterLanding) << c.name;
+        EXPECT_EQ(e.pose().state, c.shown) << c.name;
+        EXPECT_EQ(inside(e).activity, (Activity{activity::Reacting{h.now + c.length}})) << c.name;
+        EXPECT_EQ(e.pose().replay, 1) << c.name;
+        EXPECT_EQ(inside(e).nudgesUntil, 0) << c.name;
+        EXPECT_FALSE(e.pose().prop) << c.name;
+        EXPECT_FALSE(inside(e).afterLanding) << c.name;
         h.step();
-        EXPECT_FALSE(e.pose.asksForBreak) << c.name;
+        EXPECT_FALSE(e.pose().asksForBreak) << c.name;
     }
     EngineHarness h(floorWorld());
     h.engine.trick(h.now);
-    EXPECT_EQ(h.engine.pose.state, PetState::trick);
-    EXPECT_EQ(h.engine.activity, (Activity{activity::Reacting{h.now + 1.5}}));
-    EXPECT_EQ(h.engine.pose.replay, 1);
+    EXPECT_EQ(h.engine.pose().state, PetState::trick);
+    EXPECT_EQ(inside(h.engine).activity, (Activity{activity::Reacting{h.now + 1.5}}));
+    EXPECT_EQ(h.engine.pose().replay, 1);
 }
 
 TEST(EngineHandling, StrokesSettleOnlyAPetThatIsFreeForThem) {
@@ -118,22 +119,22 @@ TEST(EngineHandling, StrokesSettleOnlyAPetThatIsFreeForThem) {
         options.config.bellyChance = 0;  // always the petting pose, without a draw
         EngineHarness h(floorWorld(), options);
         BehaviorEngine& e = h.engine;
-        e.activity = c.activity;
-        e.pose.state = c.state;
-        e.nudgesUntil = h.now + 5;
-        e.pose.asksForBreak = true;
-        const Rng before = e.generator;
+        inside(e).activity = c.activity;
+        inside(e).pose.state = c.state;
+        inside(e).nudgesUntil = h.now + 5;
+        inside(e).pose.asksForBreak = true;
+        const Rng before = inside(e).generator;
         e.pet(h.now);
-        EXPECT_TRUE(e.pose.hearts) << c.name;
-        EXPECT_FALSE(e.pose.asksForBreak) << c.name;
-        EXPECT_EQ(e.lovedUntil, h.now + 2) << c.name;
-        EXPECT_EQ(e.generator, before) << c.name;
+        EXPECT_TRUE(e.pose().hearts) << c.name;
+        EXPECT_FALSE(e.pose().asksForBreak) << c.name;
+        EXPECT_EQ(inside(e).lovedUntil, h.now + 2) << c.name;
+        EXPECT_EQ(inside(e).generator, before) << c.name;
         if (c.settles) {
-            EXPECT_EQ(e.activity, (Activity{activity::Posing{h.now + 2}})) << c.name;
-            EXPECT_EQ(e.pose.state, PetState::sit) << c.name;
+            EXPECT_EQ(inside(e).activity, (Activity{activity::Posing{h.now + 2}})) << c.name;
+            EXPECT_EQ(e.pose().state, PetState::sit) << c.name;
         } else {
-            EXPECT_EQ(e.activity, c.activity) << c.name;
-            EXPECT_EQ(e.pose.state, c.state) << c.name;
+            EXPECT_EQ(inside(e).activity, c.activity) << c.name;
+            EXPECT_EQ(e.pose().state, c.state) << c.name;
         }
     }
 }
@@ -142,29 +143,29 @@ TEST(EngineHandling, StrokesLessThanThePettingTimeApartFormOneBout) {
     EngineHarness h(floorWorld(), {.rng = Rng::scripted({0.3})});
     BehaviorEngine& e = h.engine;
     e.pet(100);
-    EXPECT_EQ(e.pose.state, PetState::bellyUp);  // 0.3 < bellyChance 0.5
+    EXPECT_EQ(e.pose().state, PetState::bellyUp);  // 0.3 < bellyChance 0.5
     e.pet(101.9);
-    EXPECT_EQ(e.petting->since, 100);
-    EXPECT_EQ(e.petting->last, 101.9);
+    EXPECT_EQ(inside(e).petting->since, 100);
+    EXPECT_EQ(inside(e).petting->last, 101.9);
     e.pet(103.9);
-    EXPECT_EQ(e.petting->since, 103.9);
-    EXPECT_EQ(e.pose.state, PetState::bellyUp);  // already settled: no new draw
-    EXPECT_EQ(e.generator.scriptRemaining(), 0u);
+    EXPECT_EQ(inside(e).petting->since, 103.9);
+    EXPECT_EQ(e.pose().state, PetState::bellyUp);  // already settled: no new draw
+    EXPECT_EQ(inside(e).generator.scriptRemaining(), 0u);
 }
 
 TEST(EngineHandling, ATickleRollsAnIdlePetOntoItsBack) {
     EngineHarness h(floorWorld());
     BehaviorEngine& e = h.engine;
     e.tickle(h.now);
-    EXPECT_EQ(e.pose.state, PetState::bellyUp);
-    EXPECT_EQ(e.activity, (Activity{activity::Posing{h.now + 2.5}}));
-    EXPECT_TRUE(e.pose.hearts);
+    EXPECT_EQ(e.pose().state, PetState::bellyUp);
+    EXPECT_EQ(inside(e).activity, (Activity{activity::Posing{h.now + 2.5}}));
+    EXPECT_TRUE(e.pose().hearts);
 
     for (const Activity& busy : {Activity{activity::Sleeping{true}}, Activity{activity::Eating{1000}},
                                  Activity{activity::Posing{1000}}}) {
         EngineHarness b(floorWorld());
-        b.engine.activity = busy;
-        b.engine.pose.state = kindOf(busy) == ActivityKind::posing ? PetState::sleep : PetState::eat;
+        inside(b.engine).activity = busy;
+        inside(b.engine).pose.state = kindOf(busy) == ActivityKind::posing ? PetState::sleep : PetState::eat;
         const Snapshot before(b.engine);
         b.engine.tickle(b.now);
         EXPECT_EQ(Snapshot(b.engine), before);
@@ -175,13 +176,13 @@ TEST(EngineHandling, PickingUpDraggingAndThrowing) {
     EngineHarness h(floorWorld(1000));
     BehaviorEngine& e = h.engine;
     e.startFalling(false, Velocity{});
-    e.toyUntil = h.now + 50;
-    e.pose.prop = Prop{Prop::Kind::mouse, {300, 0}};
+    inside(e).toyUntil = h.now + 50;
+    inside(e).pose.prop = Prop{Prop::Kind::mouse, {300, 0}};
     e.beginDrag();
     EXPECT_TRUE(e.isDragged());
-    EXPECT_EQ(e.pose.state, PetState::held);
-    EXPECT_TRUE(e.pose.repeats);
-    EXPECT_FALSE(e.pose.prop);  // the toy mouse goes too
+    EXPECT_EQ(e.pose().state, PetState::held);
+    EXPECT_TRUE(e.pose().repeats);
+    EXPECT_FALSE(e.pose().prop);  // the toy mouse goes too
 
     e.drag(Point{1200, -50}, h.world);
     EXPECT_EQ(h.position(), (Point{1000, 0}));
@@ -204,18 +205,18 @@ TEST(EngineHandling, PickingUpDraggingAndThrowing) {
     };
     for (const Case& c : cases) {
         BehaviorEngine copy = e;
-        copy.pose.facingRight = true;
+        inside(copy).pose.facingRight = true;
         copy.endDrag(c.thrown);
-        const auto& falling = std::get<activity::Falling>(copy.activity);
+        const auto& falling = std::get<activity::Falling>(inside(copy).activity);
         EXPECT_NEAR(falling.velocity.dx, c.flies.dx, 1e-9);
         EXPECT_NEAR(falling.velocity.dy, c.flies.dy, 1e-9);
         EXPECT_TRUE(falling.byUser);
-        EXPECT_EQ(copy.pose.facingRight, c.facingRight);
-        EXPECT_EQ(copy.pose.state, PetState::fall);
+        EXPECT_EQ(copy.pose().facingRight, c.facingRight);
+        EXPECT_EQ(copy.pose().state, PetState::fall);
         // Whatever the throw, the pet lands somewhere real.
         EngineHarness flight(h.world);
         flight.engine = copy;
-        flight.now = copy.lastAdvance;
+        flight.now = inside(copy).lastAdvance;
         ASSERT_TRUE(flight.runUntil([](const BehaviorEngine& en) { return !en.isAirborne(); }, 5));
         EXPECT_TRUE(flight.position().isFinite());
     }
@@ -230,13 +231,13 @@ TEST(EngineHandling, PickingUpDraggingAndThrowing) {
 TEST(EngineHandling, PuttingDownFallsFromThePointKeepingTheFacing) {
     EngineHarness h(floorWorld());
     BehaviorEngine& e = h.engine;
-    e.pose.facingRight = false;
-    e.afterLanding = Journey{500, Gait::run, arrival::Rest{}};
+    inside(e).pose.facingRight = false;
+    inside(e).afterLanding = Journey{500, Gait::run, arrival::Rest{}};
     e.drop(Point{600, 400});
     EXPECT_EQ(h.position(), (Point{600, 400}));
-    EXPECT_EQ(e.activity, (Activity{activity::Falling{Velocity{}, false}}));
-    EXPECT_FALSE(e.pose.facingRight);
-    EXPECT_FALSE(e.afterLanding);
+    EXPECT_EQ(inside(e).activity, (Activity{activity::Falling{Velocity{}, false}}));
+    EXPECT_FALSE(e.pose().facingRight);
+    EXPECT_FALSE(inside(e).afterLanding);
     e.drop(Point{kNaN, 0});
     EXPECT_EQ(h.position(), (Point{600, 400}));
     ASSERT_TRUE(h.runUntil([](const BehaviorEngine& en) { return !en.isAirborne(); }, 3));
@@ -246,16 +247,16 @@ TEST(EngineHandling, PuttingDownFallsFromThePointKeepingTheFacing) {
 TEST(EngineHandling, CalledOverFromAWindowEdgeItJumpsDownAndRuns) {
     const Surface top{100, {100, 400}, 0.0};
     EngineHarness h(floorWorld(1000, top), {.start = {300, 100}});
-    h.engine.isOnPlatform = true;
-    h.engine.pose.prop = Prop{Prop::Kind::ball, {10, 0}};
+    inside(h.engine).isOnPlatform = true;
+    inside(h.engine).pose.prop = Prop{Prop::Kind::ball, {10, 0}};
     h.engine.comeHere(1500, h.now + 1, h.world);
-    EXPECT_EQ(h.engine.lastAdvance, h.now + 1);
-    EXPECT_FALSE(h.engine.pose.prop);
+    EXPECT_EQ(inside(h.engine).lastAdvance, h.now + 1);
+    EXPECT_FALSE(h.engine.pose().prop);
     EXPECT_EQ(h.kind(), ActivityKind::jumping);
-    EXPECT_EQ(h.engine.afterLanding, (Journey{1000, Gait::run, arrival::Rest{}}));
+    EXPECT_EQ(inside(h.engine).afterLanding, (Journey{1000, Gait::run, arrival::Rest{}}));
     h.now += 1;
-    ASSERT_TRUE(h.runUntil([](const BehaviorEngine& e) { return e.pose.state == PetState::run; }, 2));
-    ASSERT_TRUE(h.runUntil([](const BehaviorEngine& e) { return kindOf(e.activity) == ActivityKind::resting; }, 10));
+    ASSERT_TRUE(h.runUntil([](const BehaviorEngine& e) { return e.pose().state == PetState::run; }, 2));
+    ASSERT_TRUE(h.runUntil([](const BehaviorEngine& e) { return kindOf(e) == ActivityKind::resting; }, 10));
     EXPECT_EQ(h.position(), (Point{1000, 0}));
 }
 
@@ -267,26 +268,26 @@ TEST(EngineHandling, SleepingOnRequestAndWaking) {
     EXPECT_EQ(Snapshot(e), awake);
 
     e.sleepNow(h.now);
-    EXPECT_EQ(e.activity, (Activity{activity::LyingDown{h.now + 2, true}}));
-    EXPECT_EQ(e.pose.state, PetState::lie);
+    EXPECT_EQ(inside(e).activity, (Activity{activity::LyingDown{h.now + 2, true}}));
+    EXPECT_EQ(e.pose().state, PetState::lie);
     h.run(2.1);
-    EXPECT_EQ(e.activity, (Activity{activity::Sleeping{true}}));
+    EXPECT_EQ(inside(e).activity, (Activity{activity::Sleeping{true}}));
     EXPECT_TRUE(e.isDozing());
 
     e.wake(h.now);
-    EXPECT_EQ(e.activity, (Activity{activity::Stretching{h.now + 1, std::nullopt}}));
+    EXPECT_EQ(inside(e).activity, (Activity{activity::Stretching{h.now + 1, std::nullopt}}));
     // Without a greeting it yawns and then rests where it is.
-    ASSERT_TRUE(h.runUntil([](const BehaviorEngine& en) { return kindOf(en.activity) == ActivityKind::resting; }, 3));
+    ASSERT_TRUE(h.runUntil([](const BehaviorEngine& en) { return kindOf(en) == ActivityKind::resting; }, 3));
     EXPECT_EQ(h.position(), (Point{200, 0}));
 
     // A pet acting a sleep cue falls asleep at once.
-    e.activity = activity::Acting{h.now + 10};
-    e.pose.state = PetState::cuddle;
-    e.pose.repeats = true;
+    inside(e).activity = activity::Acting{h.now + 10};
+    inside(e).pose.state = PetState::cuddle;
+    inside(e).pose.repeats = true;
     e.sleepNow(h.now);
-    EXPECT_EQ(e.activity, (Activity{activity::Sleeping{true}}));
-    EXPECT_EQ(e.pose.state, PetState::sleep);
-    EXPECT_TRUE(e.pose.repeats);
+    EXPECT_EQ(inside(e).activity, (Activity{activity::Sleeping{true}}));
+    EXPECT_EQ(e.pose().state, PetState::sleep);
+    EXPECT_TRUE(e.pose().repeats);
 }
 
 TEST(EngineHandling, PawingAndReachingUpAtAHoveringPointer) {
@@ -294,32 +295,32 @@ TEST(EngineHandling, PawingAndReachingUpAtAHoveringPointer) {
     HarnessOptions options;
     options.now = 0;
     EngineHarness h(floorWorld(), options);
-    h.engine.activity = activity::Resting{1000};
+    inside(h.engine).activity = activity::Resting{1000};
     h.input.cursor = {248, 20};  // 1.2 half widths to the side, half a half width up
     h.run(0.5);
     EXPECT_EQ(h.kind(), ActivityKind::resting);
     h.run(0.2);
-    EXPECT_EQ(h.engine.pose.state, PetState::paw);
-    EXPECT_TRUE(h.engine.pose.repeats);
-    EXPECT_TRUE(h.engine.pose.facingRight);
+    EXPECT_EQ(h.engine.pose().state, PetState::paw);
+    EXPECT_TRUE(h.engine.pose().repeats);
+    EXPECT_TRUE(h.engine.pose().facingRight);
     // It fires again only after the pointer has left and stayed again.
-    h.engine.activity = activity::Resting{1000};
+    inside(h.engine).activity = activity::Resting{1000};
     h.run(1);
     EXPECT_EQ(h.kind(), ActivityKind::resting);
     h.input.cursor = {232, 20};  // 0.8 half widths aside: in neither zone
     h.step();
-    EXPECT_FALSE(h.engine.pawSince);
-    EXPECT_FALSE(h.engine.reachSince);
+    EXPECT_FALSE(inside(h.engine).pawSince);
+    EXPECT_FALSE(inside(h.engine).reachSince);
     h.input.cursor = {248, 20};
     h.run(0.7);
     EXPECT_EQ(h.kind(), ActivityKind::performing);
 
     EngineHarness above(floorWorld(), options);
-    above.engine.activity = activity::Resting{1000};
+    inside(above.engine).activity = activity::Resting{1000};
     above.input.cursor = {210, 100};  // 2.5 half widths above the anchor
     above.run(0.9);
-    EXPECT_EQ(above.engine.pose.state, PetState::trick);
-    EXPECT_EQ(above.engine.reachSince, kInf);
+    EXPECT_EQ(above.engine.pose().state, PetState::trick);
+    EXPECT_EQ(inside(above.engine).reachSince, kInf);
 }
 
 TEST(EngineHandling, AnAmbushFromALedgeIsConsideredOncePerSighting) {
@@ -328,45 +329,45 @@ TEST(EngineHandling, AnAmbushFromALedgeIsConsideredOncePerSighting) {
     options.start = {300, 300};
     options.rng = Rng::scripted({0.9, 0.1});  // first sighting: no; second: yes
     EngineHarness h(floorWorld(1000, top), options);
-    h.engine.isOnPlatform = true;
-    h.engine.activity = activity::Resting{h.now + 1000};
+    inside(h.engine).isOnPlatform = true;
+    inside(h.engine).activity = activity::Resting{h.now + 1000};
     h.input.cursor = {450, 40};  // below and ahead, low over the floor
     h.run(1);
-    EXPECT_EQ(h.engine.generator.scriptRemaining(), 1u);
-    EXPECT_TRUE(h.engine.preyWasBelow);
+    EXPECT_EQ(inside(h.engine).generator.scriptRemaining(), 1u);
+    EXPECT_TRUE(inside(h.engine).preyWasBelow);
     h.input.cursor = {450, 200};  // out of the zone
     h.step();
-    EXPECT_FALSE(h.engine.preyWasBelow);
+    EXPECT_FALSE(inside(h.engine).preyWasBelow);
     h.input.cursor = {450, 40};
     h.step();
-    EXPECT_EQ(h.engine.pose.state, PetState::peek);
-    EXPECT_EQ(h.engine.prey, 450 - 0.6 * 40);
-    EXPECT_EQ(h.engine.ambushedAt, h.now);
-    EXPECT_EQ(std::get<activity::Performing>(h.engine.activity).then, (Arrival{arrival::Hunt{hunt::Plunge{}}}));
+    EXPECT_EQ(h.engine.pose().state, PetState::peek);
+    EXPECT_EQ(inside(h.engine).prey, 450 - 0.6 * 40);
+    EXPECT_EQ(inside(h.engine).ambushedAt, h.now);
+    EXPECT_EQ(std::get<activity::Performing>(inside(h.engine).activity).then, (Arrival{arrival::Hunt{hunt::Plunge{}}}));
 }
 
 TEST(EngineHandling, CrouchThenPounceShortOfThePointer) {
     EngineHarness h(floorWorld(1000), {.start = {300, 0}});
-    h.engine.activity = activity::Crouching{h.now + 0.5};
-    h.engine.pose.state = PetState::wiggle;
+    inside(h.engine).activity = activity::Crouching{h.now + 0.5};
+    inside(h.engine).pose.state = PetState::wiggle;
     h.input.cursor = {200, 30};
     h.step();
-    EXPECT_FALSE(h.engine.pose.facingRight);
+    EXPECT_FALSE(h.engine.pose().facingRight);
     h.input.cursor = {500, 30};
     h.run(0.5);
-    const auto& jump = std::get<activity::Jumping>(h.engine.activity);
+    const auto& jump = std::get<activity::Jumping>(inside(h.engine).activity);
     // Short of the pointer by 0.6 half widths (476), but no farther than the jump reach.
     EXPECT_EQ(jump.to, (Point{300 + 120, 0}));
     EXPECT_TRUE(std::holds_alternative<landing::Floor>(jump.landing));
 
     EngineHarness near(floorWorld(1000), {.start = {300, 0}});
-    near.engine.activity = activity::Crouching{near.now};
+    inside(near.engine).activity = activity::Crouching{near.now};
     near.input.cursor = {200, 30};
     near.step();
-    EXPECT_EQ(std::get<activity::Jumping>(near.engine.activity).to, (Point{200 + 24, 0}));
+    EXPECT_EQ(std::get<activity::Jumping>(inside(near.engine).activity).to, (Point{200 + 24, 0}));
 
     EngineHarness far(floorWorld(1000), {.start = {300, 0}});
-    far.engine.activity = activity::Crouching{far.now + 0.5};
+    inside(far.engine).activity = activity::Crouching{far.now + 0.5};
     far.input.cursor = {300, 301};  // beyond twice the cursor radius
     far.step();
     EXPECT_EQ(far.kind(), ActivityKind::resting);

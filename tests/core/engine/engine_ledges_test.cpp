@@ -4,6 +4,7 @@
 
 #include "core/engine/behavior_engine.hpp"
 #include "tests/support/engine_harness.hpp"
+#include "tests/support/engine_probe.hpp"
 
 namespace pelto {
 namespace {
@@ -22,8 +23,8 @@ World withEdges(std::vector<Surface> edges) {
 // A pet standing on the edge 100...400 at y 300, x 250, seen there one beat ago.
 EngineHarness perched(std::vector<Surface> edges = {edge(100, 400)}) {
     EngineHarness h(withEdges(std::move(edges)), {.start = {250, 300}});
-    h.engine.isOnPlatform = true;
-    h.engine.activity = activity::Reacting{h.now + 100};  // busy: no balancing pose
+    inside(h.engine).isOnPlatform = true;
+    inside(h.engine).activity = activity::Reacting{h.now + 100};  // busy: no balancing pose
     h.step();
     return h;
 }
@@ -34,8 +35,8 @@ TEST(EngineLedges, RidesAnEdgeThatMovedWithinTheRideSpeed) {
     h.step();
     EXPECT_EQ(h.position(), (Point{275, 300}));
     EXPECT_TRUE(h.engine.isRiding());
-    EXPECT_EQ(h.engine.ridesUntil, h.now + 0.6);
-    const double until = h.engine.ridesUntil;
+    EXPECT_EQ(inside(h.engine).ridesUntil, h.now + 0.6);
+    const double until = inside(h.engine).ridesUntil;
     h.engine.advance(until - 0.001, h.world, h.input);
     EXPECT_TRUE(h.engine.isRiding());
     h.engine.advance(until, h.world, h.input);
@@ -62,10 +63,10 @@ TEST(EngineLedges, AMoveTooFastOrAResizeIsNoRide) {
         EXPECT_FALSE(h.engine.isRiding()) << c.name;
         if (c.falls) {
             EXPECT_EQ(h.kind(), ActivityKind::falling) << c.name;
-            EXPECT_TRUE(h.engine.tumbled) << c.name;
+            EXPECT_TRUE(inside(h.engine).tumbled) << c.name;
         } else {
             EXPECT_EQ(h.position(), (Point{250, 300})) << c.name;
-            EXPECT_TRUE(h.engine.isOnPlatform) << c.name;
+            EXPECT_TRUE(h.engine.isOnPlatform()) << c.name;
         }
     }
 }
@@ -85,12 +86,12 @@ TEST(EngineLedges, ASmallMoveIsFollowedQuietlyAndALargeOneBalancesAnIdlePet) {
     EXPECT_FALSE(small.engine.isRiding());
 
     EngineHarness idle(withEdges({edge(100, 400)}), {.start = {250, 300}});
-    idle.engine.isOnPlatform = true;
+    inside(idle.engine).isOnPlatform = true;
     idle.step();
     idle.world = withEdges({edge(120, 420)});
     idle.step();
-    EXPECT_EQ(idle.engine.pose.state, PetState::wiggle);
-    EXPECT_EQ(idle.engine.activity, Activity{activity::Posing{idle.now + 0.6}});
+    EXPECT_EQ(idle.engine.pose().state, PetState::wiggle);
+    EXPECT_EQ(inside(idle.engine).activity, Activity{activity::Posing{idle.now + 0.6}});
 }
 
 TEST(EngineLedges, GroundThatChangesUnderThePet) {
@@ -108,7 +109,7 @@ TEST(EngineLedges, GroundThatChangesUnderThePet) {
                            Surface{0, {1080, 1400}, std::nullopt}};
     shrunk.step();
     EXPECT_EQ(shrunk.kind(), ActivityKind::falling);
-    EXPECT_FALSE(shrunk.engine.tumbled);
+    EXPECT_FALSE(inside(shrunk.engine).tumbled);
     ASSERT_TRUE(shrunk.runUntil([](const BehaviorEngine& e) { return !e.isAirborne(); }, 2));
     EXPECT_EQ(shrunk.position(), (Point{1100, 0}));
 
@@ -167,12 +168,12 @@ TEST(EngineLedges, ASittingPetPerchesOnlyOnAWindowTop) {
     };
     for (const Case& c : cases) {
         EngineHarness h(withEdges({Surface{300, {100, 400}, c.base}}), {.start = {250, 300}});
-        h.engine.isOnPlatform = true;
-        h.engine.activity = activity::Posing{h.now + 10};
-        h.engine.pose.state = PetState::sit;
-        if (c.prop) h.engine.pose.prop = Prop{*c.prop, {300, 300}};
+        inside(h.engine).isOnPlatform = true;
+        inside(h.engine).activity = activity::Posing{h.now + 10};
+        inside(h.engine).pose.state = PetState::sit;
+        if (c.prop) inside(h.engine).pose.prop = Prop{*c.prop, {300, 300}};
         h.step();
-        EXPECT_EQ(h.engine.pose.state, c.shown) << c.name;
+        EXPECT_EQ(h.engine.pose().state, c.shown) << c.name;
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/engine/behavior_engine.hpp"
 #include "tests/support/engine_harness.hpp"
+#include "tests/support/engine_probe.hpp"
 
 namespace pelto {
 namespace {
@@ -14,7 +15,7 @@ using testing::EngineHarness;
 using testing::floorWorld;
 using testing::kBeat;
 
-bool isResting(const BehaviorEngine& e) { return kindOf(e.activity) == ActivityKind::resting; }
+bool isResting(const BehaviorEngine& e) { return kindOf(e) == ActivityKind::resting; }
 
 // Every distinct surface the pet stood on while walking, and the jumps it made.
 struct Trace {
@@ -28,12 +29,12 @@ TEST(EngineLocomotion, WalkAcrossTheDockJumpsUpAndDown) {
     Trace trace;
     ASSERT_TRUE(h.runUntil(
         [&](const BehaviorEngine& e) {
-            if (const auto* jump = std::get_if<activity::Jumping>(&e.activity)) {
+            if (const auto* jump = std::get_if<activity::Jumping>(&inside(e).activity)) {
                 if (trace.jumpTargets.empty() || trace.jumpTargets.back() != jump->to) trace.jumpTargets.push_back(jump->to);
             }
-            if (kindOf(e.activity) == ActivityKind::walking &&
-                (trace.walkedLevels.empty() || trace.walkedLevels.back() != e.pose.position.y)) {
-                trace.walkedLevels.push_back(e.pose.position.y);
+            if (kindOf(e) == ActivityKind::walking &&
+                (trace.walkedLevels.empty() || trace.walkedLevels.back() != e.pose().position.y)) {
+                trace.walkedLevels.push_back(e.pose().position.y);
             }
             return isResting(e);
         },
@@ -41,7 +42,7 @@ TEST(EngineLocomotion, WalkAcrossTheDockJumpsUpAndDown) {
     EXPECT_EQ(trace.jumpTargets, (std::vector<Point>{{440, 70}, {1240, 0}}));
     EXPECT_EQ(trace.walkedLevels, (std::vector<double>{0, 70, 0}));
     EXPECT_EQ(h.position(), (Point{1300, 0}));
-    EXPECT_FALSE(h.engine.isOnPlatform);
+    EXPECT_FALSE(h.engine.isOnPlatform());
 }
 
 TEST(EngineLocomotion, CrossesASeamToAJoinedScreenWithoutJumping) {
@@ -62,31 +63,31 @@ TEST(EngineLocomotion, CrossesASeamToAJoinedScreenWithoutJumping) {
 TEST(EngineLocomotion, AWalkOnAPlatformEndsAtItsEnd) {
     const Surface top{300, {100, 400}, 100.0};
     EngineHarness h(floorWorld(1000, top), {.start = {350, 300}});
-    h.engine.isOnPlatform = true;
+    inside(h.engine).isOnPlatform = true;
     h.engine.walk(Journey{800, Gait::walk, arrival::Trick{}});
-    ASSERT_TRUE(h.runUntil([](const BehaviorEngine& e) { return e.pose.state == PetState::trick; }, 5));
+    ASSERT_TRUE(h.runUntil([](const BehaviorEngine& e) { return e.pose().state == PetState::trick; }, 5));
     EXPECT_EQ(h.position(), (Point{400, 300}));
-    EXPECT_TRUE(h.engine.isOnPlatform);
+    EXPECT_TRUE(h.engine.isOnPlatform());
 }
 
 TEST(EngineLocomotion, GoFromALedgeJumpsDownFirstAndFromAClimbLetsGo) {
     const Surface top{100, {100, 400}, 0.0};
     EngineHarness h(floorWorld(1000, top), {.start = {300, 100}});
-    h.engine.isOnPlatform = true;
+    inside(h.engine).isOnPlatform = true;
     h.engine.go(Journey{700, Gait::walk, arrival::Rest{}}, h.world, h.now);
-    const auto* jump = std::get_if<activity::Jumping>(&h.engine.activity);
+    const auto* jump = std::get_if<activity::Jumping>(&inside(h.engine).activity);
     ASSERT_NE(jump, nullptr);
     EXPECT_EQ(jump->to, (Point{300, 0}));
-    EXPECT_TRUE(h.engine.afterLanding);
-    ASSERT_TRUE(h.runUntil([](const BehaviorEngine& e) { return kindOf(e.activity) == ActivityKind::walking; }, 2));
+    EXPECT_TRUE(inside(h.engine).afterLanding);
+    ASSERT_TRUE(h.runUntil([](const BehaviorEngine& e) { return kindOf(e) == ActivityKind::walking; }, 2));
     EXPECT_EQ(h.position(), (Point{300, 0}));
-    EXPECT_FALSE(h.engine.afterLanding);
+    EXPECT_FALSE(inside(h.engine).afterLanding);
 
     EngineHarness climber(floorWorld(1000, top), {.start = {300, 30}});
-    climber.engine.activity = activity::Climbing{100};
+    inside(climber.engine).activity = activity::Climbing{100};
     climber.engine.go(Journey{700, Gait::walk, arrival::Rest{}}, climber.world, climber.now);
     EXPECT_EQ(climber.kind(), ActivityKind::falling);
-    ASSERT_TRUE(climber.runUntil([](const BehaviorEngine& e) { return kindOf(e.activity) == ActivityKind::walking; }, 2));
+    ASSERT_TRUE(climber.runUntil([](const BehaviorEngine& e) { return kindOf(e) == ActivityKind::walking; }, 2));
     EXPECT_EQ(climber.position().y, 0);
 }
 
@@ -115,7 +116,7 @@ TEST(EngineLocomotion, ALevelJumpTakesItsTimeAndPeaksAtTheArc) {
         EngineHarness j(floorWorld(1000, ledge), {.start = {100, c.dy > 0 ? 0.0 : 200.0}});
         if (c.dy < 0) j.world = World(Surface{0, {0, 1000}, std::nullopt}, Surface{200, {0, 1000}, std::nullopt},
                                       Rect{0, 0, 1000, 800});
-        j.engine.isOnPlatform = c.dy < 0;
+        inside(j.engine).isOnPlatform = c.dy < 0;
         j.engine.startJump(Point{150, j.position().y + c.dy}, c.dy > 0 ? Landing{landing::Edge{}} : Landing{landing::Floor{}},
                            j.now);
         const double t0 = j.now;
@@ -134,7 +135,7 @@ TEST(EngineLocomotion, AJumpWhoseLedgeVanishedEndsInAFall) {
     h.world = floorWorld(1000);  // the window closes mid-jump
     h.run(0.55);
     EXPECT_EQ(h.kind(), ActivityKind::falling);
-    EXPECT_EQ(h.engine.pose.state, PetState::fall);
+    EXPECT_EQ(h.engine.pose().state, PetState::fall);
     ASSERT_TRUE(h.runUntil(isResting, 2));
     EXPECT_EQ(h.position(), (Point{300, 0}));
 }
@@ -145,10 +146,10 @@ TEST(EngineLocomotion, AFastFallIsStoppedByTheBounds) {
     h.step();
     h.step();
     EXPECT_EQ(h.position().y, 800);
-    EXPECT_EQ(std::get<activity::Falling>(h.engine.activity).velocity.dy, 0);
+    EXPECT_EQ(std::get<activity::Falling>(inside(h.engine).activity).velocity.dy, 0);
     h.step();
     EXPECT_EQ(h.position().x, 1000);
-    EXPECT_EQ(std::get<activity::Falling>(h.engine.activity).velocity.dx, 0);
+    EXPECT_EQ(std::get<activity::Falling>(inside(h.engine).activity).velocity.dx, 0);
 }
 
 TEST(EngineLocomotion, OnlyAThrownPetCatchesAWindowsBottomEdge) {
@@ -164,7 +165,7 @@ TEST(EngineLocomotion, OnlyAThrownPetCatchesAWindowsBottomEdge) {
         }
         ASSERT_TRUE(h.runUntil(isResting, 3));
         EXPECT_EQ(h.position().y, thrown ? 150 : 70) << thrown;
-        EXPECT_EQ(h.engine.isOnPlatform, thrown);
+        EXPECT_EQ(h.engine.isOnPlatform(), thrown);
     }
 }
 
@@ -173,50 +174,50 @@ TEST(EngineLocomotion, ALongFallLandsOnTheHigherOfTwoEdgesBelowIt) {
                       {Surface{100, {0, 1000}, 50.0}, Surface{200, {0, 1000}, 150.0}}, std::nullopt,
                       Rect{0, 0, 1000, 800});
     EngineHarness h(world, {.start = {500, 260}});
-    h.engine.activity = activity::Falling{Velocity{0, -900}, false};
+    inside(h.engine).activity = activity::Falling{Velocity{0, -900}, false};
     h.engine.advance(h.now + 1, h.world, h.input);  // one long beat: 0.25 s down past both
     EXPECT_EQ(h.position(), (Point{500, 200}));
-    EXPECT_TRUE(h.engine.isOnPlatform);
+    EXPECT_TRUE(h.engine.isOnPlatform());
 }
 
 TEST(EngineLocomotion, ACarriedMouseHangsAtTheMouth) {
     EngineHarness h(floorWorld(), {.start = {500, 0}});
     h.engine.walk(Journey{700, Gait::carry, arrival::DropGift{}});
     h.step();
-    ASSERT_TRUE(h.engine.pose.prop);
-    EXPECT_EQ(h.engine.pose.state, PetState::carry);
+    ASSERT_TRUE(h.engine.pose().prop);
+    EXPECT_EQ(h.engine.pose().state, PetState::carry);
     const Point at = h.position();
-    EXPECT_EQ(h.engine.pose.prop->position, (Point{at.x + 32, at.y + 18}));
+    EXPECT_EQ(h.engine.pose().prop->position, (Point{at.x + 32, at.y + 18}));
     h.engine.walk(Journey{100, Gait::carry, arrival::DropGift{}});
     h.step();
-    EXPECT_EQ(h.engine.pose.prop->position, (Point{h.position().x - 32, 18}));
-    EXPECT_FALSE(h.engine.pose.facingRight);
+    EXPECT_EQ(h.engine.pose().prop->position, (Point{h.position().x - 32, 18}));
+    EXPECT_FALSE(h.engine.pose().facingRight);
 }
 
 TEST(EngineLocomotion, AFetchWaitsForTheBallToLand) {
     EngineHarness h(floorWorld(), {.start = {500, 0}});
-    h.engine.propFlights = {Flight{std::nullopt, {100, 300}, {300, 0}, h.now, 1.0, 40}};
+    inside(h.engine).propFlights = {Flight{std::nullopt, {100, 300}, {300, 0}, h.now, 1.0, 40}};
     h.engine.walk(Journey{500, Gait::run, arrival::PickUp{500}});
     h.step();
     EXPECT_EQ(h.kind(), ActivityKind::walking);
-    EXPECT_EQ(h.engine.pose.state, PetState::idle);
+    EXPECT_EQ(h.engine.pose().state, PetState::idle);
 }
 
 TEST(EngineLocomotion, ATumbleEndsInWashingUnlessThePackCannot) {
     for (const double composure : {3.0, 0.0}) {
         const Surface top{100, {100, 400}, 0.0};
         EngineHarness h(floorWorld(1000, top), {.start = {300, 100}});
-        h.engine.config.composureDuration = composure;
-        h.engine.isOnPlatform = true;
+        inside(h.engine).setup.config.composureDuration = composure;
+        inside(h.engine).isOnPlatform = true;
         h.step();
         h.world = floorWorld(1000);  // the window closes
         h.step();
-        EXPECT_TRUE(h.engine.tumbled);
+        EXPECT_TRUE(inside(h.engine).tumbled);
         ASSERT_TRUE(h.runUntil([](const BehaviorEngine& e) { return !e.isAirborne(); }, 2));
-        EXPECT_FALSE(h.engine.tumbled);
+        EXPECT_FALSE(inside(h.engine).tumbled);
         if (composure > 0) {
-            EXPECT_EQ(h.engine.pose.state, PetState::standwash);
-            EXPECT_EQ(std::get<activity::Performing>(h.engine.activity).until, h.now + 3);
+            EXPECT_EQ(h.engine.pose().state, PetState::standwash);
+            EXPECT_EQ(std::get<activity::Performing>(inside(h.engine).activity).until, h.now + 3);
         } else {
             EXPECT_TRUE(isResting(h.engine));
         }
@@ -229,17 +230,17 @@ TEST(EngineLocomotion, AClimbUpAWindowSideEndsOnItsTop) {
     const Surface top{300, {100, 400}, 60.0};
     EngineHarness h(floorWorld(1000, top), {.start = {300, 0}});
     h.engine.arrive(arrival::Mount{Point{300, 300}}, h.now, h.world);
-    const auto& jump = std::get<activity::Jumping>(h.engine.activity);
+    const auto& jump = std::get<activity::Jumping>(inside(h.engine).activity);
     EXPECT_EQ(jump.to, (Point{300, 60}));
     EXPECT_EQ(jump.landing, Landing{landing::Wall{300}});
-    ASSERT_TRUE(h.runUntil([](const BehaviorEngine& e) { return e.pose.state == PetState::climb; }, 1));
+    ASSERT_TRUE(h.runUntil([](const BehaviorEngine& e) { return e.pose().state == PetState::climb; }, 1));
     ASSERT_TRUE(h.runUntil(isResting, 4));
     EXPECT_EQ(h.position(), (Point{300, 300}));
-    EXPECT_TRUE(h.engine.isOnPlatform);
+    EXPECT_TRUE(h.engine.isOnPlatform());
 
     // Without a climb clip the climb fails and the pet falls.
     EngineHarness noClip(floorWorld(1000, top), {.start = {300, 0}, .climbHeight = std::nullopt});
-    noClip.engine.activity = activity::Climbing{300};
+    inside(noClip.engine).activity = activity::Climbing{300};
     noClip.step();
     EXPECT_EQ(noClip.kind(), ActivityKind::falling);
 }

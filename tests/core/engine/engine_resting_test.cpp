@@ -5,6 +5,7 @@
 
 #include "core/engine/behavior_engine.hpp"
 #include "tests/support/engine_harness.hpp"
+#include "tests/support/engine_probe.hpp"
 
 namespace pelto {
 namespace {
@@ -48,8 +49,8 @@ TEST(EngineResting, WhatIsOnOfferDependsOnWhereThePetIsAndWhatItsPackPaints) {
     EXPECT_EQ(weightsOf(ground.engine, deskWorld(), ground.now)[Action::climb], 0);
 
     // The rummage cooldown, and a pack without peek and startle clips.
-    ground.engine.rummagedAt = ground.now - 100;
-    ground.engine.durations = testing::plainDurations();
+    inside(ground.engine).rummagedAt = ground.now - 100;
+    inside(ground.engine).setup.durations = testing::plainDurations();
     w = weightsOf(ground.engine, ground.world, ground.now);
     EXPECT_EQ(w[Action::rummage], 0);
     EXPECT_EQ(w[Action::peek], 0);
@@ -58,7 +59,7 @@ TEST(EngineResting, WhatIsOnOfferDependsOnWhereThePetIsAndWhatItsPackPaints) {
     // On a window edge: knock and climb (as getting down), never hunt, rummage, toy or wall.
     const Surface top{300, {100, 400}, 100.0};
     EngineHarness ledge(floorWorld(1000, top), {.start = {250, 300}, .config = lively});
-    ledge.engine.isOnPlatform = true;
+    inside(ledge.engine).isOnPlatform = true;
     w = weightsOf(ledge.engine, ledge.world, ledge.now);
     EXPECT_EQ(w[Action::knock], lively.knockWeight);
     EXPECT_EQ(w[Action::climb], lively.climbWeight);
@@ -99,10 +100,10 @@ TEST(EngineResting, ChosenActionsStart) {
         const Surface top{300, {100, 400}, 100.0};
         const bool onLedge = c.action == Action::climb;
         EngineHarness h(floorWorld(1000, top), {.start = {250, onLedge ? 300.0 : 0.0}, .config = config});
-        h.engine.isOnPlatform = onLedge;
+        inside(h.engine).isOnPlatform = onLedge;
         h.engine.chooseAction(h.world, h.now);
         EXPECT_EQ(h.kind(), c.kind) << c.name;
-        EXPECT_EQ(h.engine.pose.state, c.state) << c.name;
+        EXPECT_EQ(h.engine.pose().state, c.state) << c.name;
     }
 }
 
@@ -112,11 +113,11 @@ TEST(EngineResting, TheClimbActionWalksToAStartAndMounts) {
     const Surface top{100, {300, 600}, 0.0};
     EngineHarness h(floorWorld(1000, top), {.start = {200, 0}, .config = config});
     h.engine.chooseAction(h.world, h.now);
-    const auto& journey = std::get<activity::Walking>(h.engine.activity).journey;
+    const auto& journey = std::get<activity::Walking>(inside(h.engine).activity).journey;
     EXPECT_GE(journey.target, 300);
     EXPECT_LE(journey.target, 600);
     EXPECT_EQ(journey.then, (Arrival{arrival::Mount{Point{journey.target, 100}}}));
-    ASSERT_TRUE(h.runUntil([](const BehaviorEngine& e) { return e.isOnPlatform && !e.isAirborne(); }, 10));
+    ASSERT_TRUE(h.runUntil([](const BehaviorEngine& e) { return e.isOnPlatform() && !e.isAirborne(); }, 10));
     EXPECT_EQ(h.position().y, 100);
 }
 
@@ -126,12 +127,12 @@ TEST(EngineResting, TheWallActionTapsAtTheNearestWindowSide) {
     // A window reaching down to the floor, its left side at x 600.
     EngineHarness h(deskWorld({Rect{600, 50, 300, 400}}, false), {.start = {200, 70}, .config = config});
     h.engine.chooseAction(h.world, h.now);
-    const auto& journey = std::get<activity::Walking>(h.engine.activity).journey;
+    const auto& journey = std::get<activity::Walking>(inside(h.engine).activity).journey;
     EXPECT_EQ(journey.target, 600 - 1.1 * 40);
     EXPECT_EQ(journey.then, Arrival{(arrival::Tap{600, false})});
-    ASSERT_TRUE(h.runUntil([](const BehaviorEngine& e) { return kindOf(e.activity) == ActivityKind::performing; }, 10));
-    EXPECT_TRUE(h.engine.pose.facingRight);
-    EXPECT_TRUE(h.engine.pose.state == PetState::paw || h.engine.pose.state == PetState::rub);
+    ASSERT_TRUE(h.runUntil([](const BehaviorEngine& e) { return kindOf(e) == ActivityKind::performing; }, 10));
+    EXPECT_TRUE(h.engine.pose().facingRight);
+    EXPECT_TRUE(h.engine.pose().state == PetState::paw || h.engine.pose().state == PetState::rub);
 
     // A window whose bottom hangs low over the floor: the pet taps up at it.
     EngineHarness low(deskWorld({Rect{100, 130, 300, 400}}, false), {.start = {200, 70}});
@@ -157,10 +158,10 @@ TEST(EngineResting, ThePointerArrivingDrawsOnceForAChase) {
         h.input.cursor = {120, 0};
         h.step();
         EXPECT_EQ(h.kind(), c.kind);
-        EXPECT_EQ(h.engine.generator.scriptRemaining(), 0u);
+        EXPECT_EQ(inside(h.engine).generator.scriptRemaining(), 0u);
         if (c.kind == ActivityKind::crouching) {
-            EXPECT_EQ(h.engine.pose.state, PetState::wiggle);
-            EXPECT_FALSE(h.engine.pose.facingRight);
+            EXPECT_EQ(h.engine.pose().state, PetState::wiggle);
+            EXPECT_FALSE(h.engine.pose().facingRight);
         }
     }
     // Staying near draws no more; leaving and coming back draws again.
@@ -170,12 +171,12 @@ TEST(EngineResting, ThePointerArrivingDrawsOnceForAChase) {
     h.step();
     h.input.cursor = {120, 0};
     h.run(1);
-    EXPECT_EQ(h.engine.generator.scriptRemaining(), 1u);
+    EXPECT_EQ(inside(h.engine).generator.scriptRemaining(), 1u);
     h.input.cursor = {900, 0};
     h.step();
     h.input.cursor = {120, 0};
     h.step();
-    EXPECT_EQ(h.engine.generator.scriptRemaining(), 0u);
+    EXPECT_EQ(inside(h.engine).generator.scriptRemaining(), 0u);
 }
 
 TEST(EngineResting, ALingeringPointerGetsOneRubOrBellyUpPerStay) {
@@ -190,18 +191,18 @@ TEST(EngineResting, ALingeringPointerGetsOneRubOrBellyUpPerStay) {
         options.config.rubDuration = c.rubDuration;
         options.now = 0;
         EngineHarness h(floorWorld(), options);
-        h.engine.activity = activity::Resting{1000};
+        inside(h.engine).activity = activity::Resting{1000};
         h.input.cursor = {260, 0};
         h.run(2.9);
         EXPECT_EQ(h.kind(), ActivityKind::resting);
-        EXPECT_TRUE(h.engine.pose.facingRight);
+        EXPECT_TRUE(h.engine.pose().facingRight);
         h.run(0.2);
-        EXPECT_EQ(h.engine.pose.state, c.state) << c.rubDuration << " " << c.draw;
+        EXPECT_EQ(h.engine.pose().state, c.state) << c.rubDuration << " " << c.draw;
         if (c.state == PetState::walk) {
-            EXPECT_EQ(std::get<activity::Walking>(h.engine.activity).journey,
+            EXPECT_EQ(std::get<activity::Walking>(inside(h.engine).activity).journey,
                       (Journey{260 - 0.85 * 40, Gait::walk, arrival::Rub{260}}));
         }
-        EXPECT_EQ(h.engine.cursorStillSince, BehaviorEngine::infinity);
+        EXPECT_EQ(inside(h.engine).cursorStillSince, BehaviorEngine::infinity);
     }
 }
 
@@ -210,11 +211,11 @@ TEST(EngineResting, TheEndOfARestComesBeforeThePointer) {
     options.config.sitWeight = 1;
     options.rng = Rng::scripted({0.9});  // no chase
     EngineHarness h(floorWorld(), options);
-    h.engine.activity = activity::Resting{h.now + kBeat / 2};
+    inside(h.engine).activity = activity::Resting{h.now + kBeat / 2};
     h.input.cursor = {260, 0};
     h.step();
     EXPECT_EQ(h.kind(), ActivityKind::posing);
-    EXPECT_EQ(h.engine.pose.state, PetState::sit);
+    EXPECT_EQ(h.engine.pose().state, PetState::sit);
 }
 
 TEST(EngineResting, BedTimeComesAtTheNextRestAndEndsInSleep) {
@@ -222,19 +223,19 @@ TEST(EngineResting, BedTimeComesAtTheNextRestAndEndsInSleep) {
     h.engine.walk(Journey{700, Gait::walk, arrival::Rest{}});
     h.input.userIdle = 400;
     h.step();
-    EXPECT_EQ(std::get<activity::Walking>(h.engine.activity).journey.target, 700);  // keeps walking
+    EXPECT_EQ(std::get<activity::Walking>(inside(h.engine).activity).journey.target, 700);  // keeps walking
     ASSERT_TRUE(h.runUntil(
         [](const BehaviorEngine& e) {
-            const auto* walking = std::get_if<activity::Walking>(&e.activity);
+            const auto* walking = std::get_if<activity::Walking>(&inside(e).activity);
             return walking && std::holds_alternative<arrival::Sleep>(walking->journey.then);
         },
         10));
-    EXPECT_EQ(std::get<activity::Walking>(h.engine.activity).journey.target, 1000);  // the nearer end
+    EXPECT_EQ(std::get<activity::Walking>(inside(h.engine).activity).journey.target, 1000);  // the nearer end
     std::vector<PetState> states;
     ASSERT_TRUE(h.runUntil(
         [&](const BehaviorEngine& e) {
-            if (states.empty() || states.back() != e.pose.state) states.push_back(e.pose.state);
-            return e.isAsleep() && kindOf(e.activity) == ActivityKind::sleeping;
+            if (states.empty() || states.back() != e.pose().state) states.push_back(e.pose().state);
+            return e.isAsleep() && kindOf(e) == ActivityKind::sleeping;
         },
         20));
     EXPECT_EQ(states, (std::vector<PetState>{PetState::walk, PetState::knead, PetState::yawn, PetState::lie,
@@ -265,7 +266,7 @@ TEST(EngineResting, TheBedBesideAFriendIsMirroredIntoTheSurface) {
     h.step();
     // The gap (30 + 40) × 0.53 = 37.1 on the pet's side would be 942.9; it is on
     // the surface, so it is taken.
-    EXPECT_NEAR(std::get<activity::Walking>(h.engine.activity).journey.target, 980 - 37.1, 1e-9);
+    EXPECT_NEAR(std::get<activity::Walking>(inside(h.engine).activity).journey.target, 980 - 37.1, 1e-9);
 
     EngineHarness beyond(floorWorld(1000), {.start = {5, 0}});
     beyond.input.userIdle = 400;
@@ -275,7 +276,7 @@ TEST(EngineResting, TheBedBesideAFriendIsMirroredIntoTheSurface) {
     beyond.step();
     // On the pet's side the place 10 - 37.1 lies off the surface: the mirrored
     // place on the friend's other side is taken.
-    EXPECT_NEAR(std::get<activity::Walking>(beyond.engine.activity).journey.target, 47.1, 1e-9);
+    EXPECT_NEAR(std::get<activity::Walking>(inside(beyond.engine).activity).journey.target, 47.1, 1e-9);
 }
 
 TEST(EngineResting, KneadingFollowsOnlyTheLongPettedPose) {
@@ -286,34 +287,34 @@ TEST(EngineResting, KneadingFollowsOnlyTheLongPettedPose) {
         e.pet(h.now);
         h.step();
     }
-    ASSERT_GE(e.petting->last - e.petting->since, 4);
-    ASSERT_TRUE(h.runUntil([](const BehaviorEngine& en) { return en.pose.state == PetState::knead; }, 2.1));
-    EXPECT_FALSE(e.petting);
+    ASSERT_GE(inside(e).petting->last - inside(e).petting->since, 4);
+    ASSERT_TRUE(h.runUntil([](const BehaviorEngine& en) { return en.pose().state == PetState::knead; }, 2.1));
+    EXPECT_FALSE(inside(e).petting);
     EXPECT_GT(h.now, start + 5);
 
     // Any other pose that ends only clears the record.
     EngineHarness other(floorWorld());
-    other.engine.petting = BehaviorEngine::Petting{other.now - 10, other.now};
-    other.engine.activity = activity::Posing{other.now + kBeat / 2};
+    inside(other.engine).petting = BehaviorEngine::Petting{other.now - 10, other.now};
+    inside(other.engine).activity = activity::Posing{other.now + kBeat / 2};
     other.step();
     EXPECT_EQ(other.kind(), ActivityKind::resting);
-    EXPECT_FALSE(other.engine.petting);
+    EXPECT_FALSE(inside(other.engine).petting);
 }
 
 TEST(EngineResting, TeasingASittingPetSetsItChasingThePointer) {
     EngineHarness h(floorWorld());
-    h.engine.activity = activity::Posing{h.now + 30};
-    h.engine.pose.state = PetState::sit;
-    h.engine.laserSide = 1;
+    inside(h.engine).activity = activity::Posing{h.now + 30};
+    inside(h.engine).pose.state = PetState::sit;
+    inside(h.engine).laserSide = 1;
     h.input.cursor = {260, 0};
     h.step();
     for (int i = 0; i < 20 && h.kind() == ActivityKind::posing; ++i) {
         h.input.cursor.x = i % 2 ? 260 : 300;
         h.step();
     }
-    EXPECT_EQ(h.engine.activity, (Activity{activity::Laser{h.now + 3, false}}));
-    EXPECT_FALSE(h.engine.laserSide);
-    EXPECT_EQ(h.engine.cursorTravel, 0);
+    EXPECT_EQ(inside(h.engine).activity, (Activity{activity::Laser{h.now + 3, false}}));
+    EXPECT_FALSE(inside(h.engine).laserSide);
+    EXPECT_EQ(inside(h.engine).cursorTravel, 0);
 }
 
 TEST(EngineResting, MakingWayForAFriend) {
@@ -323,13 +324,13 @@ TEST(EngineResting, MakingWayForAFriend) {
     };
     for (const Case c : {Case{50, true}, Case{55, false}}) {
         EngineHarness h(floorWorld(1000), {.start = {500 + c.gap, 0}});
-        h.engine.activity = activity::Resting{h.now + 100};
+        inside(h.engine).activity = activity::Resting{h.now + 100};
         Companion other = friendAt({500, 0});
         other.isSettled = true;
         h.input.companion = other;
         h.step();
         if (c.steps) {
-            EXPECT_EQ(std::get<activity::Walking>(h.engine.activity).journey,
+            EXPECT_EQ(std::get<activity::Walking>(inside(h.engine).activity).journey,
                       (Journey{500 + 59.5, Gait::walk, arrival::Rest{}}));
         } else {
             EXPECT_EQ(h.kind(), ActivityKind::resting);
@@ -338,8 +339,8 @@ TEST(EngineResting, MakingWayForAFriend) {
     // On a short window edge with no room either side, the pet jumps down.
     const Surface shortEdge{300, {450, 555}, 100.0};
     EngineHarness ledge(floorWorld(1000, shortEdge), {.start = {520, 300}});
-    ledge.engine.isOnPlatform = true;
-    ledge.engine.activity = activity::Resting{ledge.now + 100};
+    inside(ledge.engine).isOnPlatform = true;
+    inside(ledge.engine).activity = activity::Resting{ledge.now + 100};
     Companion other = friendAt({500, 300});
     other.isSettled = true;
     ledge.input.companion = other;
@@ -347,12 +348,12 @@ TEST(EngineResting, MakingWayForAFriend) {
     EXPECT_EQ(ledge.kind(), ActivityKind::jumping);
     // On the ground with no room, it goes across to the nearest other floor segment.
     EngineHarness desk(deskWorld(), {.start = {250, 0}});
-    desk.engine.activity = activity::Resting{desk.now + 100};
+    inside(desk.engine).activity = activity::Resting{desk.now + 100};
     other = friendAt({200, 0}, 200);
     other.isSettled = true;
     desk.input.companion = other;
     desk.step();
-    EXPECT_EQ(std::get<activity::Walking>(desk.engine.activity).journey.target, 440);
+    EXPECT_EQ(std::get<activity::Walking>(inside(desk.engine).activity).journey.target, 440);
 }
 
 }  // namespace

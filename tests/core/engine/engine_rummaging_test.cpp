@@ -5,6 +5,7 @@
 
 #include "core/engine/behavior_engine.hpp"
 #include "tests/support/engine_harness.hpp"
+#include "tests/support/engine_probe.hpp"
 #include "tests/support/engine_trace.hpp"
 
 namespace pelto {
@@ -23,26 +24,26 @@ TEST(Rummage, AtTheDockTrashThePetDigsFlingsBonesBehindItAndSuggestsEmptying) {
     EngineHarness h(deskWithTrash(), startingAt(200));
     BehaviorEngine& e = h.engine;
     e.forceRummage(h.now, h.world);
-    const Journey& journey = std::get<activity::Walking>(e.activity).journey;
+    const Journey& journey = std::get<activity::Walking>(inside(e).activity).journey;
     // Swat reach 0.85 half widths short of the Trash, on the Dock top.
     EXPECT_EQ(journey.target, 1165 - 34);
     EXPECT_EQ(journey.gait, Gait::run);
     EXPECT_EQ(journey.then, Arrival(arrival::Rummage{rummage::Sniff{{1165, 35}}}));
-    EXPECT_EQ(e.rummagedAt, -BehaviorEngine::infinity);  // the menu neither checks nor restarts the cooldown
+    EXPECT_EQ(inside(e).rummagedAt, -BehaviorEngine::infinity);  // the menu neither checks nor restarts the cooldown
 
-    ASSERT_TRUE(h.runUntil([](const BehaviorEngine& b) { return b.pose.state == PetState::sniff; }, 20));
-    EXPECT_EQ(e.pose.position, (Point{1131, 70}));
-    EXPECT_TRUE(e.pose.facingRight);
-    ASSERT_TRUE(h.runUntil([](const BehaviorEngine& b) { return b.pose.state == PetState::startle; }, 10));
+    ASSERT_TRUE(h.runUntil([](const BehaviorEngine& b) { return b.pose().state == PetState::sniff; }, 20));
+    EXPECT_EQ(e.pose().position, (Point{1131, 70}));
+    EXPECT_TRUE(e.pose().facingRight);
+    ASSERT_TRUE(h.runUntil([](const BehaviorEngine& b) { return b.pose().state == PetState::startle; }, 10));
 
     // Two or three bones fly from the Trash to the Dock top behind the pet.
-    const std::size_t bones = e.propFlights.size();
+    const std::size_t bones = inside(e).propFlights.size();
     EXPECT_GE(bones, 2u);
     EXPECT_LE(bones, 3u);
-    ASSERT_EQ(e.pose.extraProps.size(), bones);
+    ASSERT_EQ(e.pose().extraProps.size(), bones);
     double longest = 0;
     for (std::size_t i = 0; i < bones; ++i) {
-        const Flight& flight = e.propFlights[i];
+        const Flight& flight = inside(e).propFlights[i];
         EXPECT_EQ(flight.bone, i);
         EXPECT_EQ(flight.from, (Point{1165, 35}));
         EXPECT_EQ(flight.to.y, 70);
@@ -53,40 +54,41 @@ TEST(Rummage, AtTheDockTrashThePetDigsFlingsBonesBehindItAndSuggestsEmptying) {
         // Half the climb out of the Trash, plus 0.6 to 1.4 times 1.1 half widths.
         EXPECT_GE(flight.arc, 17.5 + 44 * 0.6 - 1e-9);
         EXPECT_LE(flight.arc, 17.5 + 44 * 1.4 + 1e-9);
-        EXPECT_EQ(e.pose.extraProps[i].kind, Prop::Kind::fishBone);
+        EXPECT_EQ(e.pose().extraProps[i].kind, Prop::Kind::fishBone);
         longest = std::max(longest, flight.duration);
     }
     const double flung = h.now;
-    EXPECT_EQ(e.activity, Activity(activity::Performing{flung + longest, arrival::Rummage{rummage::FindBone{}}}));
+    EXPECT_EQ(inside(e).activity,
+              Activity(activity::Performing{flung + longest, arrival::Rummage{rummage::FindBone{}}}));
 
-    const std::int64_t replay = e.pose.replay;
-    ASSERT_TRUE(h.runUntil([](const BehaviorEngine& b) { return b.pose.state == PetState::react; }, 2));
-    EXPECT_FALSE(e.pose.facingRight);  // looks at the first bone
-    EXPECT_EQ(e.pose.replay, replay + 1);
-    EXPECT_TRUE(e.propFlights.empty());
-    ASSERT_TRUE(h.runUntil([](const BehaviorEngine& b) { return b.pose.state == PetState::standwash; }, 2));
-    EXPECT_TRUE(e.pose.suggestsEmptyTrash);
-    EXPECT_EQ(e.tipsUntil, h.now + e.config.trashTipDuration);
-    h.run(e.config.trashTipDuration - 0.1);
-    EXPECT_TRUE(e.pose.suggestsEmptyTrash);
+    const std::int64_t replay = e.pose().replay;
+    ASSERT_TRUE(h.runUntil([](const BehaviorEngine& b) { return b.pose().state == PetState::react; }, 2));
+    EXPECT_FALSE(e.pose().facingRight);  // looks at the first bone
+    EXPECT_EQ(e.pose().replay, replay + 1);
+    EXPECT_TRUE(inside(e).propFlights.empty());
+    ASSERT_TRUE(h.runUntil([](const BehaviorEngine& b) { return b.pose().state == PetState::standwash; }, 2));
+    EXPECT_TRUE(e.pose().suggestsEmptyTrash);
+    EXPECT_EQ(inside(e).tipsUntil, h.now + e.setup().config.trashTipDuration);
+    h.run(e.setup().config.trashTipDuration - 0.1);
+    EXPECT_TRUE(e.pose().suggestsEmptyTrash);
     EXPECT_TRUE(runToRest(h, 1).rested);
     h.step();
-    EXPECT_FALSE(e.pose.suggestsEmptyTrash);
-    EXPECT_TRUE(e.pose.extraProps.empty());
+    EXPECT_FALSE(e.pose().suggestsEmptyTrash);
+    EXPECT_TRUE(e.pose().extraProps.empty());
 }
 
 TEST(Rummage, AClickEndsTheTipAndTakesTheBonesAway) {
     EngineHarness h(floorWorld(1000), startingAt(200));
     BehaviorEngine& e = h.engine;
     e.forceRummage(h.now, h.world);
-    ASSERT_TRUE(h.runUntil([](const BehaviorEngine& b) { return b.pose.suggestsEmptyTrash; }, 20));
-    EXPECT_FALSE(e.pose.extraProps.empty());
-    EXPECT_TRUE(e.pose.bin);
+    ASSERT_TRUE(h.runUntil([](const BehaviorEngine& b) { return b.pose().suggestsEmptyTrash; }, 20));
+    EXPECT_FALSE(e.pose().extraProps.empty());
+    EXPECT_TRUE(e.pose().bin);
     e.click(h.now);
     h.step();
-    EXPECT_FALSE(e.pose.suggestsEmptyTrash);
-    EXPECT_TRUE(e.pose.extraProps.empty());
-    EXPECT_FALSE(e.pose.bin);
+    EXPECT_FALSE(e.pose().suggestsEmptyTrash);
+    EXPECT_TRUE(e.pose().extraProps.empty());
+    EXPECT_FALSE(e.pose().bin);
 }
 
 TEST(Rummage, WithoutATrashThePetBringsABinBesideItAndStandsOnItsOwnSide) {
@@ -101,8 +103,8 @@ TEST(Rummage, WithoutATrashThePetBringsABinBesideItAndStandsOnItsOwnSide) {
         SCOPED_TRACE(c.petX);
         EngineHarness h(floorWorld(1000), startingAt(c.petX));
         h.engine.forceRummage(h.now, h.world);
-        EXPECT_EQ(h.engine.pose.bin, (Point{c.binX, 0}));
-        EXPECT_EQ(h.engine.activity,
+        EXPECT_EQ(h.engine.pose().bin, (Point{c.binX, 0}));
+        EXPECT_EQ(inside(h.engine).activity,
                   Activity(activity::Walking{
                       Journey{c.target, Gait::run, arrival::Rummage{rummage::Sniff{{c.binX, 0.7 * 40}}}}}));
         const auto chain = runToRest(h, 30);
@@ -121,17 +123,17 @@ TEST(Rummage, BonesLandAtMostFourFifthsOfAHalfWidthBeyondTheSurfaceEnds) {
             options.rng = Rng(seed);
             EngineHarness h(floorWorld(1000), options);
             BehaviorEngine& e = h.engine;
-            e.pose.facingRight = atLeftEnd;
+            inside(e).pose.facingRight = atLeftEnd;
             e.rummage(rummage::Unearth{{atLeftEnd ? 140.0 : 860.0, 28}}, h.now, h.world);
-            const std::vector<Flight> flights = e.propFlights;
+            const std::vector<Flight> flights = inside(e).propFlights;
             ASSERT_FALSE(flights.empty());
             h.run(1.0);
-            ASSERT_EQ(e.pose.extraProps.size(), flights.size());
+            ASSERT_EQ(e.pose().extraProps.size(), flights.size());
             for (std::size_t i = 0; i < flights.size(); ++i) {
                 EXPECT_GE(flights[i].to.x, -32);
                 EXPECT_LE(flights[i].to.x, 1032);
-                EXPECT_NEAR(e.pose.extraProps[i].position.x, flights[i].to.x, 1e-9);
-                EXPECT_NEAR(e.pose.extraProps[i].position.y, flights[i].to.y, 1e-9);
+                EXPECT_NEAR(e.pose().extraProps[i].position.x, flights[i].to.x, 1e-9);
+                EXPECT_NEAR(e.pose().extraProps[i].position.y, flights[i].to.y, 1e-9);
             }
         }
     }
@@ -142,7 +144,7 @@ TEST(Rummage, WithoutAStartleClipThePetStandsIdleWhileTheBonesFly) {
     options.durations = plainDurations();
     EngineHarness h(floorWorld(1000), options);
     h.engine.rummage(rummage::Unearth{{340, 28}}, h.now, h.world);
-    EXPECT_EQ(h.engine.pose.state, PetState::idle);
+    EXPECT_EQ(h.engine.pose().state, PetState::idle);
 }
 
 TEST(Rummage, InMidJumpTheWalkStartsAfterTheLanding) {
@@ -151,9 +153,9 @@ TEST(Rummage, InMidJumpTheWalkStartsAfterTheLanding) {
     e.startJump({300, 0}, landing::Floor{}, h.now);
     e.forceRummage(h.now, h.world);
     EXPECT_EQ(h.kind(), ActivityKind::jumping);
-    ASSERT_TRUE(e.afterLanding);
-    EXPECT_TRUE(isRummage(e.afterLanding->then));
-    ASSERT_TRUE(h.runUntil([](const BehaviorEngine& b) { return kindOf(b.activity) != ActivityKind::jumping; }, 2));
+    ASSERT_TRUE(inside(e).afterLanding);
+    EXPECT_TRUE(isRummage(inside(e).afterLanding->then));
+    ASSERT_TRUE(h.runUntil([](const BehaviorEngine& b) { return kindOf(b) != ActivityKind::jumping; }, 2));
     EXPECT_EQ(h.kind(), ActivityKind::walking);
 }
 
@@ -167,15 +169,15 @@ TEST(Rummage, AFriendAtTheTrashHoldsOffThePetsOwnRummagingButNotTheMenus) {
     h.input.companion = Companion{{700, 0}, 40, std::nullopt, true, false, true};
     for (int beat = 0; beat < 30 * 10; ++beat) {
         h.step();
-        ASSERT_EQ(e.rummagedAt, h.now);
+        ASSERT_EQ(inside(e).rummagedAt, h.now);
         ASSERT_NE(h.kind(), ActivityKind::walking);
     }
     const double friendLeft = h.now;
     h.input.companion->isRummaging = false;
-    ASSERT_TRUE(h.runUntil([](const BehaviorEngine& b) { return kindOf(b.activity) == ActivityKind::walking; }, 10));
+    ASSERT_TRUE(h.runUntil([](const BehaviorEngine& b) { return kindOf(b) == ActivityKind::walking; }, 10));
     EXPECT_GE(h.now, friendLeft + 5);
-    EXPECT_TRUE(isRummage(std::get<activity::Walking>(e.activity).journey.then));
-    EXPECT_EQ(e.rummagedAt, h.now);
+    EXPECT_TRUE(isRummage(std::get<activity::Walking>(inside(e).activity).journey.then));
+    EXPECT_EQ(inside(e).rummagedAt, h.now);
 
     // The menu makes it rummage even while the friend is at it.
     EngineHarness menu(floorWorld(1000), options);
@@ -194,7 +196,7 @@ TEST(Rummage, TwoPetsNeverRummageAtOnce) {
     eager.config.actionInterval = {0.5, 0.5};
     EngineHarness first(floorWorld(1000), startingAt(200));
     EngineHarness second(floorWorld(1000), eager);
-    second.engine.rummagedAt = second.now;  // it has just been at it
+    inside(second.engine).rummagedAt = second.now;  // it has just been at it
     first.engine.forceRummage(first.now, first.world);
 
     double firstDone = 0;

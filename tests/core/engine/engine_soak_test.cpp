@@ -12,6 +12,7 @@
 
 #include "core/engine/behavior_engine.hpp"
 #include "tests/support/engine_harness.hpp"
+#include "tests/support/engine_probe.hpp"
 #include "tests/support/pet_invariants.hpp"
 
 namespace pelto {
@@ -101,8 +102,12 @@ SoakResult soak(std::uint64_t seed, double hours) {
     config.bringsGift = true;
     config.napWeight = 0.5;
     double now = 1000;
-    BehaviorEngine pet(Point{200, 0}, now, config, testing::fullDurations(), testing::kBodyHalfWidth, Rng(seed));
-    pet.climbHeight = 60;
+    BehaviorEngine pet(Point{200, 0}, now,
+                       EngineSetup{.config = config,
+                                   .durations = testing::fullDurations(),
+                                   .bodyHalfWidth = testing::kBodyHalfWidth,
+                                   .climbHeight = 60},
+                       Rng(seed));
     World world = desk.world();
     BehaviorEngine::Input input{Point{-3000, 3000}, 0, std::nullopt};
 
@@ -118,15 +123,15 @@ SoakResult soak(std::uint64_t seed, double hours) {
     auto fault = [&](const std::string& what) {
         if (result.faults.size() < 10) {
             std::ostringstream line;
-            line << "t=" << now << " " << what << " activity=" << toString(kindOf(pet.activity)) << " at ("
-                 << pet.pose.position.x << ", " << pet.pose.position.y << ")";
+            line << "t=" << now << " " << what << " activity=" << toString(kindOf(pet)) << " at ("
+                 << pet.pose().position.x << ", " << pet.pose().position.y << ")";
             result.faults.push_back(line.str());
         }
     };
 
     while (now < end) {
         const bool fast = pet.isMoving() || pet.isRiding() || pet.isDragged() || desk.moving(now) ||
-                          input.cursor.distance(pet.pose.position) < 300;
+                          input.cursor.distance(pet.pose().position) < 300;
         const double dt = fast ? kBeat : 0.2;
         desk.moveWindows(now, dt);
         now += dt;
@@ -145,7 +150,7 @@ SoakResult soak(std::uint64_t seed, double hours) {
             input.cursor = {-3000, 3000};
         } else if (now < visitUntil) {
             // Hovering about the pet: beside it, over its head, wiggling.
-            const Point at = pet.pose.position;
+            const Point at = pet.pose().position;
             input.cursor = Point{at.x + user.inRange(ClosedRange<double>{-150, 150}), at.y + user.inRange(ClosedRange<double>{-60, 140})};
             lastEvent = now;
         } else if (user.chance(dt / 60)) {
@@ -216,16 +221,16 @@ SoakResult soak(std::uint64_t seed, double hours) {
         pet.advance(now, world, input);
 
         // Invariants after every beat.
-        const Point at = pet.pose.position;
+        const Point at = pet.pose().position;
         for (const std::string& what : invariants.check(pet, world, now)) fault(what);
         if (!at.isFinite()) break;
-        if (pet.pose.suggestsEmptyTrash) result.tipBeats += 1;
+        if (pet.pose().suggestsEmptyTrash) result.tipBeats += 1;
 
-        result.beats[kindOf(pet.activity)] += 1;
-        if (pet.isOnPlatform) result.platformBeats += 1;
+        result.beats[kindOf(pet)] += 1;
+        if (pet.isOnPlatform()) result.platformBeats += 1;
         if (pet.isRiding()) result.ridingBeats += 1;
-        trace << static_cast<int>(pet.pose.state) << ',' << std::lround(at.x * 8) << ',' << std::lround(at.y * 8) << ','
-              << pet.pose.replay << ';';
+        trace << static_cast<int>(pet.pose().state) << ',' << std::lround(at.x * 8) << ','
+              << std::lround(at.y * 8) << ',' << pet.pose().replay << ';';
     }
     result.trace = trace.str();
     return result;
@@ -258,7 +263,7 @@ TEST(EngineSoak, TheSameSeedGivesTheSameTrace) {
 // is lifted onto it as it lands; the invariants must let it, and nothing more.
 TEST(EngineSoak, OnlyAPetInTheAirMayDipBelowAFloorThatRose) {
     testing::EngineHarness h(deskWorld(), {.start = {440, 70}});
-    h.engine.activity = activity::Jumping{{440, 70}, {360, 0}, h.now, landing::Floor{}};
+    inside(h.engine).activity = activity::Jumping{{440, 70}, {360, 0}, h.now, landing::Floor{}};
     testing::PetInvariants invariants;
     std::vector<std::string> faults;
     double lowest = 70;
@@ -289,12 +294,12 @@ TEST(EngineSoak, OnlyAPetInTheAirMayDipBelowAFloorThatRose) {
     };
     for (const Case& c : cases) {
         testing::EngineHarness pet(deskWorld({}, false), {.start = {440, 70}});
-        pet.engine.activity = c.activity;
+        inside(pet.engine).activity = c.activity;
         testing::PetInvariants checker;
         if (c.tookOffIn) {
             EXPECT_TRUE(checker.check(pet.engine, *c.tookOffIn, pet.now).empty()) << c.name;
         }
-        pet.engine.pose.position = Point{360, c.y};
+        inside(pet.engine).pose.position = Point{360, c.y};
         EXPECT_EQ(checker.check(pet.engine, pet.world, pet.now), std::vector<std::string>{"outside the bounds"})
             << c.name;
     }

@@ -7,6 +7,7 @@
 
 #include "core/engine/behavior_engine.hpp"
 #include "tests/support/engine_harness.hpp"
+#include "tests/support/engine_probe.hpp"
 #include "tests/support/engine_trace.hpp"
 
 namespace pelto {
@@ -27,8 +28,8 @@ TEST(Toys, TheToyGoesWhereThereIsRoomAndThePetWalksToItsNearSide) {
     for (const Case& c : {Case{200, 320, 252}, Case{950, 830, 898}}) {
         EngineHarness h(floorWorld(1000), startingAt(c.petX));
         ASSERT_TRUE(h.engine.play(Plaything::box, h.now, h.world));
-        EXPECT_EQ(*h.engine.pose.prop, (Prop{Prop::Kind::box, {c.boxX, 0}}));
-        EXPECT_EQ(h.engine.activity,
+        EXPECT_EQ(*h.engine.pose().prop, (Prop{Prop::Kind::box, {c.boxX, 0}}));
+        EXPECT_EQ(inside(h.engine).activity,
                   Activity(activity::Walking{Journey{c.target, Gait::walk, arrival::Play{play::HopIn{Plaything::box}}}}));
     }
 }
@@ -57,7 +58,7 @@ TEST(Toys, EachToyIsPlayedThroughToRest) {
         const auto chain = runToRest(h, 120);
         EXPECT_TRUE(chain.rested);
         EXPECT_TRUE(inOrder(chain.states, c.states));
-        EXPECT_FALSE(h.engine.pose.music);
+        EXPECT_FALSE(h.engine.pose().music);
     }
 }
 
@@ -88,19 +89,19 @@ TEST(Toys, EachPlayedPoseHoldsForItsTimeWithItsFlags) {
         EngineHarness h(floorWorld(1000), startingAt(200));
         BehaviorEngine& e = h.engine;
         // Every toy with a list has a prop of its own name.
-        e.pose.prop = Prop{*parseEnum<Prop::Kind>(toString(c.toy)), {260, 0}};
+        inside(e).pose.prop = Prop{*parseEnum<Prop::Kind>(toString(c.toy)), {260, 0}};
         for (std::size_t n = 0; n < c.entries.size(); ++n) {
             const Entry& entry = c.entries[n];
             e.playStep(play::Enjoy{c.toy, static_cast<int>(n)}, h.now, h.world);
-            const auto* held = std::get_if<activity::Performing>(&e.activity);
+            const auto* held = std::get_if<activity::Performing>(&inside(e).activity);
             ASSERT_NE(held, nullptr);
             EXPECT_EQ(held->then, Arrival(arrival::Play{play::Enjoy{c.toy, static_cast<int>(n) + 1}}));
             EXPECT_GE(held->until - h.now, entry.shortest - 1e-9);
             EXPECT_LE(held->until - h.now, entry.longest + 1e-9);
-            EXPECT_EQ(e.pose.state, entry.state);
-            EXPECT_EQ(e.pose.repeats, entry.repeats);
-            EXPECT_EQ(e.pose.music, entry.music);
-            EXPECT_EQ(e.lovedUntil > h.now, entry.hearts);
+            EXPECT_EQ(e.pose().state, entry.state);
+            EXPECT_EQ(e.pose().repeats, entry.repeats);
+            EXPECT_EQ(e.pose().music, entry.music);
+            EXPECT_EQ(inside(e).lovedUntil > h.now, entry.hearts);
         }
     }
 }
@@ -109,12 +110,12 @@ TEST(Toys, InTheBoxThePetSitsFacingRightShowingTheMainClip) {
     EngineHarness h(floorWorld(1000), startingAt(200));
     BehaviorEngine& e = h.engine;
     ASSERT_TRUE(e.play(Plaything::box, h.now, h.world));
-    ASSERT_TRUE(h.runUntil([](const BehaviorEngine& b) { return b.pose.state == PetState::sit; }, 10));
-    EXPECT_EQ(e.pose.position.x, 320 - 0.2 * 40);
-    EXPECT_TRUE(e.pose.facingRight);
-    EXPECT_TRUE(e.pose.plain);
-    ASSERT_TRUE(h.runUntil([](const BehaviorEngine& b) { return b.pose.state == PetState::jump; }, 13));
-    const auto& jump = std::get<activity::Jumping>(e.activity);
+    ASSERT_TRUE(h.runUntil([](const BehaviorEngine& b) { return b.pose().state == PetState::sit; }, 10));
+    EXPECT_EQ(e.pose().position.x, 320 - 0.2 * 40);
+    EXPECT_TRUE(e.pose().facingRight);
+    EXPECT_TRUE(e.pose().plain);
+    ASSERT_TRUE(h.runUntil([](const BehaviorEngine& b) { return b.pose().state == PetState::jump; }, 13));
+    const auto& jump = std::get<activity::Jumping>(inside(e).activity);
     EXPECT_EQ(jump.to.x, 312 + 1.7 * 40);  // hops out on the right, where there is room
 }
 
@@ -136,10 +137,10 @@ TEST(Toys, PianoMusicPlaysOnlyWhileThePetPats) {
     int musicBeats = 0;
     while (h.kind() != ActivityKind::resting && h.now < 200) {
         h.step();
-        if (e.pose.music) {
+        if (e.pose().music) {
             ++musicBeats;
-            EXPECT_EQ(e.pose.state, PetState::pat);
-            EXPECT_TRUE(e.pose.repeats);
+            EXPECT_EQ(e.pose().state, PetState::pat);
+            EXPECT_TRUE(e.pose().repeats);
         }
     }
     EXPECT_NEAR(musicBeats, 5.0 * 30, 2);
@@ -149,17 +150,17 @@ TEST(Toys, AfterCatnipThePetDashesTwiceTurningOnce) {
     EngineHarness h(floorWorld(1000), startingAt(200));
     BehaviorEngine& e = h.engine;
     ASSERT_TRUE(e.play(Plaything::catnip, h.now, h.world));
-    ASSERT_TRUE(h.runUntil([](const BehaviorEngine& b) { return b.pose.state == PetState::bellyUp; }, 10));
-    EXPECT_TRUE(e.pose.hearts || e.lovedUntil > h.now);
+    ASSERT_TRUE(h.runUntil([](const BehaviorEngine& b) { return b.pose().state == PetState::bellyUp; }, 10));
+    EXPECT_TRUE(e.pose().hearts || inside(e).lovedUntil > h.now);
     std::vector<bool> dashes;  // facing of each dash
     while (h.kind() != ActivityKind::resting && h.now < 200) {
         h.step();
-        if (e.pose.state == PetState::run && (dashes.empty() || dashes.back() != e.pose.facingRight)) {
-            dashes.push_back(e.pose.facingRight);
+        if (e.pose().state == PetState::run && (dashes.empty() || dashes.back() != e.pose().facingRight)) {
+            dashes.push_back(e.pose().facingRight);
         }
     }
     EXPECT_EQ(dashes.size(), 2u);
-    EXPECT_FALSE(e.pose.prop);
+    EXPECT_FALSE(e.pose().prop);
 }
 
 TEST(Toys, TheBalloonSinksFromFiveHalfWidthsAndPopsOnlyRightAboveThePet) {
@@ -168,14 +169,14 @@ TEST(Toys, TheBalloonSinksFromFiveHalfWidthsAndPopsOnlyRightAboveThePet) {
     const double start = h.now;
     ASSERT_TRUE(e.play(Plaything::balloon, h.now, h.world));
     h.step();
-    ASSERT_TRUE(e.pose.prop);
-    EXPECT_NEAR(e.pose.prop->position.y, (5.0 - 0.9 * (h.now - start)) * 40, 1e-9);
-    while (e.pose.state != PetState::trick && h.now < start + 20) h.step();
-    ASSERT_EQ(e.pose.state, PetState::trick);
+    ASSERT_TRUE(e.pose().prop);
+    EXPECT_NEAR(e.pose().prop->position.y, (5.0 - 0.9 * (h.now - start)) * 40, 1e-9);
+    while (e.pose().state != PetState::trick && h.now < start + 20) h.step();
+    ASSERT_EQ(e.pose().state, PetState::trick);
     EXPECT_GE(h.now - start, (5.0 - 1.75) / 0.9 - 1e-9);  // lowest after about 3.6 s
-    const Prop balloon = *e.pose.prop;
+    const Prop balloon = *e.pose().prop;
     EXPECT_NEAR(balloon.position.y, 1.75 * 40, 1e-9);
-    EXPECT_LE(std::fabs(balloon.position.x - e.pose.position.x), 0.5 * 40);
+    EXPECT_LE(std::fabs(balloon.position.x - e.pose().position.x), 0.5 * 40);
 
     // A pet too slow to get under it keeps stalking, and nothing pops.
     HarnessOptions slow = startingAt(200);
@@ -183,7 +184,7 @@ TEST(Toys, TheBalloonSinksFromFiveHalfWidthsAndPopsOnlyRightAboveThePet) {
     EngineHarness far(floorWorld(1000), slow);
     ASSERT_TRUE(far.engine.play(Plaything::balloon, far.now, far.world));
     far.run(10);
-    EXPECT_EQ(far.engine.pose.state, PetState::stalk);
+    EXPECT_EQ(far.engine.pose().state, PetState::stalk);
     EXPECT_EQ(far.kind(), ActivityKind::pursuing);
 }
 
@@ -195,14 +196,14 @@ TEST(Toys, TheButterflyStopsAtTheFloorsEndAndTheLeapPeaksAtOneAndATenthHalfWidth
     double highest = 0;
     while (h.kind() == ActivityKind::pursuing) {
         h.step();
-        if (e.flutter.phase <= 1 && e.pose.prop) farthest = std::max(farthest, e.pose.prop->position.x);
-        highest = std::max(highest, e.lifted);
-        EXPECT_LE(e.pose.position.x, 1000);
+        if (inside(e).flutter.phase <= 1 && e.pose().prop) farthest = std::max(farthest, e.pose().prop->position.x);
+        highest = std::max(highest, inside(e).lifted);
+        EXPECT_LE(e.pose().position.x, 1000);
     }
     EXPECT_LE(farthest, 1000);
     EXPECT_NEAR(highest, 1.1 * 40, 0.05);
-    EXPECT_EQ(e.flutter.phase, 3);
-    EXPECT_FALSE(e.pose.prop);  // flown away
+    EXPECT_EQ(inside(e).flutter.phase, 3);
+    EXPECT_FALSE(e.pose().prop);  // flown away
     EXPECT_EQ(h.kind(), ActivityKind::posing);
 }
 
@@ -213,15 +214,15 @@ TEST(Toys, AFishThatWouldLandOffTheFloorLandsPastTheBowl) {
     EngineHarness h(world, startingAt(120));
     BehaviorEngine& e = h.engine;
     ASSERT_TRUE(e.play(Plaything::fishbowl, h.now, h.world));
-    EXPECT_EQ(e.pose.extraProps, (std::vector<Prop>{{Prop::Kind::fishbowl, {240, 0}}}));
-    ASSERT_TRUE(h.runUntil([](const BehaviorEngine& b) { return b.pose.state == PetState::startle; }, 10));
-    ASSERT_EQ(e.propFlights.size(), 1u);
-    EXPECT_EQ(e.propFlights[0].to, (Point{240 + 1.8 * 40, 0}));
-    EXPECT_EQ(e.pose.extraProps[0].kind, Prop::Kind::fishbowlEmpty);
-    EXPECT_EQ(e.prey, 312);
-    ASSERT_TRUE(h.runUntil([](const BehaviorEngine& b) { return b.pose.state == PetState::carry; }, 10));
+    EXPECT_EQ(e.pose().extraProps, (std::vector<Prop>{{Prop::Kind::fishbowl, {240, 0}}}));
+    ASSERT_TRUE(h.runUntil([](const BehaviorEngine& b) { return b.pose().state == PetState::startle; }, 10));
+    ASSERT_EQ(inside(e).propFlights.size(), 1u);
+    EXPECT_EQ(inside(e).propFlights[0].to, (Point{240 + 1.8 * 40, 0}));
+    EXPECT_EQ(e.pose().extraProps[0].kind, Prop::Kind::fishbowlEmpty);
+    EXPECT_EQ(inside(e).prey, 312);
+    ASSERT_TRUE(h.runUntil([](const BehaviorEngine& b) { return b.pose().state == PetState::carry; }, 10));
     h.step();
-    EXPECT_EQ(e.pose.prop->kind, Prop::Kind::fish);  // carried back in its mouth
+    EXPECT_EQ(e.pose().prop->kind, Prop::Kind::fish);  // carried back in its mouth
 }
 
 TEST(Toys, AStepThatFindsAnotherPropThanItsToyLetsThePetRest) {
@@ -238,7 +239,7 @@ TEST(Toys, AStepThatFindsAnotherPropThanItsToyLetsThePetRest) {
     for (const Case& c : cases) {
         EngineHarness h(floorWorld(1000), startingAt(200));
         h.engine.perform(PetState::sniff, 1, h.now, arrival::Rest{});
-        h.engine.pose.prop = c.prop;
+        inside(h.engine).pose.prop = c.prop;
         h.engine.playStep(c.step, h.now, h.world);
         EXPECT_EQ(h.kind(), ActivityKind::resting);
     }

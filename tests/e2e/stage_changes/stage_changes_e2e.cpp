@@ -14,6 +14,7 @@
 #include "app/stage/pet_controller.hpp"
 #include "tests/app/stage/pet_controller_probe.hpp"
 #include "tests/e2e/support/x_test_support.hpp"
+#include "tests/support/engine_probe.hpp"
 #include "tests/support/temp_dir.hpp"
 
 // The two-pet stage on the test stack: the left monitor (1280x800, primary)
@@ -48,9 +49,9 @@ int changedPixels(const QImage& a, const QImage& b, const QRect& area) {
 
 std::string describe(const stage::Pet& pet) {
     const BehaviorEngine& engine = pet.engine;
-    return pet.character().pack.id() + " " + std::string(toString(engine.pose.state)) + " at " +
-           std::to_string(engine.pose.position.x) + "," + std::to_string(engine.pose.position.y) +
-           (engine.isFree() ? " free" : " busy") + (engine.isOnPlatform ? " on a ledge" : " on the ground");
+    return pet.character().pack.id() + " " + std::string(toString(engine.pose().state)) + " at " +
+           std::to_string(engine.pose().position.x) + "," + std::to_string(engine.pose().position.y) +
+           (engine.isFree() ? " free" : " busy") + (engine.isOnPlatform() ? " on a ledge" : " on the ground");
 }
 
 class StageChanges : public ::testing::Test {
@@ -115,8 +116,8 @@ TEST_F(StageChanges, AFriendDropsFromTheTopAndIsIntroduced) {
     controller->addCompanion(character("realistic-cats-tuxedo", "classic"));
     ASSERT_EQ(controller->pets().size(), 2u);
     const stage::Pet& friendPet = *controller->pets()[1];
-    EXPECT_NEAR(friendPet.engine.pose.position.y, friendPet.world.bounds.maxY(), 5) << "it starts at the top";
-    ASSERT_TRUE(waitUntil([&] { return !friendPet.engine.isMoving() && friendPet.engine.pose.position.y < 100; },
+    EXPECT_NEAR(friendPet.engine.pose().position.y, friendPet.world.bounds.maxY(), 5) << "it starts at the top";
+    ASSERT_TRUE(waitUntil([&] { return !friendPet.engine.isMoving() && friendPet.engine.pose().position.y < 100; },
                           [&] { return describe(friendPet); }))
         << "the friend landed";
 
@@ -138,7 +139,7 @@ TEST_F(StageChanges, ANewMainCharacterKeepsThePetsPlace) {
     start({character("realistic-cats", "ginger")}, "sit");
     const stage::Pet& pet = *controller->pets().front();
     const QImage ginger = shown(pet, "character-before");
-    const Point before = pet.engine.pose.position;
+    const Point before = pet.engine.pose().position;
     const QRect area = rootRect(pet);
 
     controller->setCharacter(character("realistic-cats-siamese", "seal"), 0);
@@ -148,7 +149,7 @@ TEST_F(StageChanges, ANewMainCharacterKeepsThePetsPlace) {
                           [&] { return std::to_string(changed) + " pixels changed"; }))
         << "the new character drawn where the old one sat";
     EXPECT_EQ(pet.character().pack.id(), "realistic-cats-siamese");
-    EXPECT_EQ(pet.engine.pose.position, before);
+    EXPECT_EQ(pet.engine.pose().position, before);
     EXPECT_EQ(changedPixels(ginger, siamese, QRect(0, 0, 1280, 500)), 0) << "something moved far from the pet";
 }
 
@@ -166,9 +167,9 @@ TEST_F(StageChanges, CarryingOneCatMakesTheOtherGasp) {
     // answered whatever came before.
     const auto untilTwoBeats = [&](const std::function<bool()>& check) {
         int beats = 0;
-        double last = tuxedo.engine.lastAdvance;
+        double last = inside(tuxedo.engine).lastAdvance;
         return waitUntil([&] {
-            if (tuxedo.engine.lastAdvance != last) ++beats, last = tuxedo.engine.lastAdvance;
+            if (inside(tuxedo.engine).lastAdvance != last) ++beats, last = inside(tuxedo.engine).lastAdvance;
             return check() || beats >= 2;
         });
     };
