@@ -121,8 +121,11 @@ TEST_F(StageChanges, AFriendDropsFromTheTopAndIsIntroduced) {
                           [&] { return describe(friendPet); }))
         << "the friend landed";
 
+    // The introduction waits until both cats are free, and the first may be
+    // in the middle of a hunt of several rounds when its friend lands.
     EXPECT_TRUE(waitUntil([&] { return std::find(scenes.begin(), scenes.end(), DuetScene::intro) != scenes.end(); },
-                          [&] { return describe(*controller->pets()[0]) + "; " + describe(friendPet); }))
+                          [&] { return describe(*controller->pets()[0]) + "; " + describe(friendPet); },
+                          startupDeadline()))
         << "the introduction";
     const QImage shot = screenshot("friend-added");
     // Both cats show on the left monitor's lower part.
