@@ -23,6 +23,13 @@ constexpr double kNearDistance = 300;
 // How old the pointer's place may be while it is far from every pet.
 constexpr double kFarPointerAge = 0.25;
 
+// Whether the pointer is near enough to a pet to be watched every beat.
+bool nearAPet(const std::vector<std::unique_ptr<Pet>>& pets, Point pointer) {
+    return std::any_of(pets.begin(), pets.end(), [pointer](const auto& pet) {
+        return pet->spriteRect().insetBy(-kNearDistance, -kNearDistance).contains(pointer);
+    });
+}
+
 std::optional<PetRenderer::Badge> badgeOf(const BehaviorEngine::Pose& pose) {
     if (pose.hearts) return PetRenderer::Badge::hearts;
     if (pose.asksForBreak) return PetRenderer::Badge::cup;
@@ -59,18 +66,17 @@ void PetController::runBeat() {
         // What the beat changed takes the pointer now, not at the next paint.
         if (regionsStale_) updateRegions();
         updateSeamPanel();
-        bool dragged = false, riding = false, moving = false, near = false;
+        bool dragged = false, riding = false, moving = false;
         for (const auto& pet : pets_) {
             dragged = dragged || pet->engine.isDragged();
             riding = riding || pet->engine.isRiding();
             moving = moving || pet->engine.isMoving();
-            near = near || pet->spriteRect().insetBy(-kNearDistance, -kNearDistance).contains(mouse);
         }
         if (dragged || riding) {
             interval = kFastBeat;
         } else if (moving) {
             interval = kMovingBeat;
-        } else if (!near) {
+        } else if (!nearAPet(pets_, mouse)) {
             // Resting or asleep with the pointer away: the next beat comes when
             // an engine or the duet has something timed to do.
             double due = time + kDozingBeat;
@@ -95,10 +101,7 @@ Point PetController::beatPointer(double time) {
     // would read it twenty times a second for nothing.
     const bool fresh = readPointerNow_ || time - pointerReadAt_ >= kFarPointerAge - kTimerSlack;
     readPointerNow_ = false;
-    const bool near = std::any_of(pets_.begin(), pets_.end(), [this](const auto& pet) {
-        return pet->spriteRect().insetBy(-kNearDistance, -kNearDistance).contains(lastMouse_);
-    });
-    if (!fresh && !near) return lastMouse_;
+    if (!fresh && !nearAPet(pets_, lastMouse_)) return lastMouse_;
     pointerReadAt_ = time;
     return services_.platform.desktop().pointerPosition();
 }
