@@ -11,9 +11,10 @@
 namespace pelto {
 
 // The application's timers come from these helpers, so that a test's
-// ManualScheduler drives all of them; only the application object posts its
-// launch straight to the event loop, which must run it on the loop's first turn
-// whatever clock the timers follow. A timer is a child of `owner`, so an owner
+// ManualScheduler drives all of them. Only work that must run on the event
+// loop's next turn whatever clock the timers follow is posted straight to the
+// loop: the application object's launch, and the stage's hand-over to its seam
+// window once that window's first picture is painted. A timer is a child of `owner`, so an owner
 // that is destroyed takes its timers with it and its blocks are never called
 // afterwards. Blocks run on the main thread, also while a nested event loop runs
 // (an open menu, a modal dialog). While a test has a ManualScheduler alive, the

@@ -26,10 +26,10 @@ public:
     virtual MouseMonitor& mouse() = 0;
     virtual DragPasteboard& drag() = 0;
 
-    // Some changes (monitors defined without any event, a display put to sleep
-    // by power saving) can only be noticed by looking again. Those looks run
-    // while watching is wanted, i.e. while the pets are on screen; otherwise the
-    // layer wakes only when an event arrives. Off at first.
+    // A display put to sleep by power saving raises no event and can only be
+    // noticed by looking again. Those looks run while watching is wanted, i.e.
+    // while the pets are on screen; otherwise the layer wakes only when an
+    // event arrives. Off at first.
     virtual void setWatching(bool wanted) = 0;
     virtual bool isWatching() const = 0;
 };

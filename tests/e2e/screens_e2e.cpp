@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
+#include <thread>
 
 #include "app/platform/desktop_geometry.hpp"
 #include "tests/e2e/support/x_test_support.hpp"
@@ -83,10 +85,10 @@ TEST_F(Screens, TheDockIsTheBottomPanelOfThatScreenNeverATopOne) {
     EXPECT_EQ(visible(1), (Rect{1280, 0, 1280, 776}));
 }
 
-// Monitors defined with --setmonitor change without any event: the watch finds
-// them while it is wanted, and only then.
-TEST_F(Screens, AMonitorRemovedAndAddedAgainIsReportedWhileWatching) {
-    platform->setWatching(true);
+// Monitors defined by hand raise only a ConfigureNotify of the root window; it
+// is enough, with nobody watching.
+TEST_F(Screens, AMonitorRemovedAndAddedAgainIsReportedByItsEvent) {
+    ASSERT_FALSE(platform->isWatching());
     ASSERT_EQ(run({"xrandr", "--delmonitor", "PELTO-RIGHT"}), 0);
     ASSERT_TRUE(waitUntil([&] { return log->screenChanges == 1; }));
     EXPECT_EQ(desktop->screens().size(), 1u);
@@ -95,27 +97,26 @@ TEST_F(Screens, AMonitorRemovedAndAddedAgainIsReportedWhileWatching) {
     ASSERT_EQ(run({"xrandr", "--setmonitor", "PELTO-RIGHT", "1280/339x800/212+1280+0", "none"}), 0);
     ASSERT_TRUE(waitUntil([&] { return log->screenChanges == 2; }));
     EXPECT_EQ(desktop->screens(), screens);
-    // The watch looks each second; once it has had its turns, an unchanged
-    // reading has reported nothing.
-    ASSERT_TRUE(awaitWakeUps(3)) << "the watch's looks";
-    EXPECT_EQ(log->screenChanges, 2) << "an unchanged reading reports nothing";
 
-    platform->setWatching(false);
-    ASSERT_EQ(run({"xrandr", "--delmonitor", "PELTO-RIGHT"}), 0);
-    // Longer than the watch's second: the span in which nothing may look is
-    // what is tested.
-    pumpFor(1.5);
-    EXPECT_EQ(log->screenChanges, 2) << "nobody looks while watching is off";
-    // Turning the watch on again reports what changed meanwhile.
-    platform->setWatching(true);
-    EXPECT_TRUE(waitUntil([&] { return log->screenChanges == 3; }));
+    // Setting the screen to the size it has raises RandR's events and the
+    // root's, yet changes nothing: nothing is reported.
+    Sentinel sentinel(*platform);
+    ASSERT_EQ(run({"xrandr", "--fb", "2560x800"}), 0);
+    ASSERT_TRUE(sentinel.pass());
+    EXPECT_EQ(log->screenChanges, 2) << "an unchanged reading reports nothing";
 }
 
 // A query takes the change in, but its signal comes from the pump, after the
-// query has returned.
+// query has returned. The event loop does not run while the test asks, so
+// nothing but the query could deliver the signal.
 TEST_F(Screens, AQueryThatTakesAChangeInLeavesItsSignalToThePump) {
     ASSERT_EQ(run({"xrandr", "--delmonitor", "PELTO-RIGHT"}), 0);
-    EXPECT_EQ(desktop->screens().size(), 1u);
+    const auto deadline = std::chrono::steady_clock::now() + reactionDeadline();
+    while (desktop->screens().size() != 1u && std::chrono::steady_clock::now() < deadline) {
+        ASSERT_EQ(log->screenChanges, 0) << "no signal from inside the query";
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_EQ(desktop->screens().size(), 1u) << "the query took the change in";
     EXPECT_EQ(log->screenChanges, 0) << "no signal from inside the query";
     EXPECT_TRUE(waitUntil([&] { return log->screenChanges == 1; }));
     EXPECT_FALSE(log->offMainThread);

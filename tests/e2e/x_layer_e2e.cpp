@@ -95,6 +95,54 @@ TEST(XLayer, UnchangedWindowsCostNoReadsPerQuery) {
     EXPECT_LE(desktop.tracker().clientReads() - reads, 2u);
 }
 
+// The screens are read when an event says they changed, never by a query: a
+// query sends the server nothing, and after a change the pump has taken in,
+// it answers the new monitors.
+TEST(XLayer, ScreensAreReadOnlyWhenTheyChange) {
+    auto connection = XConnection::open();
+    ASSERT_TRUE(connection);
+    platform::PlatformEvents events;
+    int changes = 0;
+    QObject::connect(&events, &platform::PlatformEvents::screensChanged, [&] { ++changes; });
+    XDesktop desktop(*connection, events);
+    Display* display = connection->display();
+    auto requestsDuring = [&](const std::function<void()>& queries) {
+        const unsigned long before = XNextRequest(display);
+        queries();
+        return XNextRequest(display) - before;
+    };
+    auto names = [&] {
+        std::vector<std::string> out;
+        for (const platform::ScreenInfo& screen : desktop.screens()) out.push_back(screen.name);
+        return out;
+    };
+    const auto both = desktop.screens();
+    ASSERT_EQ(both.size(), 2u);
+    bool same = true;
+    EXPECT_EQ(requestsDuring([&] {
+                  for (int i = 0; i < 10; ++i) same = same && desktop.screens() == both;
+              }),
+              0u)
+        << "repeated queries ask the server nothing";
+    EXPECT_TRUE(same);
+
+    ASSERT_EQ(run({"xrandr", "--delmonitor", "PELTO-RIGHT"}), 0);
+    ASSERT_TRUE(pumpUntil(*connection, [&] { return desktop.screens().size() == 1; }));
+    EXPECT_EQ(names(), std::vector<std::string>{"PELTO-LEFT"});
+    EXPECT_EQ(requestsDuring([&] {
+                  for (int i = 0; i < 10; ++i) desktop.screens();
+              }),
+              0u)
+        << "the change was read once, by the drain";
+
+    ASSERT_EQ(run({"xrandr", "--setmonitor", "PELTO-RIGHT", "1280/339x800/212+1280+0", "none"}), 0);
+    ASSERT_TRUE(pumpUntil(*connection, [&] { return desktop.screens().size() == 2; }));
+    EXPECT_EQ(desktop.screens(), both);
+    // Each change was posted once, for the pump to deliver.
+    connection->deliverNotifications();
+    EXPECT_EQ(changes, 2);
+}
+
 // The visibility shortcut bound on a connection of its own, driven by a pump,
 // counting its releases; the test decides where the key events wait.
 class PumpedShortcut : public ::testing::Test {

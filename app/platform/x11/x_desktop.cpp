@@ -32,6 +32,9 @@ XDesktop::XDesktop(XConnection& connection, PlatformEvents& events)
     } else {
         randrEventBase_ = -1;
     }
+    // Monitors defined by hand (`xrandr --setmonitor`, `--delmonitor`) raise no
+    // RandR event at all, only a ConfigureNotify of the root window.
+    connection_.selectRootEvents(StructureNotifyMask);
     int eventBase = 0;
     hasScreenSaver_ = XScreenSaverQueryExtension(display, &eventBase, &errorBase);
     connection_.selectRootInputEvent(XI_RawKeyPress, true);
@@ -63,6 +66,8 @@ void XDesktop::onEvent(XEvent& event) {
         screensDirty_ = true;
         // Another monitor may now be plugged into a known connector.
         productNames_.clear();
+    } else if (event.type == ConfigureNotify && event.xconfigure.window == connection_.root()) {
+        screensDirty_ = true;
     }
 }
 
@@ -153,15 +158,11 @@ const XDesktop::Monitor* XDesktop::monitor(std::uint32_t displayNumber) const {
     return nullptr;
 }
 
-void XDesktop::recheckScreens() {
-    takeInEvents();
-    readScreens();
-}
-
 std::vector<ScreenInfo> XDesktop::screens() {
-    // Monitors set with `xrandr --setmonitor` come and go without any event, so
-    // every query reads them again (one round trip); a difference is posted.
-    recheckScreens();
+    // Every change of the monitors, the struts or the toolkit's pixel ratios
+    // comes with an event, and the drain reads the screens again on it; the
+    // query itself asks the server nothing.
+    connection_.processPendingEvents();
     std::vector<ScreenInfo> out;
     for (const Monitor& m : monitors_) out.push_back(m.info);
     return out;

@@ -22,7 +22,8 @@ namespace pelto::platform::x11 {
 // The desktop read from an X server: monitors from RandR, struts and windows
 // from EWMH, idle time from the screen-saver extension and key presses from
 // XInput2 raw events. Only the time of the last key press is kept, never which
-// key it was. Changed screens are posted to the pump as screensChanged.
+// key it was. The screens are kept and read again only when an event says
+// they changed; a change is posted to the pump as screensChanged.
 class XDesktop : public Desktop {
 public:
     XDesktop(XConnection& connection, PlatformEvents& events);
@@ -35,10 +36,6 @@ public:
     double keyIdleSeconds() override;
     bool isFullscreen(std::uint32_t displayNumber) override;
     Point pointerPosition() override { return connection_.pointerPosition(); }
-
-    // Reads the monitors again: some (`xrandr --setmonitor`) come and go
-    // without any event. For the watch while the pets are on screen.
-    void recheckScreens();
 
     const XWindowTracker& tracker() const { return tracker_; }
 

@@ -61,10 +61,7 @@ public:
     bool isWatching() const override { return watch_.isValid(); }
 
 private:
-    void look() {
-        desktop_.recheckScreens();
-        power_.recheck();
-    }
+    void look() { power_.recheck(); }
 
     // Declared in the order they depend on each other: the pump goes first and
     // the signals' object last.
