@@ -41,7 +41,7 @@ TEST(ManifestDecoding, ReadsEveryFieldOfARichManifest) {
     m["states"]["idle"]["order"] = {0, 1, 1};
     m["states"]["idle"]["loopFrom"] = 1;
     m["states"]["idle"]["baseline"] = 2;
-    m["states"]["idle"]["alternates"] = {clipJson("alt.png", 8, 8, 1)};
+    m["states"]["idle"]["alternates"] = json::array({clipJson("alt.png", 8, 8, 1)});
     m["transitions"] = json::array({withClip({{"from", {"sit"}}, {"to", {"walk", "run"}}}, clipJson("t.png", 8, 8, 2))});
     m["turn"] = withClip({{"states", {"walk"}}}, clipJson("turn.png", 8, 8, 3));
     m["unknownKey"] = {1, 2, 3};
