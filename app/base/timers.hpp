@@ -14,11 +14,11 @@ namespace pelto {
 // ManualScheduler drives all of them. Only work that must run on the event
 // loop's next turn whatever clock the timers follow is posted straight to the
 // loop: the application object's launch, and the stage's hand-over to its seam
-// window once that window's first picture is painted. A timer is a child of `owner`, so an owner
-// that is destroyed takes its timers with it and its blocks are never called
-// afterwards. Blocks run on the main thread, also while a nested event loop runs
-// (an open menu, a modal dialog). While a test has a ManualScheduler alive, the
-// timers run on its virtual clock instead.
+// window once that window's first picture is painted. A timer is a child of
+// `owner`, so an owner that is destroyed takes its timers with it and its
+// blocks are never called afterwards. Blocks run on the main thread, also
+// while a nested event loop runs (an open menu, a modal dialog). While a test
+// has a ManualScheduler alive, the timers run on its virtual clock instead.
 //
 // A block that throws is logged, and its timer goes on as if it had returned;
 // on a ManualScheduler what it throws reaches the test.
