@@ -19,6 +19,7 @@
 #include "app/shell/help_text.hpp"
 #include "app/shell/single_instance.hpp"
 #include "app/stage/stage_system.hpp"
+#include "core/packs/frame_store.hpp"
 
 int main(int argc, char** argv) {
     using namespace pelto;
@@ -51,6 +52,8 @@ int main(int argc, char** argv) {
         // Better two Pelto than none: run without the lock.
         appLogger().error("Single-instance lock unavailable: " + instance.error());
     }
+    // Frames decode when first shown; one that no longer does is logged.
+    setFrameFailureReporter([](const std::string& line) { appLogger().error(line); });
 
     // The overlay repaints a few small rectangles many times a second. Through
     // shared memory each of those waits for the server's word that it has read

@@ -95,9 +95,9 @@ void PoseCycle::paint(QPainter* painter) {
     if (!grid_ || !poses_ || !shown_ || shown_->clip >= poses_->size()) return;
     const SpriteAnimation& first = poses_->front();
     const SpriteAnimation& clip = (*poses_)[shown_->clip];
-    if (first.frames.empty() || !first.frames.front() || shown_->frame >= clip.frames.size()) return;
+    if (first.frames.empty() || shown_->frame >= clip.frames.size()) return;
     const QImage frame = frameImage(clip.frames[shown_->frame]);
-    const int referenceHeight = first.frames.front()->height();
+    const int referenceHeight = first.frames.height();
     if (frame.isNull() || referenceHeight <= 0) return;
     // One scale for every clip, from the first frame, so poses keep their sizes.
     const double scale = height() / referenceHeight;

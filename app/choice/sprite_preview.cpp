@@ -72,12 +72,8 @@ void SpritePreview::tick() {
 }
 
 void SpritePreview::updateImplicitSize() {
-    if (animation_.frames.empty() || !animation_.frames.front()) {
-        setImplicitSize(0, 0);
-        return;
-    }
-    const Bitmap& first = *animation_.frames.front();
-    setImplicitSize(first.width() * pixelScale_, first.height() * pixelScale_);
+    const ClipFrames& frames = animation_.frames;
+    setImplicitSize(frames.width() * pixelScale_, frames.height() * pixelScale_);
 }
 
 void SpritePreview::paint(QPainter* painter) {

@@ -33,8 +33,17 @@ QImage frameImage(const Image& frame) {
 const QImage& FrameImageCache::paintable(const Image& frame) {
     if (!frame || frame->width() <= 0 || frame->height() <= 0) return null_;
     auto found = entries_.find(frame.get());
-    if (found == entries_.end()) found = entries_.emplace(frame.get(), frameImage(frame)).first;
-    return found->second;
+    if (found == entries_.end()) {
+        dropUnheld();
+        found = entries_.emplace(frame.get(), Entry{frame, frameImage(frame)}).first;
+    }
+    return found->second.image;
+}
+
+void FrameImageCache::dropUnheld() {
+    // The entry's own handle and the one its image keeps: nobody else wants
+    // the frame.
+    std::erase_if(entries_, [](const auto& entry) { return entry.second.frame.use_count() <= 2; });
 }
 
 }  // namespace pelto

@@ -17,21 +17,29 @@ QImage frameImage(const Image& frame);
 
 // One image per distinct frame, so that showing a frame again hands the layer
 // the very image it had (layers repaint only for an image they have not
-// shown). Frames are keyed by identity, because clips share them; the cache
-// holds each frame it has seen, so a key cannot be reused by a new frame while
-// it is cached. Keep one cache per pack and variant, and clear it (or drop it)
-// when the pets change character.
+// shown). Frames are keyed by identity, because clips share them; each entry
+// holds its frame, so a key cannot be reused by a new frame while it is
+// cached. An entry lasts only while someone else holds its frame too (the
+// store that decoded it, a clip playing it): once the store lets a frame go,
+// the cache does not keep its pixels alive. Clear it (or drop it) when the pets
+// change character.
 class FrameImageCache {
 public:
     // A null image for a missing or empty frame. The reference stays good until
-    // clear() or the cache's end.
+    // the next call, clear() or the cache's end.
     const QImage& paintable(const Image& frame);
 
     std::size_t size() const { return entries_.size(); }
     void clear() { entries_.clear(); }
 
 private:
-    std::unordered_map<const Bitmap*, QImage> entries_;
+    struct Entry {
+        Image frame;
+        QImage image;
+    };
+    void dropUnheld();
+
+    std::unordered_map<const Bitmap*, Entry> entries_;
     QImage null_;
 };
 

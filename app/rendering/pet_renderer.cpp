@@ -40,9 +40,9 @@ void PetRenderer::configure(Size spriteSize, double scale) {
     scale_ = scale;
     if (showing_) layoutSprite(*showing_);
 
-    if (reactEffect && !reactEffect->frames.empty() && reactEffect->frames.front()) {
-        const Bitmap& first = *reactEffect->frames.front();
-        effect_->setBounds(Rect(0, 0, first.width() * scale, first.height() * scale));
+    if (reactEffect && !reactEffect->frames.empty()) {
+        const ClipFrames& frames = reactEffect->frames;
+        effect_->setBounds(Rect(0, 0, frames.width() * scale, frames.height() * scale));
         effect_->setPosition({reactEffect->offset.x * scale, reactEffect->offset.y * scale});
     }
 
@@ -64,23 +64,26 @@ void PetRenderer::stop() {
 }
 
 void PetRenderer::layoutSprite(const SpriteAnimation& clip) {
-    const Bitmap& first = *clip.frames.front();
+    // The size is known without decoding a frame.
+    const int width = clip.frames.width();
+    const int height = clip.frames.height();
     // std::round takes halves away from zero: 82.5 points become 83.
-    const Rect bounds(0, 0, std::round(first.width() * scale_), std::round(first.height() * scale_));
+    const Rect bounds(0, 0, std::round(width * scale_), std::round(height * scale_));
     if (sprite_->bounds() != bounds) sprite_->setBounds(bounds);
-    const Point anchor{0.5, first.height() > 0 ? static_cast<double>(clip.baseline) / first.height() : 0.0};
+    const Point anchor{0.5, height > 0 ? static_cast<double>(clip.baseline) / height : 0.0};
     if (sprite_->anchorPoint() != anchor) sprite_->setAnchorPoint(anchor);
 }
 
 void PetRenderer::showFrame() {
-    // Frames convert once per distinct frame; another character's clips start
-    // the cache afresh, so it never holds frames no clip uses.
+    // Frames are wrapped once per distinct frame; another character's clips
+    // start the cache afresh, so it never holds frames no clip uses. A frame is
+    // decoded here, the first time its clip shows it.
     const void* clips = animations ? animations->byState.front().get() : nullptr;
     if (clips != cachedClips_) {
         frameImages_.clear();
         cachedClips_ = clips;
     }
-    const Image& frame = showing_->frames[static_cast<std::size_t>(frameIndex_)];
+    const Image frame = showing_->frames[static_cast<std::size_t>(frameIndex_)];
     sprite_->setContents(frameImages_.paintable(frame));
 }
 

@@ -60,7 +60,7 @@ void PetRenderer::showReactEffect(std::optional<PetState> state, bool repeats) {
     const bool shows = state == PetState::react && !repeats && reactEffect && !reactEffect->frames.empty();
     if (shows) {
         const auto last = static_cast<int>(reactEffect->frames.size()) - 1;
-        const Image& frame = reactEffect->frames[static_cast<std::size_t>(std::min(frameIndex_, last))];
+        const Image frame = reactEffect->frames[static_cast<std::size_t>(std::min(frameIndex_, last))];
         effect_->setContents(frameImages_.paintable(frame));
     }
     if (effect_->isHidden() == shows) effect_->setHidden(!shows);

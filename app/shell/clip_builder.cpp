@@ -1,5 +1,7 @@
 #include "app/shell/clip_builder.hpp"
 
+#include <malloc.h>
+
 #include <thread>
 #include <utility>
 
@@ -56,6 +58,9 @@ void ClipBuilder::finish(JobID id, std::vector<stage::PetCharacter> characters) 
     const std::shared_ptr<Job> job = found->second;
     jobs_.erase(found);
     job->worker.join();
+    // The worker decoded every strip once to check it; its malloc arena keeps
+    // those freed pages until asked to give them back.
+    malloc_trim(0);
     bool wanted = false;
     for (auto slot = current_.begin(); slot != current_.end(); ++slot) {
         if (slot->second == id) {

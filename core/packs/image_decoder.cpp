@@ -25,17 +25,35 @@ void toPremultipliedBGRA(Bitmap& bitmap) {
 
 }  // namespace
 
-Bitmap decodeImage(const std::filesystem::path& file) {
-    const auto handle = image_format::openRegularFile(file);
-    if (!handle) throw PackError::unreadableImage(file);
-    const auto size = image_format::readHeader(handle.get());
-    if (!size || !withinImageCaps(*size)) throw PackError::unreadableImage(file);
+namespace {
+
+Bitmap decodeFrom(std::FILE* handle, const std::filesystem::path& origin) {
+    if (!handle) throw PackError::unreadableImage(origin);
+    const auto size = image_format::readHeader(handle);
+    if (!size || !withinImageCaps(*size)) throw PackError::unreadableImage(origin);
     Bitmap bitmap(static_cast<int>(size->width), static_cast<int>(size->height));
-    if (!image_format::decodeStraightRGBA(handle.get(), *size, bitmap.bgra.data())) {
-        throw PackError::unreadableImage(file);
+    if (!image_format::decodeStraightRGBA(handle, *size, bitmap.bgra.data())) {
+        throw PackError::unreadableImage(origin);
     }
     toPremultipliedBGRA(bitmap);
     return bitmap;
+}
+
+}  // namespace
+
+Bitmap decodeImage(const std::filesystem::path& file) {
+    return decodeFrom(image_format::openRegularFile(file).get(), file);
+}
+
+Bitmap decodeImage(std::span<const std::uint8_t> bytes, const std::filesystem::path& origin) {
+    return decodeFrom(image_format::openBytes(bytes.data(), bytes.size()).get(), origin);
+}
+
+PixelSize imagePixelSize(std::span<const std::uint8_t> bytes, const std::filesystem::path& origin) {
+    const auto handle = image_format::openBytes(bytes.data(), bytes.size());
+    const auto size = handle ? image_format::readHeader(handle.get()) : std::nullopt;
+    if (!size) throw PackError::unreadableImage(origin);
+    return *size;
 }
 
 bool jpegDataIntact(const std::filesystem::path& file) {

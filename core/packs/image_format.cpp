@@ -233,6 +233,12 @@ File openRegularFile(const std::filesystem::path& file) {
     return File(std::fopen(file.c_str(), "rb"));
 }
 
+File openBytes(const std::uint8_t* bytes, std::size_t size) {
+    if (size == 0) return nullptr;
+    // A read-only stream never writes through the pointer.
+    return File(fmemopen(const_cast<std::uint8_t*>(bytes), size, "rb"));
+}
+
 std::optional<PixelSize> readHeader(std::FILE* file) {
     PixelSize size;
     if (!read(file, size, nullptr)) return std::nullopt;

@@ -22,6 +22,10 @@ using File = std::unique_ptr<std::FILE, FileCloser>;
 // placed in a pack would otherwise block or never end.
 File openRegularFile(const std::filesystem::path& file);
 
+// Reads bytes held in memory as a file; none for an empty buffer. The buffer
+// must outlive the handle and is never written.
+File openBytes(const std::uint8_t* bytes, std::size_t size);
+
 // The size from the header of a PNG or JPEG file read from its start.
 std::optional<PixelSize> readHeader(std::FILE* file);
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <span>
 
 #include "core/packs/bitmap.hpp"
 
@@ -33,6 +34,11 @@ PixelSize imagePixelSize(const std::filesystem::path& file);
 // first, and an image beyond the caps is refused before any pixel is decoded.
 // Throws PackError::unreadableImage for a missing, damaged or oversized file.
 Bitmap decodeImage(const std::filesystem::path& file);
+// The same for a file's bytes held in memory; errors name `origin`.
+Bitmap decodeImage(std::span<const std::uint8_t> bytes, const std::filesystem::path& origin);
+// The pixel size from the header of a file's bytes held in memory. Throws
+// PackError::unreadableImage naming `origin` when it is no readable PNG or JPEG.
+PixelSize imagePixelSize(std::span<const std::uint8_t> bytes, const std::filesystem::path& origin);
 
 // False for a JPEG file whose data is cut short or damaged anywhere, which
 // lenient decoders paint grey where pixels were lost; true for an intact JPEG

@@ -109,17 +109,13 @@ private:
 // Reports a folder entry that failed to load, with the error Pack::load threw.
 using InvalidPackHandler = std::function<void(const std::filesystem::path& entry, const std::exception& error)>;
 
+// A manifest frame path with every "{variant}" replaced by the variant id.
+std::string replacingVariant(std::string_view text, std::string_view variantID);
+
 // Loads every pack in the given folders: folders in order, entries by name,
 // the first pack of an id wins. Unlistable folders count as empty and entries
 // without "manifest.json" are skipped silently; each entry that fails to load is
 // reported once and left out. Never throws.
-// A manifest frame path with every "{variant}" replaced by the variant id.
-std::string replacingVariant(std::string_view text, std::string_view variantID);
-
-// Cuts a strip into `count` frames of the given size from its top-left corner;
-// none when a size or the count is 0 or less or the strip is too small.
-std::optional<std::vector<Image>> sliceStrip(const Bitmap& strip, int frameWidth, int frameHeight, int count);
-
 std::vector<Pack> loadPacks(const std::vector<std::filesystem::path>& folders, bool preview,
                             const InvalidPackHandler& onInvalid);
 

@@ -4,6 +4,8 @@
 #include <tuple>
 #include <unordered_set>
 
+#include "core/packs/frame_sheet.hpp"
+#include "core/packs/frame_store.hpp"
 #include "core/packs/image_reader.hpp"
 #include "core/packs/manifest_rules.hpp"
 #include "core/packs/pack.hpp"
@@ -15,7 +17,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using Recolor = std::function<RGB(RGB)>;
 
 // Frames and masks are shared between the places they stand, so a built set
 // costs a few dozen bytes per played frame beyond its pixels. This bounds that
@@ -37,29 +38,34 @@ std::set<PetState> statesNamed(const std::vector<std::string>& names) {
     return states;
 }
 
-// The work of one build call: images decoded once per file and their masks made
-// once per image, with the call's pixel budget.
+// The work of one build call: each file read once, each sheet (a file cut one
+// way) added to the call's store once, so clips that share a strip share its
+// frames and masks, all within the call's pixel budget.
 class ClipBuilder {
 public:
     ClipBuilder(const Pack& pack, std::string_view variantID, std::optional<Recolor> recolor)
-        : pack_(pack), variantID_(variantID), recolor_(std::move(recolor)) {}
+        : pack_(pack), variantID_(variantID), store_(std::make_shared<FrameStore>(std::move(recolor))) {}
 
     SpriteAnimation build(const Manifest::State& clip) {
         const int width = static_cast<int>(clip.frameSize.at(0));
         const int height = static_cast<int>(clip.frameSize.at(1));
         const FrameSource source = pack_.frameSource(clip, variantID_);
-        std::vector<Image> raw;
+        std::vector<FrameRef> raw;
+        std::vector<const AlphaMask*> rawMasks;
         fs::path origin;
+        const auto addSheetFrames = [&](const fs::path& file, const SheetCut& cut) {
+            if (origin.empty()) origin = file;
+            const Sheet& sheet = sheetFor(file, cut);
+            for (std::uint32_t i = 0; i < sheet.masks.size(); ++i) {
+                raw.push_back({sheet.index, i});
+                rawMasks.push_back(&sheet.masks[i]);
+            }
+        };
         if (const auto* strip = std::get_if<FrameSource::Strip>(&source.value)) {
-            origin = strip->file;
-            raw = slices(strip->file, width, height, static_cast<int>(clip.frames));
+            addSheetFrames(strip->file, {SheetCut::Kind::strip, width, height, static_cast<int>(clip.frames)});
         } else {
             for (const auto& file : std::get<FrameSource::Sequence>(source.value).files) {
-                if (origin.empty()) origin = file;
-                Image frame = load(file);
-                // The file may have changed since the pack was validated.
-                if (frame->width() != width || frame->height() != height) throw PackError::wrongFrameSize(file);
-                raw.push_back(std::move(frame));
+                addSheetFrames(file, {SheetCut::Kind::whole, width, height, 1});
             }
         }
 
@@ -71,79 +77,52 @@ public:
         animation.loop = clip.loop;
         animation.loopStart = static_cast<int>(clip.loopFrom.value_or(0));
         animation.baseline = static_cast<int>(clip.baseline.value_or(0));
+        std::vector<FrameRef> refs;
         const auto addFrame = [&](std::size_t index) {
             if (index >= raw.size()) throw PackError::invalidState("order");
-            animation.frames.push_back(raw[index]);
-            animation.masks.push_back(mask(raw[index]));
+            refs.push_back(raw[index]);
+            animation.masks.push_back(*rawMasks[index]);
         };
         if (clip.order) {
             for (const auto index : *clip.order) addFrame(static_cast<std::size_t>(index));
         } else {
             for (std::size_t i = 0; i < raw.size(); ++i) addFrame(i);
         }
+        animation.frames = ClipFrames(store_, std::move(refs), width, height);
         return animation;
     }
 
 private:
-    // A strip cut once per call for each frame size and count, so clips that
-    // share a strip share its frames.
-    std::vector<Image> slices(const fs::path& file, int width, int height, int count) {
-        const auto key = std::make_tuple(file, width, height, count);
-        if (const auto found = slices_.find(key); found != slices_.end()) return found->second;
-        auto frames = sliceStrip(*load(file), width, height, count);
-        if (!frames) throw PackError::stripTooSmall(file);
-        return slices_.emplace(key, std::move(*frames)).first->second;
+    struct Sheet {
+        std::uint32_t index = 0;
+        std::vector<AlphaMask> masks;
+    };
+
+    const Sheet& sheetFor(const fs::path& file, const SheetCut& cut) {
+        auto key = std::make_pair(file, cut);
+        if (const auto found = sheets_.find(key); found != sheets_.end()) return found->second;
+        FrameStore::Added added = store_->addSheet(encoded(file), cut);
+        return sheets_.emplace(std::move(key), Sheet{added.sheet, std::move(added.masks)}).first->second;
     }
 
-    Image load(const fs::path& file) {
+    const EncodedImage& encoded(const fs::path& file) {
         if (const auto found = images_.find(file); found != images_.end()) return found->second;
-        budget_.spend(imageSize(file), file);
-        Bitmap bitmap = decodeImage(file);
-        if (recolor_) bitmap.mapOpaqueColors(*recolor_);
-        Image image = std::make_shared<const Bitmap>(std::move(bitmap));
-        images_.emplace(file, image);
-        return image;
-    }
-
-    static PixelSize imageSize(const fs::path& file) {
-        try {
-            return imagePixelSize(file);
-        } catch (const PackError&) {
-            // Decoding reports a file it cannot read the same way, present or not.
-            throw PackError::unreadableImage(file);
-        }
-    }
-
-    const AlphaMask& mask(const Image& image) {
-        auto found = masks_.find(image.get());
-        if (found == masks_.end()) found = masks_.emplace(image.get(), AlphaMask(*image)).first;
-        return found->second;
+        // A missing file reads as unreadable, the way decoding reports it.
+        EncodedImage image = readEncodedImage(file);
+        budget_.spend(image.pixelSize(), file);
+        return images_.emplace(file, std::move(image)).first->second;
     }
 
     const Pack& pack_;
     std::string_view variantID_;
-    std::optional<Recolor> recolor_;
+    std::shared_ptr<FrameStore> store_;
     PixelBudget budget_;
-    std::map<fs::path, Image> images_;
-    std::map<std::tuple<fs::path, int, int, int>, std::vector<Image>> slices_;
+    std::map<fs::path, EncodedImage> images_;
+    std::map<std::pair<fs::path, SheetCut>, Sheet> sheets_;
     std::size_t played_ = 0;
-    std::map<const Bitmap*, AlphaMask> masks_;
 };
 
 }  // namespace
-
-std::optional<std::vector<Image>> sliceStrip(const Bitmap& strip, int frameWidth, int frameHeight, int count) {
-    if (count <= 0 || frameWidth <= 0 || frameHeight <= 0) return std::nullopt;
-    if (static_cast<long long>(count) * frameWidth > strip.width() || frameHeight > strip.height()) return std::nullopt;
-    std::vector<Image> frames;
-    frames.reserve(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) {
-        auto frame = strip.cropped(i * frameWidth, 0, frameWidth, frameHeight);
-        if (!frame) return std::nullopt;
-        frames.push_back(std::make_shared<const Bitmap>(std::move(*frame)));
-    }
-    return frames;
-}
 
 FurPalette Pack::furPalette(const Manifest::Variant& variant) const {
     const auto color = [&](std::size_t i) {
@@ -222,12 +201,15 @@ std::optional<SpriteEffect> Pack::reactEffect() const {
     if (!manifest_->reactEffect) return std::nullopt;
     const auto& effect = *manifest_->reactEffect;
     validateEffect(effect);
-    const fs::path file = location(effect.file);
-    const Bitmap strip = decodeImage(file);
-    auto frames = sliceStrip(strip, static_cast<int>(effect.frameSize[0]), static_cast<int>(effect.frameSize[1]),
-                             static_cast<int>(effect.frames));
-    if (!frames) throw PackError::stripTooSmall(file);
-    return SpriteEffect{std::move(*frames), {effect.offset[0], effect.offset[1]}};
+    const int width = static_cast<int>(effect.frameSize[0]);
+    const int height = static_cast<int>(effect.frameSize[1]);
+    auto store = std::make_shared<FrameStore>(std::nullopt);
+    const auto added =
+        store->addSheet(readEncodedImage(location(effect.file)),
+                        {SheetCut::Kind::strip, width, height, static_cast<int>(effect.frames)});
+    std::vector<FrameRef> refs;
+    for (std::uint32_t i = 0; i < added.masks.size(); ++i) refs.push_back({added.sheet, i});
+    return SpriteEffect{ClipFrames(std::move(store), std::move(refs), width, height), {effect.offset[0], effect.offset[1]}};
 }
 
 std::optional<fs::path> Pack::reactSoundURL() const {

@@ -4,14 +4,15 @@
 
 #include "core/base/geometry.hpp"
 #include "core/packs/alpha_mask.hpp"
-#include "core/packs/bitmap.hpp"
+#include "core/packs/clip_frames.hpp"
 
 namespace pelto {
 
 // One clip, immutable once built: frames in playing order (a frame may stand at
-// several places) with one mask per entry.
+// several places) with one mask per entry. The masks are made when the clip is
+// built, so hit tests and sizes need no pixels.
 struct SpriteAnimation {
-    std::vector<Image> frames;
+    ClipFrames frames;
     std::vector<AlphaMask> masks;
     double fps = 0;
     bool loop = false;
@@ -27,7 +28,7 @@ struct SpriteAnimation {
 // The react effect: frames cut from the effect strip, left to right, shown at an
 // offset from the pet's frame.
 struct SpriteEffect {
-    std::vector<Image> frames;
+    ClipFrames frames;
     Point offset;
 };
 

@@ -22,7 +22,7 @@ std::vector<std::size_t> frameCounts(const std::vector<SpriteAnimation>& poses) 
 
 SpriteAnimation clip(std::size_t frames, double fps, int baseline = 0) {
     SpriteAnimation animation;
-    animation.frames.assign(frames, std::make_shared<const Bitmap>(4, 4));
+    animation.frames = ClipFrames(std::vector<Image>(frames, std::make_shared<const Bitmap>(4, 4)));
     animation.fps = fps;
     animation.baseline = baseline;
     return animation;

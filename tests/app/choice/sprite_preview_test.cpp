@@ -12,7 +12,9 @@ namespace {
 
 SpriteAnimation clipOf(std::size_t frames, double fps, int width = 4, int height = 4) {
     SpriteAnimation animation;
-    for (std::size_t index = 0; index < frames; ++index) animation.frames.push_back(std::make_shared<const Bitmap>(width, height));
+    std::vector<Image> images;
+    for (std::size_t index = 0; index < frames; ++index) images.push_back(std::make_shared<const Bitmap>(width, height));
+    animation.frames = ClipFrames(std::move(images));
     animation.fps = fps;
     return animation;
 }
@@ -86,7 +88,7 @@ TEST(SpritePreview, PixelArtKeepsHardEdgesOnScreen) {
     Bitmap frame(2, 1);
     frame.bgra = {0, 0, 0, 255, 255, 255, 255, 255};
     SpriteAnimation clip;
-    clip.frames = {frame.makeImage()};
+    clip.frames = ClipFrames({frame.makeImage()});
     clip.fps = 1;
 
     QQuickWindow window;

@@ -104,5 +104,21 @@ TEST(FrameImageCache, WrapsAFrameSharedByClipsOnce) {
     EXPECT_EQ(cache.size(), 0u);
 }
 
+TEST(FrameImageCache, KeepsNoFrameAliveThatOnlyItHolds) {
+    // A store that let a frame go must get its memory back once the frame is
+    // no longer shown.
+    FrameImageCache cache;
+    Image dropped = frameOf({{1, 2, 3, 4}}, 1);
+    const Image kept = frameOf({{5, 6, 7, 8}}, 1);
+    const std::weak_ptr<const Bitmap> watch = dropped;
+    cache.paintable(dropped);
+    const qint64 key = cache.paintable(kept).cacheKey();
+    dropped.reset();
+
+    cache.paintable(frameOf({{9, 9, 9, 9}}, 1));
+    EXPECT_TRUE(watch.expired());
+    EXPECT_EQ(cache.paintable(kept).cacheKey(), key);
+}
+
 }  // namespace
 }  // namespace pelto

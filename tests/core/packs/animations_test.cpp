@@ -193,6 +193,36 @@ TEST_F(AnimationsTest, FailuresEndTheBuildCleanly) {
               PackError::wrongFrameSize(pack.file("sit-frames/f2.png")));
 }
 
+TEST_F(AnimationsTest, ClipsDecodeWhenFirstShownFromTheBytesReadAtBuild) {
+    pack.manifest["variants"][0]["furColors"] = {"#C8C8C8", "#646464"};
+    pack.manifest["recolor"] = {{"mode", "palette"}};
+    pack.manifest["states"]["sit"]["alternates"] = json::array({clipJson("{variant}/walk.png", 4, 3, 3, false, 4)});
+    const Pack loaded = written();
+    const FurPalette target{{250, 0, 0}, {0, 0, 100}};
+    const AnimationSet set = loaded.animations("tabby", target);
+    const FrameStore& store = *set[PetState::walk].frames.store();
+    ASSERT_EQ(set[PetState::idle].frames.store(), &store) << "one store for the whole set";
+    EXPECT_EQ(store.decodeCount(), 0u);
+    EXPECT_EQ(store.cachedBytes(), 0u);
+    EXPECT_EQ(set[PetState::walk].frames.width(), 4);
+    EXPECT_EQ(set[PetState::walk].frames.height(), 3);
+
+    // An update replaces the folder: frames still come from the bytes read.
+    const Bitmap recoloured = *loaded.animation(PetState::walk, "tabby", target).frames[1];
+    ASSERT_NE(testing::rgbaBytes(recoloured), premultiplied(numberedFrame("", 1, 4, 3)));
+    fs::remove_all(pack.folder);
+    const Image walk = set[PetState::walk].frames[1];
+    EXPECT_EQ(store.decodeCount(), 1u);
+    const Image alternate = set.poses(PetState::sit)[1].frames[1];
+    EXPECT_EQ(alternate, walk) << "a clip cut from the same strip shares its frames";
+    for (std::size_t i = 0; i < 3; ++i) set[PetState::walk].frames[i];
+    EXPECT_EQ(store.decodeCount(), 1u);
+
+    EXPECT_EQ(*walk, recoloured);
+    set[PetState::idle].frames[0];
+    EXPECT_EQ(store.decodeCount(), 2u);
+}
+
 TEST_F(AnimationsTest, PlayedFramesAreBoundedWhateverTheManifestRepeats) {
     json transitions = json::array();
     for (int i = 0; i < 11; ++i) {
