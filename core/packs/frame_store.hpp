@@ -55,8 +55,6 @@ public:
     // size, reported once through the frame failure reporter.
     Image frame(FrameRef ref) const;
 
-    const SheetCut& cut(std::uint32_t sheet) const { return sheets_.at(sheet).cut; }
-    std::size_t byteBound() const { return byteBound_; }
     // Sheets decoded by frame() so far, and the bytes of the sheets cached now.
     std::size_t decodeCount() const;
     std::size_t cachedBytes() const;
