@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "app/base/step_grid.hpp"
+
 namespace pelto {
 
 namespace {
@@ -15,6 +17,7 @@ struct ManualScheduler::Timer final : detail::ScheduledTimer {
     double interval = 0;
     bool repeats = false;
     Qt::TimerType type = Qt::PreciseTimer;
+    bool inStep = false;
     std::function<void()> block;
     double due = 0;
     std::uint64_t sequence = 0;
@@ -35,14 +38,15 @@ ManualScheduler::~ManualScheduler() {
 ManualScheduler* ManualScheduler::active() { return activeScheduler; }
 
 TimerHandle ManualScheduler::add(QObject& owner, double interval, bool repeats, Qt::TimerType type,
-                                 std::function<void()> block) {
+                                 std::function<void()> block, bool inStep) {
     auto timer = std::make_shared<Timer>();
     timer->owner = &owner;
     timer->interval = interval;
     timer->repeats = repeats;
     timer->type = type;
+    timer->inStep = inStep;
     timer->block = std::move(block);
-    timer->due = now_ + interval;
+    timer->due = inStep ? step_grid::firstDue(now_, interval) : now_ + interval;
     timer->sequence = nextSequence_++;
     timers_.push_back(timer);
     return TimerHandle(timer);
@@ -69,7 +73,7 @@ void ManualScheduler::fire(const std::shared_ptr<Timer>& timer) {
 
     now_ = std::max(now_, timer->due);
     if (timer->repeats) {
-        timer->due += timer->interval;
+        timer->due = timer->inStep ? step_grid::after(timer->due, timer->interval) : timer->due + timer->interval;
         // A rescheduled timer queues behind the timers already due at that time.
         timer->sequence = nextSequence_++;
     } else {
@@ -113,7 +117,7 @@ std::vector<ManualScheduler::Pending> ManualScheduler::pending() const {
     std::vector<Pending> result;
     result.reserve(live.size());
     for (const auto& timer : live) {
-        result.push_back({timer->owner.data(), timer->due, timer->interval, timer->repeats, timer->type});
+        result.push_back({timer->owner.data(), timer->due, timer->interval, timer->repeats, timer->type, timer->inStep});
     }
     return result;
 }

@@ -25,6 +25,8 @@ public:
         double interval = 0;
         bool repeats = false;
         Qt::TimerType type = Qt::PreciseTimer;
+        // Due only at whole multiples of its interval (step_grid).
+        bool inStep = false;
     };
 
     ManualScheduler();
@@ -53,9 +55,10 @@ public:
     // The live timers, earliest due first.
     std::vector<Pending> pending() const;
 
-    // What the timer helpers call; `interval` is already sanitised.
+    // What the timer helpers call; `interval` is already sanitised. An
+    // in-step timer falls due on the step grid of the virtual clock.
     TimerHandle add(QObject& owner, double interval, bool repeats, Qt::TimerType type,
-                    std::function<void()> block);
+                    std::function<void()> block, bool inStep = false);
 
 private:
     struct Timer;

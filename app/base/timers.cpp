@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "app/base/guarded_call.hpp"
+#include "app/base/step_dispatcher.hpp"
 
 namespace pelto {
 
@@ -105,6 +106,26 @@ TimerHandle scheduleOnce(QObject& owner, double after, std::function<void()> blo
 TimerHandle scheduleRepeating(QObject& owner, double every, std::function<void()> block,
                               std::optional<Qt::TimerType> type) {
     return makeMainTimer(owner, every, true, std::move(block), type);
+}
+
+namespace {
+
+TimerHandle makeStepTimer(QObject& owner, double interval, bool repeats, std::function<void()> block) {
+    const double seconds = sanitisedInterval(interval);
+    if (auto* scheduler = ManualScheduler::active()) {
+        return scheduler->add(owner, seconds, repeats, Qt::PreciseTimer, std::move(block), true);
+    }
+    return detail::StepDispatcher::instance().add(owner, seconds, repeats, std::move(block));
+}
+
+}  // namespace
+
+TimerHandle scheduleOnceInStep(QObject& owner, double after, std::function<void()> block) {
+    return makeStepTimer(owner, after, false, std::move(block));
+}
+
+TimerHandle scheduleRepeatingInStep(QObject& owner, double every, std::function<void()> block) {
+    return makeStepTimer(owner, every, true, std::move(block));
 }
 
 }  // namespace pelto

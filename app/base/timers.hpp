@@ -48,4 +48,14 @@ TimerHandle scheduleOnce(QObject& owner, double after, std::function<void()> blo
 TimerHandle scheduleRepeating(QObject& owner, double every, std::function<void()> block,
                               std::optional<Qt::TimerType> type = std::nullopt);
 
+// Timers that keep in step: precise timers that fall due only at whole
+// multiples of their interval on one clock (step_grid), so that those whose
+// intervals divide one another (a clip's frames, the snore letters, the
+// stage's beat) wake the process together instead of one by one. The first
+// firing comes at the multiple nearest to one interval from now, between half
+// an interval and one and a half from now; a repeating one then fires every
+// interval.
+TimerHandle scheduleOnceInStep(QObject& owner, double after, std::function<void()> block);
+TimerHandle scheduleRepeatingInStep(QObject& owner, double every, std::function<void()> block);
+
 }  // namespace pelto

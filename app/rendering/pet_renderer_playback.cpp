@@ -17,7 +17,7 @@ void PetRenderer::playClip(const SpriteAnimation& clip, PetState state, bool rep
     effect_->setHidden(true);
     // The tick reads the lead-in from `showing`: any other clip on screen means
     // this timer was invalidated first.
-    frameTimer_ = scheduleRepeating(timerOwner_, 1.0 / leadIn->fps, [this, clip, state, repeats] {
+    frameTimer_ = scheduleRepeatingInStep(timerOwner_, 1.0 / leadIn->fps, [this, clip, state, repeats] {
         advanceFrame(std::nullopt, false, [this, &clip, state, repeats] { continueAfterTransition(clip, state, repeats); });
     });
 }
@@ -31,7 +31,7 @@ void PetRenderer::continueAfterTransition(const SpriteAnimation& clip, PetState 
     showReactEffect(state, repeats);
     // A single frame simply stays; no timer wakes up for it.
     if (showing_->frames.size() < 2) return;
-    frameTimer_ = scheduleRepeating(timerOwner_, 1.0 / showing_->fps,
+    frameTimer_ = scheduleRepeatingInStep(timerOwner_, 1.0 / showing_->fps,
                                     [this, state, repeats] { advanceFrame(state, repeats, nullptr); });
 }
 

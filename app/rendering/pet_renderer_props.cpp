@@ -223,7 +223,7 @@ void PetRenderer::animateBadge(Badge badge) {
     animation.reach = Size{0, badgeMaxRise(badge, height)};
     badge_->addAnimation("badge", std::move(animation));
     if (badge_->contents().isNull()) return;
-    badgeRepaint_ = scheduleRepeating(timerOwner_, 1 / kBadgeFramesPerSecond, [this] {
+    badgeRepaint_ = scheduleRepeatingInStep(timerOwner_, 1 / kBadgeFramesPerSecond, [this] {
         if (badge_->isHidden() || !badgeKind_) {
             badgeRepaint_.invalidate();
             return;
@@ -246,7 +246,7 @@ void PetRenderer::startSnore() {
                             SnoreLetters::startY(i, picture->height)});
         cycle.letters.push_back(&letter);
     }
-    snoreTimer_ = scheduleRepeating(timerOwner_, SnoreLetters::kTickInterval, [cycle]() mutable { cycle.tick(); });
+    snoreTimer_ = scheduleRepeatingInStep(timerOwner_, SnoreLetters::kTickInterval, [cycle]() mutable { cycle.tick(); });
 }
 
 }  // namespace pelto

@@ -15,7 +15,8 @@ constexpr double kFastBeat = 1.0 / 30;
 constexpr double kMovingBeat = 1.0 / 20;
 constexpr double kRestingBeat = 0.1;
 // The longest a showing stage waits: what only the stage sees (the user back
-// at the keyboard, the pointer coming near, windows moving) shows within it.
+// at the keyboard, the pointer coming near, windows moving) shows within it,
+// or within half again as long for the first beat that falls into step.
 constexpr double kDozingBeat = 1.0;
 constexpr double kHiddenBeat = 1.0;
 constexpr double kTimerSlack = 0.05;
@@ -57,6 +58,9 @@ void PetController::runBeat() {
     }
 
     double interval = kHiddenBeat;
+    // The steady beats keep in step with the frame timers, so that a beat and
+    // a frame that fall due together wake the process once.
+    bool steady = true;
     if (isShowing()) {
         const Point mouse = beatPointer(time);
         detectStrokes(mouse, time);
@@ -79,10 +83,11 @@ void PetController::runBeat() {
         } else if (!nearAPet(pets_, mouse)) {
             // Resting or asleep with the pointer away: the next beat comes when
             // an engine or the duet has something timed to do.
-            double due = time + kDozingBeat;
+            double due = BehaviorEngine::infinity;
             for (const auto& pet : pets_) due = std::min(due, pet->engine.nextDue());
             if (pets_.size() == 2 && duet_) due = std::min(due, duet_->nextDue(time));
-            interval = std::clamp(due - time, kFastBeat, kDozingBeat);
+            steady = due >= time + kDozingBeat;
+            interval = steady ? kDozingBeat : std::clamp(due - time, kFastBeat, kDozingBeat);
         } else {
             interval = mouse == lastMouse_ ? kRestingBeat : kFastBeat;
         }
@@ -90,7 +95,9 @@ void PetController::runBeat() {
     }
     beat_.invalidate();
     lastInterval_ = interval;
-    beat_ = scheduleOnce(*this, interval, [this] { runBeat(); });
+    // A timed event is met when it is due, not at the next step.
+    beat_ = steady ? scheduleOnceInStep(*this, interval, [this] { runBeat(); })
+                   : scheduleOnce(*this, interval, [this] { runBeat(); });
     publishStatus();
 }
 

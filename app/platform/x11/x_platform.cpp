@@ -51,9 +51,9 @@ public:
         if (wanted) {
             // What changed while nobody looked is reported at once.
             look();
-            // A second late or early changes nothing: the coarse timer lets the
-            // system bundle this wake-up with others.
-            watch_ = scheduleRepeating(watchOwner_, kWatchInterval, [this] { look(); }, Qt::CoarseTimer);
+            // In step with the dozing stage's beat of a second: the two looks
+            // share one wake-up.
+            watch_ = scheduleRepeatingInStep(watchOwner_, kWatchInterval, [this] { look(); });
         } else {
             watch_.invalidate();
         }

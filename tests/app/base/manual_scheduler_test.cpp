@@ -1,5 +1,6 @@
 #include "app/base/manual_scheduler.hpp"
 
+#include <cmath>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -36,6 +37,51 @@ TEST(ManualScheduler, FiresDueTimersInOrderAtTheirVirtualTimes) {
     EXPECT_EQ(log, expected);
     EXPECT_DOUBLE_EQ(scheduler.now(), 0.6);
     EXPECT_DOUBLE_EQ(scheduler.nextDueTime().value(), 0.75);
+}
+
+TEST(ManualScheduler, InStepTimersFallDueOnMultiplesOfTheirInterval) {
+    const struct {
+        const char* what;
+        double madeAt;
+        double every;
+        std::vector<double> firings;
+    } cases[] = {
+        {"made on a step: one interval later", 1.0, 0.25, {1.25, 1.5, 1.75}},
+        {"made just after a step: a little sooner", 1.05, 0.25, {1.25, 1.5, 1.75}},
+        {"made just before the middle: nearly half an interval sooner", 1.12, 0.25, {1.25, 1.5, 1.75}},
+        {"made past the middle: the step after the next", 1.15, 0.25, {1.5, 1.75, 2.0}},
+        {"a whole second lands on whole seconds", 0.7, 1.0, {2.0, 3.0, 4.0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ManualScheduler scheduler;
+        QObject owner;
+        std::vector<double> firings;
+        scheduler.advance(c.madeAt);
+        scheduleRepeatingInStep(owner, c.every, [&] { firings.push_back(scheduler.now()); });
+        while (firings.size() < c.firings.size()) scheduler.fireNext();
+        ASSERT_EQ(firings.size(), c.firings.size());
+        for (std::size_t i = 0; i < firings.size(); ++i) EXPECT_NEAR(firings[i], c.firings[i], 1e-9) << i;
+    }
+}
+
+TEST(ManualScheduler, InStepTimersWhoseIntervalsDivideOneAnotherMeet) {
+    // A clip at 3 frames a second, snore letters at 6 and a one-second beat,
+    // made at odd moments: the clock stops only at the letters' instants.
+    ManualScheduler scheduler;
+    QObject owner;
+    std::vector<double> instants;
+    const auto note = [&] {
+        if (instants.empty() || scheduler.now() - instants.back() > 1e-6) instants.push_back(scheduler.now());
+    };
+    scheduler.advance(0.37);
+    scheduleRepeatingInStep(owner, 1.0 / 3, note);
+    scheduler.advance(0.21);
+    scheduleRepeatingInStep(owner, 1.0 / 6, note);
+    scheduleOnceInStep(owner, 1.0, note);
+    scheduler.advance(3);
+    EXPECT_EQ(instants.size(), 18u);
+    for (const double instant : instants) EXPECT_NEAR(instant * 6, std::round(instant * 6), 1e-6) << instant;
 }
 
 TEST(ManualScheduler, HandlesBehaveAsOnTheEventLoop) {

@@ -1,5 +1,6 @@
 #include "app/base/timers.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -14,6 +15,7 @@
 #include <stdexcept>
 
 #include "app/base/log.hpp"
+#include "app/base/step_dispatcher.hpp"
 
 namespace pelto {
 namespace {
@@ -129,24 +131,30 @@ TEST(Timers, InvalidatedBeforeTheDelayNeverRuns) {
 }
 
 TEST(Timers, FireInsideANestedEventLoop) {
-    QObject owner;
-    bool firedWhileNested = false;
-    bool nested = false;
-    bool menuClosed = false;
-    QEventLoop menu;
-    scheduleOnce(owner, 0.001, [&] {
-        // Stands for a menu or dialog running its own loop inside a timer's block.
-        nested = true;
-        menu.exec();
-        nested = false;
-        menuClosed = true;
-    });
-    scheduleOnce(owner, 0.02, [&] {
-        firedWhileNested = nested;
-        menu.quit();
-    });
-    runUntil([&] { return menuClosed; });
-    EXPECT_TRUE(firedWhileNested);
+    using Once = TimerHandle (*)(QObject&, double, std::function<void()>);
+    const Once plain = [](QObject& owner, double after, std::function<void()> block) {
+        return scheduleOnce(owner, after, std::move(block));
+    };
+    for (const Once once : {plain, &scheduleOnceInStep}) {
+        QObject owner;
+        bool firedWhileNested = false;
+        bool nested = false;
+        bool menuClosed = false;
+        QEventLoop menu;
+        once(owner, 0.001, [&] {
+            // Stands for a menu or dialog running its own loop inside a timer's block.
+            nested = true;
+            menu.exec();
+            nested = false;
+            menuClosed = true;
+        });
+        once(owner, 0.02, [&] {
+            firedWhileNested = nested;
+            menu.quit();
+        });
+        runUntil([&] { return menuClosed; });
+        EXPECT_TRUE(firedWhileNested) << (once == plain ? "plain" : "in step");
+    }
 }
 
 TEST(Timers, ADestroyedOwnerIsNeverCalled) {
@@ -199,6 +207,46 @@ TEST(Timers, ABlockThatThrowsIsLoggedAndItsTimerGoesOn) {
     });
     runUntil([&] { return fired >= 3; });
     EXPECT_EQ(log.lines(), std::vector<std::string>(3, "a timer block failed: no such pack"));
+}
+
+TEST(TimersInStep, ThoseWhoseIntervalsDivideOneAnotherShareTheirWakeUps) {
+    // Which wake-up of the one timer behind them each block ran in: the
+    // counter moves on after the blocks of a wake-up have run.
+    int wakeUp = 0;
+    QObject counter;
+    QObject::connect(&detail::StepDispatcher::instance().wakeTimer(), &QTimer::timeout, &counter, [&] { ++wakeUp; });
+    QObject owner;
+    std::vector<int> fast, slow, once;
+    scheduleRepeatingInStep(owner, 0.01, [&] { fast.push_back(wakeUp); });
+    scheduleRepeatingInStep(owner, 0.03, [&] { slow.push_back(wakeUp); });
+    scheduleOnceInStep(owner, 0.06, [&] { once.push_back(wakeUp); });
+    runUntil([&] { return slow.size() >= 5 && once.size() == 1; });
+
+    for (const int shared : slow) EXPECT_NE(std::find(fast.begin(), fast.end(), shared), fast.end()) << shared;
+    EXPECT_NE(std::find(fast.begin(), fast.end(), once.front()), fast.end());
+    // However late a wake-up, a timer runs once in it.
+    EXPECT_EQ(std::adjacent_find(fast.begin(), fast.end()), fast.end());
+}
+
+TEST(TimersInStep, BehaveLikeTheOthersWhenCancelledOrOrphaned) {
+    auto* owner = new QObject;
+    QObject keeper;
+    int orphaned = 0, cancelled = 0, kept = 0;
+    TimerHandle repeating;
+    repeating = scheduleRepeatingInStep(keeper, 0.002, [&] {
+        if (++kept == 3) repeating.invalidate();
+    });
+    scheduleRepeatingInStep(*owner, 0.002, [&] { ++orphaned; });
+    auto once = scheduleOnceInStep(keeper, 0.002, [&] { ++cancelled; });
+    once.invalidate();
+    delete owner;
+
+    runUntil([&] { return kept >= 3; });
+    runFor(0.03);
+    EXPECT_EQ(kept, 3);
+    EXPECT_FALSE(repeating.isValid());
+    EXPECT_EQ(orphaned, 0);
+    EXPECT_EQ(cancelled, 0);
 }
 
 }  // namespace

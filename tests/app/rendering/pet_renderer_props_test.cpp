@@ -28,9 +28,10 @@ struct PropsStage {
     std::optional<Pack> pack;
     const Rect frame{100, 20, 80, 80};
 
-    PropsStage() {
+    explicit PropsStage(double sleepFps = 8) {
         testing::PackFixture fixture(dir / "pack");
         fixture.manifest["states"]["carry"] = testing::clipJson("{variant}/carry.png", 8, 8, 2);
+        fixture.manifest["states"]["sleep"] = testing::clipJson("{variant}/sleep.png", 8, 8, 2, false, sleepFps);
         fixture.painter = [](const std::string&, int index, int width, int height) {
             RgbaImage image(width, height);
             image.fill(0, 6, 8, 2, {90, 60, 30, 255});
@@ -267,6 +268,33 @@ TEST(PetRendererProps, SnoreLettersClimbOnTheirTimerAndTurnWithThePet) {
     EXPECT_FALSE(stage.renderer.hasSnoreTimer());
     EXPECT_TRUE(badge.isHidden());
     EXPECT_TRUE(badge.sublayers().empty());
+}
+
+TEST(PetRendererProps, SnoreLettersTickTogetherWithTheSleepingFrames) {
+    // Letters at 6 ticks a second beside frames at 3 or 6 a second wake the
+    // stage 6 times a second, not 9 or 12; at 8 frames a second the two meet
+    // every half second.
+    const struct {
+        double fps;
+        std::size_t instantsPerSecond;
+    } cases[] = {{3, 6}, {6, 6}, {8, 12}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fps);
+        PropsStage stage(c.fps);
+        stage.renderer.propStyle = "";
+        stage.scheduler.advance(0.43);
+        stage.pose(PetState::sleep, std::nullopt, true, Badge::zzz);
+        ASSERT_TRUE(stage.renderer.hasSnoreTimer());
+        ASSERT_TRUE(stage.renderer.hasFrameTimer());
+        stage.scheduler.advance(1);
+        std::vector<double> instants;
+        const double end = stage.scheduler.now() + 2;
+        while (stage.scheduler.nextDueTime().value() <= end) {
+            stage.scheduler.fireNext();
+            if (instants.empty() || stage.scheduler.now() - instants.back() > 1e-6) instants.push_back(stage.scheduler.now());
+        }
+        EXPECT_EQ(instants.size(), 2 * c.instantsPerSecond);
+    }
 }
 
 TEST(PetRendererProps, MovingBadgesAreFunctionsOfPaintTimeAndRepaintThemselves) {

@@ -109,6 +109,31 @@ TEST(PetController, BeatIntervalFollowsThePointer) {
     }
 }
 
+TEST(PetController, ASleepingPetWakesTheStageOnlyWithItsSnoreLetters) {
+    // The letters tick 6 times a second; the frames at 3 a second and the beat
+    // once a second fall due at the letters' instants, so they cost no wake-up
+    // of their own.
+    StageFixture stage;
+    auto controller = stage.make();
+    controller->applyDebugState("sleep");
+    stage.desktop().pointer = Point{5, 5};
+    controller->refresh();
+    stage.advance(2.37);
+    const PetRenderer& renderer = controller->pets().front()->renderer();
+    ASSERT_TRUE(renderer.hasSnoreTimer());
+    ASSERT_TRUE(renderer.hasFrameTimer());
+    ASSERT_DOUBLE_EQ(probe(*controller).lastInterval(), 1.0);
+    const auto pending = stage.scheduler.pending();
+    ASSERT_EQ(pending.size(), 3u);
+    for (const auto& timer : pending) {
+        EXPECT_TRUE(timer.inStep);
+        EXPECT_NEAR(timer.due * 6, std::round(timer.due * 6), 1e-6) << timer.interval;
+    }
+
+    controller->setHiddenByUser(true);
+    EXPECT_TRUE(stage.scheduler.pending().empty()) << "a hidden stage leaves nothing to wake it";
+}
+
 TEST_F(StillPetTest, ARestingPetWithThePointerAwayBeatsWhenItsNextEventIsDue) {
     stage.desktop().pointer = Point{pet->spriteRect().maxX() + 400, pet->spriteRect().midY()};
     struct Case {
