@@ -23,7 +23,9 @@ TEST(RenderSheet, PrintsACellForEveryPictureTheRendererPaints) {
 
     EXPECT_EQ(run.status, 0);
     // Idle loops; the transition leads into the walk; the turn on the spot
-    // replays the walk facing left; the react shows its effect.
+    // replays the walk facing left; the react shows its effect. Frames fall
+    // on whole multiples of their clip's frame time, so the first frame of a
+    // clip that starts between them stays up to half a frame longer.
     EXPECT_EQ(run.output,
               "cell 0 pose=0 t=0.000 clip=main frame=0/3 facing=right effect=hidden prop=none badge=none\n"
               "cell 1 pose=0 t=0.100 clip=main frame=1/3 facing=right effect=hidden prop=none badge=none\n"
@@ -31,14 +33,14 @@ TEST(RenderSheet, PrintsACellForEveryPictureTheRendererPaints) {
               "cell 3 pose=1 t=0.250 clip=transition frame=0/2 facing=right effect=hidden prop=none badge=none\n"
               "cell 4 pose=1 t=0.300 clip=transition frame=1/2 facing=right effect=hidden prop=none badge=none\n"
               "cell 5 pose=1 t=0.350 clip=main frame=0/4 facing=right effect=hidden prop=none badge=none\n"
-              "cell 6 pose=1 t=0.450 clip=main frame=1/4 facing=right effect=hidden prop=none badge=none\n"
+              "cell 6 pose=1 t=0.500 clip=main frame=1/4 facing=right effect=hidden prop=none badge=none\n"
               "cell 7 pose=2 t=0.500 clip=turn frame=0/2 facing=left effect=hidden prop=none badge=none\n"
               "cell 8 pose=2 t=0.550 clip=turn frame=1/2 facing=left effect=hidden prop=none badge=none\n"
               "cell 9 pose=2 t=0.600 clip=main frame=0/4 facing=left effect=hidden prop=none badge=none\n"
               "cell 10 pose=2 t=0.700 clip=main frame=1/4 facing=left effect=hidden prop=none badge=none\n"
               "cell 11 pose=3 t=0.750 clip=main frame=0/4 facing=left effect=shown prop=none badge=none\n"
-              "cell 12 pose=3 t=0.850 clip=main frame=1/4 facing=left effect=shown prop=none badge=none\n"
-              "cell 13 pose=3 t=0.950 clip=main frame=2/4 facing=left effect=shown prop=none badge=none\n");
+              "cell 12 pose=3 t=0.900 clip=main frame=1/4 facing=left effect=shown prop=none badge=none\n"
+              "cell 13 pose=3 t=1.000 clip=main frame=2/4 facing=left effect=shown prop=none badge=none\n");
     EXPECT_GT(std::filesystem::file_size(sheet), 0u);
 }
 
