@@ -1,13 +1,13 @@
 #include "app/choice/cat_face_detector.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
-
-#include <opencv2/imgproc.hpp>
-#include <opencv2/objdetect.hpp>
+#include <string>
 
 #include "app/choice/detector_geometry.hpp"
+#include "app/choice/face_search_module.hpp"
 
 namespace pelto::choice {
 namespace {
@@ -19,17 +19,32 @@ constexpr std::array<const char*, 2> kCascadeFiles{"haarcascade_frontalcatface.x
 constexpr std::array<double, 2> kSearchScales{1.0, 0.5};
 constexpr int kMinNeighbors = 3;
 constexpr int kGrabCutIterations = 4;
-
-Rect rectOf(const cv::Rect& box) { return {double(box.x), double(box.y), double(box.width), double(box.height)}; }
+constexpr std::size_t kErrorSize = 512;
 
 // The whole pixels inside a box already clipped to the image.
-cv::Rect innerPixels(const Rect& box) {
+pelto_face_box innerPixels(const Rect& box) {
     const int x0 = static_cast<int>(std::ceil(box.minX()));
     const int y0 = static_cast<int>(std::ceil(box.minY()));
     const int x1 = static_cast<int>(std::floor(box.maxX()));
     const int y1 = static_cast<int>(std::floor(box.maxY()));
     return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
+
+// Where a face found in the searched image lies in the photo.
+struct FoundFaces {
+    Size padded;
+    int border = 0;
+    int width = 0;
+    int height = 0;
+    std::vector<Rect> faces;
+
+    static void add(void* context, pelto_face_box box, int searchedWidth, int searchedHeight) {
+        auto& self = *static_cast<FoundFaces*>(context);
+        const Rect found{double(box.x), double(box.y), double(box.width), double(box.height)};
+        self.faces.push_back(photoBoxOf(found, self.padded, Size{double(searchedWidth), double(searchedHeight)},
+                                        self.border, self.width, self.height));
+    }
+};
 
 }  // namespace
 
@@ -43,48 +58,47 @@ std::optional<ForegroundMask> CatDetection::mask() const {
     return ForegroundMask{maskWidth, maskHeight, maskBytesPerRow, maskBytes};
 }
 
-struct CatFaceDetector::Cascades {
-    std::array<cv::CascadeClassifier, kCascadeFiles.size()> classifiers;
+struct CatFaceDetector::Search {
+    const FaceSearchModule& module;
+    pelto_face_search* handle = nullptr;
+
+    ~Search() {
+        if (handle != nullptr) module.close(handle);
+    }
 };
 
-CatFaceDetector::CatFaceDetector(const std::filesystem::path& folder) : cascades_(std::make_unique<Cascades>()) {
+CatFaceDetector::CatFaceDetector(const std::filesystem::path& folder) {
+    const FaceSearchModule& module = FaceSearchModule::shared();
+    std::array<std::string, kCascadeFiles.size()> files;
+    std::array<const char*, kCascadeFiles.size()> names{};
     for (std::size_t i = 0; i < kCascadeFiles.size(); ++i) {
-        const auto file = folder / kCascadeFiles[i];
-        bool loaded = false;
-        try {
-            std::error_code error;
-            loaded = std::filesystem::is_regular_file(file, error) && cascades_->classifiers[i].load(file.string());
-        } catch (const cv::Exception&) {
-            loaded = false;
+        files[i] = (folder / kCascadeFiles[i]).string();
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(files[i], error)) {
+            throw DetectorError("cannot load the cat-face cascade " + files[i]);
         }
-        if (!loaded) throw DetectorError("cannot load the cat-face cascade " + file.string());
+        names[i] = files[i].c_str();
     }
+    std::array<char, kErrorSize> error{};
+    search_ = std::make_unique<Search>(Search{module, nullptr});
+    search_->handle = module.open(names.data(), static_cast<int>(names.size()), error.data(), error.size());
+    if (search_->handle == nullptr) throw DetectorError(error.data());
 }
 
 CatFaceDetector::~CatFaceDetector() = default;
 
 // Faces found in the padded gray photo at each scale by each cascade, in the
 // photo's own pixels.
-std::vector<Rect> CatFaceDetector::searchFaces(const cv::Mat& padded, int border, int width, int height) {
-    std::vector<Rect> faces;
-    const Size paddedSize{double(padded.cols), double(padded.rows)};
-    for (const double scale : kSearchScales) {
-        cv::Mat searched = padded;
-        if (scale != 1.0) {
-            const cv::Size size(static_cast<int>(std::lround(padded.cols * scale)),
-                                static_cast<int>(std::lround(padded.rows * scale)));
-            cv::resize(padded, searched, size, 0, 0, cv::INTER_AREA);
-        }
-        const Size searchedSize{double(searched.cols), double(searched.rows)};
-        for (auto& classifier : cascades_->classifiers) {
-            std::vector<cv::Rect> found;
-            classifier.detectMultiScale(searched, found, 1.1, kMinNeighbors);
-            for (const cv::Rect& box : found) {
-                faces.push_back(photoBoxOf(rectOf(box), paddedSize, searchedSize, border, width, height));
-            }
-        }
+std::vector<Rect> CatFaceDetector::searchFaces(const Bitmap& photo, int border) {
+    FoundFaces found{Size{double(photo.width() + 2 * border), double(photo.height() + 2 * border)},
+                     border, photo.width(), photo.height(), {}};
+    std::array<char, kErrorSize> error{};
+    if (search_->module.find(search_->handle, photo.bgra.data(), photo.width(), photo.height(), border,
+                             kSearchScales.data(), static_cast<int>(kSearchScales.size()), kMinNeighbors,
+                             &FoundFaces::add, &found, error.data(), error.size()) != 0) {
+        throw DetectorError(error.data());
     }
-    return faces;
+    return found.faces;
 }
 
 CatDetection CatFaceDetector::detect(const Bitmap& photo) {
@@ -92,44 +106,22 @@ CatDetection CatFaceDetector::detect(const Bitmap& photo) {
     const int height = photo.height();
     CatDetection detection;
     if (width <= 0 || height <= 0) return detection;
-    // OpenCV only reads the pixels through this header.
-    const cv::Mat bgra(height, width, CV_8UC4, const_cast<std::uint8_t*>(photo.bgra.data()));
 
-    Rect face;
-    try {
-        cv::Mat gray;
-        cv::cvtColor(bgra, gray, cv::COLOR_BGRA2GRAY);
-        cv::equalizeHist(gray, gray);
-        const int border = searchBorder(width, height);
-        cv::Mat padded;
-        cv::copyMakeBorder(gray, padded, border, border, border, border, cv::BORDER_REPLICATE);
-        face = largestBox(searchFaces(padded, border, width, height));
-    } catch (const cv::Exception& error) {
-        throw DetectorError(error.what());
-    }
+    const Rect face = largestBox(searchFaces(photo, searchBorder(width, height)));
     if (face.isNull()) return detection;
     const Rect body = bodyBoxAround(face, width, height);
     detection.objects.push_back({normalizedBox(body, width, height), {{std::string(kCatIdentifier), 1.0F}}});
 
     // GrabCut fails on a box it cannot work with, such as one that leaves it
     // no background to learn from: then there is no mask.
-    try {
-        cv::Mat bgr;
-        cv::cvtColor(bgra, bgr, cv::COLOR_BGRA2BGR);
-        cv::Mat labels(height, width, CV_8UC1, cv::Scalar(cv::GC_BGD));
-        cv::Mat background;
-        cv::Mat foreground;
-        cv::grabCut(bgr, labels, innerPixels(body), background, foreground, kGrabCutIterations,
-                    cv::GC_INIT_WITH_RECT);
-        const cv::Mat subject = (labels == cv::GC_FGD) | (labels == cv::GC_PR_FGD);
-        cv::Mat mask;
-        subject.convertTo(mask, CV_32F, 1.0 / 255.0);
-        detection.maskWidth = mask.cols;
-        detection.maskHeight = mask.rows;
-        detection.maskBytesPerRow = mask.step[0];
-        detection.maskBytes.assign(mask.data, mask.data + mask.step[0] * static_cast<std::size_t>(mask.rows));
-    } catch (const cv::Exception&) {
-        detection.maskBytes.clear();
+    std::vector<float> mask(photo.pixelCount());
+    if (search_->module.lift(photo.bgra.data(), width, height, innerPixels(body), kGrabCutIterations, mask.data()) ==
+        0) {
+        detection.maskWidth = width;
+        detection.maskHeight = height;
+        detection.maskBytesPerRow = static_cast<std::size_t>(width) * sizeof(float);
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(mask.data());
+        detection.maskBytes.assign(bytes, bytes + mask.size() * sizeof(float));
     }
     return detection;
 }

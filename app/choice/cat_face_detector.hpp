@@ -12,10 +12,6 @@
 #include "core/photo/animal_candidates.hpp"
 #include "core/photo/fur_sampling.hpp"
 
-namespace cv {
-class Mat;
-}
-
 namespace pelto::choice {
 
 // The recogniser itself failed: a cascade is missing or cannot be read.
@@ -44,10 +40,12 @@ struct CatDetection {
 // Finds a cat's face with OpenCV's two frontal cat-face cascades and lifts the
 // cat from the background with GrabCut. No dog recogniser ships with the
 // platform, so a dog is never found. Each analysis makes its own detector:
-// classifiers are not shared between threads.
+// classifiers are not shared between threads. The OpenCV work runs in the face
+// search module, opened with the first detector (face_search/face_search_abi.h).
 class CatFaceDetector {
 public:
-    // Throws DetectorError when either cascade cannot be loaded.
+    // Throws DetectorError when the face search module or either cascade
+    // cannot be loaded.
     explicit CatFaceDetector(const std::filesystem::path& folder = cascadeFolder());
     ~CatFaceDetector();
     CatFaceDetector(const CatFaceDetector&) = delete;
@@ -56,10 +54,10 @@ public:
     CatDetection detect(const Bitmap& photo);
 
 private:
-    struct Cascades;
-    std::vector<Rect> searchFaces(const cv::Mat& padded, int border, int width, int height);
+    struct Search;
+    std::vector<Rect> searchFaces(const Bitmap& photo, int border);
 
-    std::unique_ptr<Cascades> cascades_;
+    std::unique_ptr<Search> search_;
 };
 
 }  // namespace pelto::choice

@@ -1,0 +1,108 @@
+// The OpenCV side of the cat-face search, built as its own module; see
+// face_search_abi.h for why.
+#include "app/choice/face_search/face_search_abi.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <exception>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <opencv2/imgproc.hpp>
+#include <opencv2/objdetect.hpp>
+
+#define PELTO_EXPORT extern "C" __attribute__((visibility("default")))
+
+struct pelto_face_search {
+    std::vector<cv::CascadeClassifier> classifiers;
+};
+
+namespace {
+
+void writeError(char* error, std::size_t size, const std::string& message) {
+    if (error == nullptr || size == 0) return;
+    const std::size_t length = std::min(message.size(), size - 1);
+    std::memcpy(error, message.data(), length);
+    error[length] = '\0';
+}
+
+}  // namespace
+
+PELTO_EXPORT int pelto_face_search_abi(void) { return PELTO_FACE_SEARCH_ABI; }
+
+PELTO_EXPORT pelto_face_search* pelto_face_search_open(const char* const* cascadeFiles, int count, char* error,
+                                                       size_t errorSize) {
+    auto search = std::make_unique<pelto_face_search>();
+    for (int i = 0; i < count; ++i) {
+        bool loaded = false;
+        try {
+            cv::CascadeClassifier classifier;
+            loaded = classifier.load(cascadeFiles[i]);
+            if (loaded) search->classifiers.push_back(std::move(classifier));
+        } catch (const std::exception&) {
+            loaded = false;
+        }
+        if (!loaded) {
+            writeError(error, errorSize, std::string("cannot load the cat-face cascade ") + cascadeFiles[i]);
+            return nullptr;
+        }
+    }
+    return search.release();
+}
+
+PELTO_EXPORT void pelto_face_search_close(pelto_face_search* search) { delete search; }
+
+PELTO_EXPORT int pelto_face_search_find(pelto_face_search* search, const uint8_t* bgra, int width, int height,
+                                        int border, const double* scales, int scaleCount, int minNeighbors,
+                                        pelto_face_found found, void* context, char* error, size_t errorSize) {
+    try {
+        // OpenCV only reads the pixels through this header.
+        const cv::Mat photo(height, width, CV_8UC4, const_cast<uint8_t*>(bgra));
+        cv::Mat gray;
+        cv::cvtColor(photo, gray, cv::COLOR_BGRA2GRAY);
+        cv::equalizeHist(gray, gray);
+        cv::Mat padded;
+        cv::copyMakeBorder(gray, padded, border, border, border, border, cv::BORDER_REPLICATE);
+        for (int s = 0; s < scaleCount; ++s) {
+            cv::Mat searched = padded;
+            if (scales[s] != 1.0) {
+                const cv::Size size(static_cast<int>(std::lround(padded.cols * scales[s])),
+                                    static_cast<int>(std::lround(padded.rows * scales[s])));
+                cv::resize(padded, searched, size, 0, 0, cv::INTER_AREA);
+            }
+            for (auto& classifier : search->classifiers) {
+                std::vector<cv::Rect> boxes;
+                classifier.detectMultiScale(searched, boxes, 1.1, minNeighbors);
+                for (const cv::Rect& box : boxes) {
+                    found(context, {box.x, box.y, box.width, box.height}, searched.cols, searched.rows);
+                }
+            }
+        }
+        return 0;
+    } catch (const std::exception& failure) {
+        writeError(error, errorSize, failure.what());
+        return -1;
+    }
+}
+
+PELTO_EXPORT int pelto_face_search_lift(const uint8_t* bgra, int width, int height, pelto_face_box body,
+                                        int iterations, float* mask) {
+    try {
+        const cv::Mat photo(height, width, CV_8UC4, const_cast<uint8_t*>(bgra));
+        cv::Mat bgr;
+        cv::cvtColor(photo, bgr, cv::COLOR_BGRA2BGR);
+        cv::Mat labels(height, width, CV_8UC1, cv::Scalar(cv::GC_BGD));
+        cv::Mat background;
+        cv::Mat foreground;
+        cv::grabCut(bgr, labels, cv::Rect(body.x, body.y, body.width, body.height), background, foreground,
+                    iterations, cv::GC_INIT_WITH_RECT);
+        const cv::Mat subject = (labels == cv::GC_FGD) | (labels == cv::GC_PR_FGD);
+        cv::Mat out(height, width, CV_32F, mask);
+        subject.convertTo(out, CV_32F, 1.0 / 255.0);
+        return 0;
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
