@@ -1,29 +1,22 @@
 #include "core/packs/pack_transfers.hpp"
 
 #include <arpa/inet.h>
-#include <curl/curl.h>
 
 #include <algorithm>
 #include <cctype>
 #include <deque>
 #include <exception>
-#include <mutex>
 #include <optional>
 #include <vector>
 
+#include "core/packs/curl_library.hpp"
 #include "core/packs/pack_download_error.hpp"
 #include "core/packs/transport_error.hpp"
 
 namespace pelto {
 namespace {
 
-void initialiseCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK)
-            throw TransportError(TransportError::Reason::failed, "the transfer library did not start");
-    });
-}
+const CurlLibrary& curl() { return CurlLibrary::get(); }
 
 [[noreturn]] void refuse(const std::string& why) { throw TransportError(TransportError::Reason::refused, why); }
 
@@ -33,20 +26,20 @@ struct UrlParts {
 };
 
 std::optional<UrlParts> splitURL(const std::string& url) {
-    CURLU* handle = curl_url();
+    CURLU* handle = curl().url();
     if (handle == nullptr) return std::nullopt;
     std::optional<UrlParts> parts;
     char* scheme = nullptr;
     char* host = nullptr;
-    if (curl_url_set(handle, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
-        curl_url_get(handle, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK) {
+    if (curl().url_set(handle, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+        curl().url_get(handle, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK) {
         parts = UrlParts{scheme, {}};
         // file: URLs have no host; an absent host reads as an error here.
-        if (curl_url_get(handle, CURLUPART_HOST, &host, 0) == CURLUE_OK) parts->host = host;
+        if (curl().url_get(handle, CURLUPART_HOST, &host, 0) == CURLUE_OK) parts->host = host;
     }
-    curl_free(scheme);
-    curl_free(host);
-    curl_url_cleanup(handle);
+    curl().free(scheme);
+    curl().free(host);
+    curl().url_cleanup(handle);
     return parts;
 }
 
@@ -96,7 +89,7 @@ struct Running {
     char errorText[CURL_ERROR_SIZE] = {};
 
     ~Running() {
-        if (easy != nullptr) curl_easy_cleanup(easy);
+        if (easy != nullptr) curl().easy_cleanup(easy);
     }
 
     // The status is known once the body starts, so an error page never reaches
@@ -105,7 +98,7 @@ struct Running {
         checkedHead = true;
         if (policy->scheme() == TransferPolicy::Scheme::file) return;
         long status = 0;
-        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+        curl().easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
         if (isRedirectStatus(status)) {
             redirectStatus = status;
             return;
@@ -116,7 +109,7 @@ struct Running {
     // Where a finished redirect leads, resolved against the request's address.
     std::string redirectTarget() const {
         char* target = nullptr;
-        curl_easy_getinfo(easy, CURLINFO_REDIRECT_URL, &target);
+        curl().easy_getinfo(easy, CURLINFO_REDIRECT_URL, &target);
         if (target == nullptr) throw PackDownloadError::badResponse(static_cast<int>(redirectStatus));
         return target;
     }
@@ -143,13 +136,13 @@ struct Running {
 
 class MultiHandle {
 public:
-    MultiHandle() : multi_(curl_multi_init()) {
+    MultiHandle() : multi_(curl().multi_init()) {
         if (multi_ == nullptr) throw TransportError(TransportError::Reason::failed, "no transfer handle");
     }
     ~MultiHandle() {
-        for (auto& running : running_) curl_multi_remove_handle(multi_, running->easy);
+        for (auto& running : running_) curl().multi_remove_handle(multi_, running->easy);
         running_.clear();
-        curl_multi_cleanup(multi_);
+        curl().multi_cleanup(multi_);
     }
     MultiHandle(const MultiHandle&) = delete;
     MultiHandle& operator=(const MultiHandle&) = delete;
@@ -163,7 +156,7 @@ private:
 };
 
 void setOption(CURLcode code) {
-    if (code != CURLE_OK) throw TransportError(TransportError::Reason::failed, curl_easy_strerror(code));
+    if (code != CURLE_OK) throw TransportError(TransportError::Reason::failed, curl().easy_strerror(code));
 }
 
 [[noreturn]] void timedOut() { throw TransportError(TransportError::Reason::timedOut, "the install took too long"); }
@@ -187,23 +180,23 @@ std::unique_ptr<Running> start(std::size_t index, const std::string& url, std::u
     running->index = index;
     running->sink = std::move(sink);
     running->policy = &policy;
-    running->easy = curl_easy_init();
+    running->easy = curl().easy_init();
     if (running->easy == nullptr) throw TransportError(TransportError::Reason::failed, "no transfer handle");
     CURL* easy = running->easy;
-    setOption(curl_easy_setopt(easy, CURLOPT_URL, url.c_str()));
-    setOption(curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, protocolsFor(policy.scheme())));
+    setOption(curl().easy_setopt(easy, CURLOPT_URL, url.c_str()));
+    setOption(curl().easy_setopt(easy, CURLOPT_PROTOCOLS_STR, protocolsFor(policy.scheme())));
     // Redirects are followed here, not by the library, so that each target is
     // checked before a request goes there.
-    setOption(curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L));
-    setOption(curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.connectTimeout.count())));
-    setOption(curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(left.count())));
-    setOption(curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, options.lowSpeedLimit));
-    setOption(curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(options.lowSpeedTime.count())));
-    setOption(curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L));
-    setOption(curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, running->errorText));
-    setOption(curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Running::onWrite));
-    setOption(curl_easy_setopt(easy, CURLOPT_WRITEDATA, running.get()));
-    setOption(curl_easy_setopt(easy, CURLOPT_PRIVATE, running.get()));
+    setOption(curl().easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L));
+    setOption(curl().easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.connectTimeout.count())));
+    setOption(curl().easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(left.count())));
+    setOption(curl().easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, options.lowSpeedLimit));
+    setOption(curl().easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(options.lowSpeedTime.count())));
+    setOption(curl().easy_setopt(easy, CURLOPT_NOSIGNAL, 1L));
+    setOption(curl().easy_setopt(easy, CURLOPT_ERRORBUFFER, running->errorText));
+    setOption(curl().easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Running::onWrite));
+    setOption(curl().easy_setopt(easy, CURLOPT_WRITEDATA, running.get()));
+    setOption(curl().easy_setopt(easy, CURLOPT_PRIVATE, running.get()));
     return running;
 }
 
@@ -213,11 +206,11 @@ std::exception_ptr outcome(Running& running, CURLcode result) {
     if (running.failure) return running.failure;
     try {
         if (result == CURLE_OPERATION_TIMEDOUT)
-            throw TransportError(TransportError::Reason::timedOut, curl_easy_strerror(result));
+            throw TransportError(TransportError::Reason::timedOut, curl().easy_strerror(result));
         if (result == CURLE_UNSUPPORTED_PROTOCOL)
-            throw TransportError(TransportError::Reason::refused, curl_easy_strerror(result));
+            throw TransportError(TransportError::Reason::refused, curl().easy_strerror(result));
         if (result != CURLE_OK) {
-            std::string detail = running.errorText[0] != '\0' ? running.errorText : curl_easy_strerror(result);
+            std::string detail = running.errorText[0] != '\0' ? running.errorText : curl().easy_strerror(result);
             throw TransportError(TransportError::Reason::failed, detail);
         }
         if (!running.checkedHead) running.checkHead();  // an empty body never reached onWrite
@@ -231,7 +224,7 @@ std::exception_ptr outcome(Running& running, CURLcode result) {
 }  // namespace
 
 TransferPolicy TransferPolicy::forBase(const std::string& baseURL) {
-    initialiseCurlOnce();
+    CurlLibrary::get();  // opens and starts the library on the first transfer
     return TransferPolicy(schemeOf(baseURL, splitURL(baseURL)));
 }
 
@@ -245,14 +238,14 @@ void runTransfers(std::size_t count, std::size_t limit, const std::function<Tran
                   const std::function<void(std::size_t, TransferSink&)>& finished, const TransferPolicy& policy,
                   const TransferOptions& options, std::chrono::steady_clock::time_point deadline,
                   std::stop_token stop, const std::function<void()>& polled) {
-    initialiseCurlOnce();
+    CurlLibrary::get();  // opens and starts the library on the first transfer
     MultiHandle multi;
     // A stop request wakes the poll at once instead of after its time-out.
-    std::stop_callback wake(stop, [&multi] { curl_multi_wakeup(multi.get()); });
+    std::stop_callback wake(stop, [&multi] { curl().multi_wakeup(multi.get()); });
     auto& running = multi.running();
     const auto launch = [&](std::unique_ptr<Running> transfer) {
         running.push_back(std::move(transfer));
-        if (curl_multi_add_handle(multi.get(), running.back()->easy) != CURLM_OK) {
+        if (curl().multi_add_handle(multi.get(), running.back()->easy) != CURLM_OK) {
             running.pop_back();
             throw TransportError(TransportError::Reason::failed, "could not start a transfer");
         }
@@ -268,16 +261,16 @@ void runTransfers(std::size_t count, std::size_t limit, const std::function<Tran
             ++next;
         }
         int stillRunning = 0;
-        if (CURLMcode code = curl_multi_perform(multi.get(), &stillRunning); code != CURLM_OK)
-            throw TransportError(TransportError::Reason::failed, curl_multi_strerror(code));
+        if (CURLMcode code = curl().multi_perform(multi.get(), &stillRunning); code != CURLM_OK)
+            throw TransportError(TransportError::Reason::failed, curl().multi_strerror(code));
         int queued = 0;
         bool progressed = false;
-        while (CURLMsg* message = curl_multi_info_read(multi.get(), &queued)) {
+        while (CURLMsg* message = curl().multi_info_read(multi.get(), &queued)) {
             if (message->msg != CURLMSG_DONE) continue;
             Running* raw = nullptr;
-            curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &raw);
+            curl().easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &raw);
             const CURLcode result = message->data.result;
-            curl_multi_remove_handle(multi.get(), raw->easy);
+            curl().multi_remove_handle(multi.get(), raw->easy);
             auto found = std::find_if(running.begin(), running.end(), [raw](const auto& r) { return r.get() == raw; });
             std::unique_ptr<Running> ended = std::move(*found);
             running.erase(found);
@@ -300,8 +293,8 @@ void runTransfers(std::size_t count, std::size_t limit, const std::function<Tran
         if (!progressed && done < count) {
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
             const int wait = static_cast<int>(std::clamp<std::int64_t>(left.count() + 1, 1, 1000));
-            if (CURLMcode code = curl_multi_poll(multi.get(), nullptr, 0, wait, nullptr); code != CURLM_OK)
-                throw TransportError(TransportError::Reason::failed, curl_multi_strerror(code));
+            if (CURLMcode code = curl().multi_poll(multi.get(), nullptr, 0, wait, nullptr); code != CURLM_OK)
+                throw TransportError(TransportError::Reason::failed, curl().multi_strerror(code));
         }
     }
 }

@@ -1,35 +1,115 @@
 #include "core/packs/sha256.hpp"
 
-#include <openssl/evp.h>
-
-#include <stdexcept>
+#include <algorithm>
+#include <bit>
+#include <cstring>
 
 namespace pelto {
+namespace {
+
+// SHA-256 as FIPS 180-4 defines it. Written here rather than taken from a
+// crypto library: a digest check is all the packs need, and the library would
+// stay loaded for the life of the program.
+constexpr std::array<std::uint32_t, 64> kRound{
+    0x428a2f98, 0x71374491, 0xb5c0fbcf, 0xe9b5dba5, 0x3956c25b, 0x59f111f1, 0x923f82a4, 0xab1c5ed5,
+    0xd807aa98, 0x12835b01, 0x243185be, 0x550c7dc3, 0x72be5d74, 0x80deb1fe, 0x9bdc06a7, 0xc19bf174,
+    0xe49b69c1, 0xefbe4786, 0x0fc19dc6, 0x240ca1cc, 0x2de92c6f, 0x4a7484aa, 0x5cb0a9dc, 0x76f988da,
+    0x983e5152, 0xa831c66d, 0xb00327c8, 0xbf597fc7, 0xc6e00bf3, 0xd5a79147, 0x06ca6351, 0x14292967,
+    0x27b70a85, 0x2e1b2138, 0x4d2c6dfc, 0x53380d13, 0x650a7354, 0x766a0abb, 0x81c2c92e, 0x92722c85,
+    0xa2bfe8a1, 0xa81a664b, 0xc24b8b70, 0xc76c51a3, 0xd192e819, 0xd6990624, 0xf40e3585, 0x106aa070,
+    0x19a4c116, 0x1e376c08, 0x2748774c, 0x34b0bcb5, 0x391c0cb3, 0x4ed8aa4a, 0x5b9cca4f, 0x682e6ff3,
+    0x748f82ee, 0x78a5636f, 0x84c87814, 0x8cc70208, 0x90befffa, 0xa4506ceb, 0xbef9a3f7, 0xc67178f2};
+
+constexpr std::array<std::uint32_t, 8> kInitial{0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
+                                                0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19};
+
+constexpr std::size_t kBlock = 64;
+
+}  // namespace
 
 struct Sha256::Context {
-    EVP_MD_CTX* ctx = EVP_MD_CTX_new();
-    ~Context() { EVP_MD_CTX_free(ctx); }
+    std::array<std::uint32_t, 8> state = kInitial;
+    std::array<std::uint8_t, kBlock> pending{};
+    std::size_t pendingSize = 0;
+    std::uint64_t totalBytes = 0;
+
+    void compress(const std::uint8_t* block) {
+        std::array<std::uint32_t, 64> w{};
+        for (std::size_t i = 0; i < 16; ++i) {
+            w[i] = std::uint32_t(block[4 * i]) << 24 | std::uint32_t(block[4 * i + 1]) << 16 |
+                   std::uint32_t(block[4 * i + 2]) << 8 | std::uint32_t(block[4 * i + 3]);
+        }
+        for (std::size_t i = 16; i < 64; ++i) {
+            const std::uint32_t s0 = std::rotr(w[i - 15], 7) ^ std::rotr(w[i - 15], 18) ^ (w[i - 15] >> 3);
+            const std::uint32_t s1 = std::rotr(w[i - 2], 17) ^ std::rotr(w[i - 2], 19) ^ (w[i - 2] >> 10);
+            w[i] = w[i - 16] + s0 + w[i - 7] + s1;
+        }
+        auto [a, b, c, d, e, f, g, h] = state;
+        for (std::size_t i = 0; i < 64; ++i) {
+            const std::uint32_t s1 = std::rotr(e, 6) ^ std::rotr(e, 11) ^ std::rotr(e, 25);
+            const std::uint32_t choice = (e & f) ^ (~e & g);
+            const std::uint32_t t1 = h + s1 + choice + kRound[i] + w[i];
+            const std::uint32_t s0 = std::rotr(a, 2) ^ std::rotr(a, 13) ^ std::rotr(a, 22);
+            const std::uint32_t majority = (a & b) ^ (a & c) ^ (b & c);
+            const std::uint32_t t2 = s0 + majority;
+            h = g;
+            g = f;
+            f = e;
+            e = d + t1;
+            d = c;
+            c = b;
+            b = a;
+            a = t1 + t2;
+        }
+        const std::array<std::uint32_t, 8> add{a, b, c, d, e, f, g, h};
+        for (std::size_t i = 0; i < 8; ++i) state[i] += add[i];
+    }
+
+    void feed(const std::uint8_t* bytes, std::size_t size) {
+        totalBytes += size;
+        if (pendingSize > 0) {
+            const std::size_t taken = std::min(size, kBlock - pendingSize);
+            std::memcpy(pending.data() + pendingSize, bytes, taken);
+            pendingSize += taken;
+            bytes += taken;
+            size -= taken;
+            if (pendingSize < kBlock) return;
+            compress(pending.data());
+            pendingSize = 0;
+        }
+        for (; size >= kBlock; bytes += kBlock, size -= kBlock) compress(bytes);
+        std::memcpy(pending.data(), bytes, size);
+        pendingSize = size;
+    }
 };
 
-Sha256::Sha256() : context_(std::make_unique<Context>()) {
-    if (context_->ctx == nullptr || EVP_DigestInit_ex(context_->ctx, EVP_sha256(), nullptr) != 1)
-        throw std::runtime_error("SHA-256 is unavailable");
-}
+Sha256::Sha256() : context_(std::make_unique<Context>()) {}
 
 Sha256::~Sha256() = default;
 Sha256::Sha256(Sha256&&) noexcept = default;
 Sha256& Sha256::operator=(Sha256&&) noexcept = default;
 
 void Sha256::update(std::span<const std::byte> bytes) {
-    if (!bytes.empty() && EVP_DigestUpdate(context_->ctx, bytes.data(), bytes.size()) != 1)
-        throw std::runtime_error("SHA-256 update failed");
+    if (bytes.empty()) return;
+    context_->feed(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
 }
 
 Sha256Digest Sha256::finish() {
+    Context& context = *context_;
+    const std::uint64_t bits = context.totalBytes * 8;
+    // A single 1 bit, zeros up to 56 bytes into a block, then the length.
+    std::array<std::uint8_t, kBlock + 8> tail{};
+    tail[0] = 0x80;
+    const std::size_t zeros = (context.pendingSize < 56 ? 56 : 56 + kBlock) - context.pendingSize;
+    for (std::size_t i = 0; i < 8; ++i) tail[zeros + i] = static_cast<std::uint8_t>(bits >> (56 - 8 * i));
+    context.feed(tail.data(), zeros + 8);
+
     Sha256Digest digest{};
-    unsigned int length = 0;
-    if (EVP_DigestFinal_ex(context_->ctx, digest.data(), &length) != 1 || length != digest.size())
-        throw std::runtime_error("SHA-256 finish failed");
+    for (std::size_t i = 0; i < 8; ++i) {
+        for (std::size_t j = 0; j < 4; ++j) {
+            digest[4 * i + j] = static_cast<std::uint8_t>(context.state[i] >> (24 - 8 * j));
+        }
+    }
     return digest;
 }
 
