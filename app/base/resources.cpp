@@ -11,6 +11,7 @@
 #include <QUrl>
 
 #include "app/base/build_config.hpp"
+#include "app/base/program_module.hpp"
 
 namespace pelto {
 
@@ -51,10 +52,7 @@ fs::path Resources::defaultShareFolder() {
     if (const char* override = std::getenv("PELTO_SHARE_DIR"); override != nullptr && *override != '\0') {
         return override;
     }
-    std::error_code error;
-    const fs::path program = fs::read_symlink("/proc/self/exe", error);
-    if (error) return "share/pelto";
-    return (program.parent_path() / ".." / "share" / "pelto").lexically_normal();
+    return besideProgram("share") / "pelto";
 }
 
 Resources::Resources(fs::path shareFolder) : share_(std::move(shareFolder)) {}

@@ -1,7 +1,6 @@
 #pragma once
 
-#include <filesystem>
-
+#include "app/base/program_module.hpp"
 #include "app/choice/face_search/face_search_abi.h"
 
 namespace pelto::choice {
@@ -15,16 +14,13 @@ public:
     // it cannot be opened; a later call tries again.
     static const FaceSearchModule& shared();
 
-    // <folder of the program>/../lib/pelto/libpelto-face-search.so
-    static std::filesystem::path defaultPath();
-
     decltype(&pelto_face_search_open) open = nullptr;
     decltype(&pelto_face_search_close) close = nullptr;
     decltype(&pelto_face_search_find) find = nullptr;
     decltype(&pelto_face_search_lift) lift = nullptr;
 
 private:
-    explicit FaceSearchModule(void* handle);
+    explicit FaceSearchModule(const ProgramModule& module);
 };
 
 }  // namespace pelto::choice

@@ -1,11 +1,12 @@
+// Qt Multimedia's sound effects, built as a module of the program's own: the
+// multimedia libraries and the sound server's client cost memory from the
+// moment they load, and a session without sounds never needs them.
 #include <QAudioDevice>
-#include <QFileInfo>
 #include <QMediaDevices>
 #include <QObject>
 #include <QSoundEffect>
 #include <QUrl>
 
-#include "app/platform/sound/wav_header.hpp"
 #include "app/platform/sound_output.hpp"
 
 namespace pelto::platform {
@@ -51,22 +52,19 @@ private:
     bool failed_ = false;
 };
 
+// Files reach it checked (system_sound_output.cpp).
 class QtSoundOutput : public SoundOutput {
 public:
     bool hasOutputDevice() override { return !QMediaDevices::audioOutputs().isEmpty(); }
     std::unique_ptr<SoundClip> load(const std::filesystem::path& file) override {
-        // A file that cannot be read fails at once instead of after a decoder
-        // round in the background.
-        const QFileInfo info(QString::fromStdString(file.string()));
-        if (!info.isFile() || !info.isReadable()) return nullptr;
-        // Qt trusts a WAV header's sizes; a pack's file must earn that first.
-        if (!isSoundFileWithinBounds(file)) return nullptr;
         return std::make_unique<QtSoundClip>(file);
     }
 };
 
 }  // namespace
-
-std::unique_ptr<SoundOutput> makeSystemSoundOutput() { return std::make_unique<QtSoundOutput>(); }
-
 }  // namespace pelto::platform
+
+// The module's one entry: a new sound output, owned by the caller.
+extern "C" __attribute__((visibility("default"))) pelto::platform::SoundOutput* pelto_sound_output_create() {
+    return new pelto::platform::QtSoundOutput();
+}
