@@ -28,12 +28,12 @@ constexpr double kLongestWaitForAnswers = 2.0;
 }  // namespace
 
 AppDelegate::AppDelegate(std::vector<Pack> packs, AppEnvironment environment,
-                         std::optional<stage::StageServices> desktop, QObject* parent)
+                         std::optional<stage::StageServices> desktop, QuickViews& quick, QObject* parent)
     : QObject(parent) {
     model_ = new AppModel(std::move(packs), std::move(environment), this);
     deferSettingsWrites(model_->settings(), *this);
     if (desktop) model_->attachDesktop(std::move(*desktop));
-    windows_ = std::make_unique<WindowOwner>(*model_);
+    windows_ = std::make_unique<WindowOwner>(*model_, quick);
     model_->setWindowOpener(windows_.get());
 
     menu_ = std::make_unique<TrayMenu>([this] { return menuSnapshot(*model_); },

@@ -16,6 +16,7 @@ namespace pelto::shell {
 class QuitSignals;
 class TrayIcon;
 class TrayMenu;
+class QuickViews;
 class WindowOwner;
 
 // The top of the running program: it owns the model, the utility windows, the
@@ -29,9 +30,9 @@ class AppDelegate : public QObject {
 
 public:
     // The tray and its menu exist from here on; the model's launch runs once
-    // the event loop is running.
+    // the event loop is running. The quick views outlive the delegate.
     AppDelegate(std::vector<Pack> packs, AppEnvironment environment, std::optional<stage::StageServices> desktop,
-                QObject* parent = nullptr);
+                QuickViews& quick, QObject* parent = nullptr);
     ~AppDelegate() override;
 
     AppModel& model() { return *model_; }

@@ -9,9 +9,6 @@
 #include "app/shell/about_view.hpp"
 #include "app/shell/app_keys.hpp"
 #include "app/shell/app_model.hpp"
-#include "app/onboarding/onboarding_window.hpp"
-#include "app/shell/onboarding_binding.hpp"
-#include "app/shell/picker_page.hpp"
 #include "app/shell/settings_binding.hpp"
 #include "app/shell/settings_view.hpp"
 
@@ -55,14 +52,15 @@ AboutInputs aboutInputs(const std::vector<Pack>& packs) {
     return inputs;
 }
 
-// What a window is called, whether it draws its own frame, and its view.
+// What a window is called, whether it draws its own frame, and its view (none
+// when it cannot be built).
 struct WindowKind {
     QString title;
     bool frameless = false;
     std::function<QWidget*(AppModel&)> build;
 };
 
-WindowKind kindOf(UtilityWindowID id) {
+WindowKind kindOf(UtilityWindowID id, QuickViews& quick) {
     switch (id) {
         case UtilityWindowID::settings:
             return {QStringLiteral("Settings"), false, [](AppModel& model) { return new SettingsPage(model); }};
@@ -70,17 +68,12 @@ WindowKind kindOf(UtilityWindowID id) {
             return {QStringLiteral("About Pelto"), false,
                     [](AppModel& model) { return new AboutView(aboutInputs(model.packs())); }};
         case UtilityWindowID::picker:
-            return {QStringLiteral("Choose a Character"), true,
-                    [](AppModel& model) { return new PickerPage(model, [&model] { model.closePicker(); }); }};
+            return {QStringLiteral("Choose a Character"), true, [&quick](AppModel& model) {
+                        return quick.makePicker(model, [&model] { model.closePicker(); });
+                    }};
         case UtilityWindowID::onboarding:
-            return {QStringLiteral("Welcome to Pelto"), true, [](AppModel& model) {
-                        // An unknown or missing step opens the window at its start.
-                        const auto step =
-                            parseOnboardingStep(model.settings().text("debugOnboardingStep").value_or(""))
-                                .value_or(OnboardingStep::welcome);
-                        return new onboarding::OnboardingWindow(std::make_unique<OnboardingBinding>(model),
-                                                                [&model] { model.closeOnboarding(); }, step,
-                                                                model.clock());
+            return {QStringLiteral("Welcome to Pelto"), true, [&quick](AppModel& model) {
+                        return quick.makeOnboarding(model, [&model] { model.closeOnboarding(); });
                     }};
     }
     return {};
@@ -88,7 +81,7 @@ WindowKind kindOf(UtilityWindowID id) {
 
 }  // namespace
 
-WindowOwner::WindowOwner(AppModel& model) : model_(model) {}
+WindowOwner::WindowOwner(AppModel& model, QuickViews& quick) : model_(model), quick_(quick) {}
 
 WindowOwner::~WindowOwner() = default;
 
@@ -105,11 +98,13 @@ void WindowOwner::open(UtilityWindowID id) {
     const bool isNew = !slot || !slot->isVisible();
     if (isNew) {
         // A closed window of this id is replaced, never reused.
-        const WindowKind kind = kindOf(id);
+        const WindowKind kind = kindOf(id, quick_);
+        QWidget* content = kind.build(model_);
+        if (content == nullptr) return;
         auto window = std::make_unique<UtilityWindow>(kind.title, kind.frameless);
         bindAppKeys(
             *window, Qt::WindowShortcut, [this] { model_.requestQuit(); }, [this] { model_.openSettings(); });
-        window->setContent(kind.build(model_), model_.freeAreaUnderPointer());
+        window->setContent(content, model_.freeAreaUnderPointer());
         platform::allowOnlyMoveAndClose(window->winId());
         slot = std::move(window);
     }

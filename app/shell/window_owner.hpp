@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 
+#include "app/shell/quick_views.hpp"
 #include "app/shell/utility_window.hpp"
 #include "app/shell/window_opener.hpp"
 
@@ -17,7 +18,8 @@ namespace pelto::shell {
 // its view built afresh. The owner goes before the model its views read.
 class WindowOwner : public WindowOpener {
 public:
-    explicit WindowOwner(AppModel& model);
+    // The quick views build the picker and the welcome; they outlive the owner.
+    WindowOwner(AppModel& model, QuickViews& quick);
     ~WindowOwner() override;
 
     void open(UtilityWindowID id) override;
@@ -28,6 +30,7 @@ public:
 
 private:
     AppModel& model_;
+    QuickViews& quick_;
     std::map<UtilityWindowID, std::unique_ptr<UtilityWindow>> windows_;
 };
 

@@ -25,9 +25,18 @@ std::vector<std::string> peltoWithCat(std::vector<std::string> options = {}) {
 }
 
 // Pelto's mapped windows: the overlay, the tray icon, menus and utility windows.
+// The seam window is left out: it comes and goes as a pet walks near a
+// monitor's edge, whatever the test does.
 int mappedWindows(const Process& program) {
-    const std::string ids = capture("xdotool search --onlyvisible --pid " + std::to_string(program.pid()) + " 2>/dev/null");
-    return static_cast<int>(std::count(ids.begin(), ids.end(), '\n'));
+    const std::string names = capture("for w in $(xdotool search --onlyvisible --pid " +
+                                      std::to_string(program.pid()) +
+                                      " 2>/dev/null); do xdotool getwindowname $w 2>/dev/null || echo; done");
+    int count = 0;
+    std::size_t start = 0;
+    for (std::size_t end; (end = names.find('\n', start)) != std::string::npos; start = end + 1) {
+        if (names.compare(start, end - start, "Pelto seam") != 0) ++count;
+    }
+    return count;
 }
 
 // The id of the mapped window with exactly this title; 0 when there is none.

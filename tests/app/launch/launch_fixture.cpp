@@ -8,6 +8,8 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 
+#include "app/quick_views/linked_quick_views.hpp"
+
 namespace pelto::testing {
 
 LaunchFixture::LaunchFixture(const std::string& json, SettingsStore::Overlay overlay) {
@@ -23,7 +25,7 @@ LaunchFixture::LaunchFixture(const std::string& json, SettingsStore::Overlay ove
                                        AppEnvironment{*settings, stage.clock, resources, packsFolder,
                                                       [] { return AnalyticsConfiguration{}; }, "", "1.0"});
     model->attachDesktop(stage.services());
-    windows = std::make_unique<shell::WindowOwner>(*model);
+    windows = std::make_unique<shell::WindowOwner>(*model, shell::linkedQuickViews());
     model->setWindowOpener(windows.get());
     model->setLoginItem(shell::LaunchAtLogin(dir / "autostart/org.pelto.Pelto.desktop", "/usr/bin/pelto"));
 }

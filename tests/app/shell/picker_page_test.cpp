@@ -9,7 +9,7 @@
 #include <QUrl>
 
 #include "app/choice/picker_state.hpp"
-#include "app/shell/picker_page.hpp"
+#include "app/quick_views/picker_page.hpp"
 #include "tests/app/shell/event_wait.hpp"
 #include "tests/app/shell/stage_model_fixture.hpp"
 #include "tests/app/support/virtual_time.hpp"

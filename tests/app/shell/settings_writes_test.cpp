@@ -9,6 +9,7 @@
 #include "app/base/clock.hpp"
 #include "app/base/manual_scheduler.hpp"
 #include "app/base/settings_store.hpp"
+#include "app/quick_views/linked_quick_views.hpp"
 #include "app/shell/app_delegate.hpp"
 #include "app/shell/settings_writes.hpp"
 #include "tests/support/temp_dir.hpp"
@@ -112,7 +113,7 @@ TEST(SettingsWrites, QuittingWritesWhatWaitsAtOnce) {
     SettingsStore settings(file);
     AppDelegate delegate({}, AppEnvironment{settings, clock, Resources(dir / "share"), dir / "data/pelto/Packs",
                                             [] { return AnalyticsConfiguration{}; }, "", "1.0"},
-                         std::nullopt);
+                         std::nullopt, linkedQuickViews());
     settings.set("petName", "Mimi");
     EXPECT_TRUE(settings.hasUnwrittenChanges());
     delegate.requestQuit();

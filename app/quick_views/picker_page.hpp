@@ -5,7 +5,7 @@
 
 #include <QWidget>
 
-#include "app/shell/picker_model_binding.hpp"
+#include "app/quick_views/picker_model_binding.hpp"
 
 class QQuickWidget;
 

@@ -1,4 +1,4 @@
-#include "app/shell/picker_page.hpp"
+#include "app/quick_views/picker_page.hpp"
 
 #include <QQmlComponent>
 #include <QQmlEngine>

@@ -1,4 +1,4 @@
-#include "app/shell/onboarding_binding.hpp"
+#include "app/quick_views/onboarding_binding.hpp"
 
 #include "app/shell/app_model.hpp"
 

@@ -1,4 +1,4 @@
-#include "app/shell/picker_model_binding.hpp"
+#include "app/quick_views/picker_model_binding.hpp"
 
 #include "app/shell/app_model.hpp"
 
