@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "core/engine/behavior_engine.hpp"
 
@@ -154,7 +155,15 @@ double Duet::randomInterval(const ClosedRange<double>& range) {
 double Duet::nextDue(double now) const {
     const auto waiting = [this](int i) { return wasLifted_[i] || (heartsSince_[i] && !envied_[i]); };
     if (scene_ || climber_ || newcomer_ || waiting(0) || waiting(1)) return now;
-    return std::min(nextCalm_, nextLively_);
+    // A slot whose time has passed waits for free pets on a shared ledge, or
+    // for the user's pause: the engines' own due times and the stage's regular
+    // look bring those. Counted as due, it would have the stage beat as fast as
+    // it can for as long as the pets sleep.
+    double due = std::numeric_limits<double>::infinity();
+    for (const double slot : {nextCalm_, nextLively_, nextSnuggle_}) {
+        if (slot > now) due = std::min(due, slot);
+    }
+    return due;
 }
 
 }  // namespace pelto

@@ -111,7 +111,7 @@ public:
 
     // When the director next needs a beat: `now` while a scene plays or
     // something the pets did still waits for its answer, else the time of its
-    // next scheduled scene.
+    // next slot still to come (infinity when none is).
     double nextDue(double now) const;
 
     const std::optional<DuetScene>& scene() const { return scene_; }

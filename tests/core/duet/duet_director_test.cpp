@@ -119,6 +119,26 @@ TEST(DuetTimetable, StartsNothingWhenAPetIsNearSleepOrBusy) {
     EXPECT_FALSE(scenes.requests.empty());
 }
 
+TEST(DuetTimetable, IsDueAtItsNextSlotButNotWhileASlotWaitsOnThePets) {
+    ScriptedScenes scenes;
+    DuetOptions options;
+    options.config.firstCalm = 1;
+    options.config.firstLively = 50;
+    options.scripts = scenes.builder();
+    DuetHarness h(floorWorld(1400), options);
+    const double start = h.now;
+    h.input.userIdle = 271;  // too drowsy for a scene
+    EXPECT_DOUBLE_EQ(h.duet.nextDue(h.now), start + 1);
+    h.run(5);
+    ASSERT_TRUE(scenes.requests.empty());
+    EXPECT_DOUBLE_EQ(h.duet.nextDue(h.now), start + 50) << "the open calm slot waits on the pets, not the clock";
+
+    h.input.userIdle = 0;
+    h.run(0.2);
+    ASSERT_FALSE(scenes.requests.empty());
+    EXPECT_DOUBLE_EQ(h.duet.nextDue(h.now), h.now) << "a scene plays";
+}
+
 TEST(DuetTriggers, IntroducesANewcomerLedByThePetAlreadyThere) {
     ScriptedScenes scenes;
     DuetHarness h(floorWorld(1400), quietTimetable(scenes));
