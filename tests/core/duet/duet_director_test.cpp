@@ -10,14 +10,17 @@
 namespace pelto::testing {
 namespace {
 
-// The calm timetable shut, so only what a test provokes starts.
-DuetOptions quietTimetable(ScriptedScenes& scenes) {
+// The first calm and lively slots open so many seconds in; scenes are scripted.
+DuetOptions timetable(ScriptedScenes& scenes, double firstCalm, double firstLively) {
     DuetOptions options;
-    options.config.firstCalm = 1e6;
-    options.config.firstLively = 1e6;
+    options.config.firstCalm = firstCalm;
+    options.config.firstLively = firstLively;
     options.scripts = scenes.builder();
     return options;
 }
+
+// The calm timetable shut, so only what a test provokes starts.
+DuetOptions quietTimetable(ScriptedScenes& scenes) { return timetable(scenes, 1e6, 1e6); }
 
 bool isCalmTimetableScene(DuetScene scene) { return scene <= DuetScene::snack; }
 
@@ -39,11 +42,7 @@ TEST(DuetTimetable, LivelyNeedsQuietKeysAndAPresentUser) {
     for (const Case& c : {Case{"quiet keys, present user", 20, 5, true}, Case{"typing", 10, 5, false},
                           Case{"user away", 200, 200, false}}) {
         ScriptedScenes scenes;
-        DuetOptions options;
-        options.config.firstCalm = 6;
-        options.config.firstLively = 5;
-        options.scripts = scenes.builder();
-        DuetHarness h(floorWorld(1400), options);
+        DuetHarness h(floorWorld(1400), timetable(scenes, 6, 5));
         h.input = {c.userIdle, c.keyIdle};
         h.run(5.1);
         EXPECT_EQ(!scenes.requests.empty(), c.lively) << c.what;
@@ -121,11 +120,7 @@ TEST(DuetTimetable, StartsNothingWhenAPetIsNearSleepOrBusy) {
 
 TEST(DuetTimetable, IsDueAtItsNextSlotButNotWhileASlotWaitsOnThePets) {
     ScriptedScenes scenes;
-    DuetOptions options;
-    options.config.firstCalm = 1;
-    options.config.firstLively = 50;
-    options.scripts = scenes.builder();
-    DuetHarness h(floorWorld(1400), options);
+    DuetHarness h(floorWorld(1400), timetable(scenes, 1, 50));
     const double start = h.now;
     h.input.userIdle = 271;  // too drowsy for a scene
     EXPECT_DOUBLE_EQ(h.duet.nextDue(h.now), start + 1);
