@@ -42,7 +42,9 @@ FrameStore::FrameStore(std::optional<Recolor> recolor, std::size_t byteBound)
 FrameStore::Added FrameStore::addSheet(EncodedImage image, SheetCut cut) {
     Sheet sheet{std::move(image), cut, {}, {}, 0, false};
     Added added{static_cast<std::uint32_t>(sheets_.size()), {}};
-    for (const Image& frame : decode(sheet)) added.masks.emplace_back(*frame);
+    // Recolouring changes only the colour of opaque pixels, never an alpha, so
+    // the check and the masks skip it.
+    for (const Image& frame : decodeSheet(sheet.image, sheet.cut, nullptr)) added.masks.emplace_back(*frame);
     sheet.live.resize(cut.frameCount());
     sheets_.push_back(std::move(sheet));
     return added;

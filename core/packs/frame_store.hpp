@@ -46,8 +46,9 @@ public:
         // One mask per frame of the sheet.
         std::vector<AlphaMask> masks;
     };
-    // Adds a sheet, decoding it once to check it and to make its frames'
-    // masks; its pixels are not kept. Throws what decodeSheet throws.
+    // Adds a sheet, decoding it once (without recolouring) to check it and to
+    // make its frames' masks; its pixels are not kept. Throws what decodeSheet
+    // throws.
     Added addSheet(EncodedImage image, SheetCut cut);
 
     // The frame, its sheet decoded when it is not cached. A sheet that fails
