@@ -153,7 +153,7 @@ void PetController::applyVisibility() {
         // Nothing wakes pets that do not show: not even a drag to follow.
         services_.platform.mouse().stop();
         panel_->orderOut();
-        if (seamPanel_) seamPanel_->orderOut();
+        seamPanel_.reset();
         seamPaints_ = false;
         setPress(std::nullopt);
         for (const auto& pet : pets_) {

@@ -41,7 +41,7 @@ QRect pixelsIn(const Rect& r, const Rect& frame) {
 
 std::optional<platform::ScreenInfo> PetController::screenUnderSeam() const {
     if (!isShowing()) return std::nullopt;
-    const double reach = seamPanel_ && seamPanel_->isOrderedFront() ? kHideBeyond : kShowWithin;
+    const double reach = seamPanel_ ? kHideBeyond : kShowWithin;
     for (const auto& pet : pets_) {
         const Rect sprite = pet->spriteRect();
         const Rect near = sprite.insetBy(-sprite.width() * reach, -sprite.height() * reach);
@@ -56,10 +56,12 @@ std::optional<platform::ScreenInfo> PetController::screenUnderSeam() const {
 void PetController::updateSeamPanel() {
     const std::optional<platform::ScreenInfo> beside = screenUnderSeam();
     if (!beside) {
-        if (seamPanel_ && seamPanel_->isOrderedFront()) {
+        if (seamPanel_) {
             // The stage's panel draws the pets again before this one goes.
+            // It goes whole: a window spanning two screens holds a picture
+            // of both (some 8 MiB) for as long as it exists.
             handBackFromSeam();
-            seamPanel_->orderOut();
+            seamPanel_.reset();
         }
         return;
     }

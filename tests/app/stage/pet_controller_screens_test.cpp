@@ -62,7 +62,7 @@ TEST_F(Seam, APetNearTheEdgeIsDrawnWholeByOneWindowSpanningBothScreens) {
     standThere(600);
     const double whole = coverage(shown(controller->panel()));
     ASSERT_GT(whole, 100);
-    EXPECT_TRUE(!probe(*controller).seamPanel() || !probe(*controller).seamPanel()->isOrderedFront()) << "no pet near an edge";
+    EXPECT_EQ(probe(*controller).seamPanel(), nullptr) << "no pet near an edge";
 
     const double width = pet->spriteSize().width;
     // Near the edge, a quarter past it, and half (its x still on its own
@@ -83,7 +83,9 @@ TEST_F(Seam, APetNearTheEdgeIsDrawnWholeByOneWindowSpanningBothScreens) {
     }
 
     standThere(600);
-    EXPECT_FALSE(probe(*controller).seamPanel()->isOrderedFront()) << "gone once the pet is away from the edge";
+    // Gone whole, not just unmapped: a window over two screens holds a
+    // picture of both.
+    EXPECT_EQ(probe(*controller).seamPanel(), nullptr) << "gone once the pet is away from the edge";
     EXPECT_NEAR(coverage(shown(controller->panel())), whole, whole * 0.01) << "the stage's panel draws it again";
 }
 
@@ -91,7 +93,7 @@ TEST_F(Seam, TheSecondPanelGoesWithTheStage) {
     standThere(1279);
     ASSERT_TRUE(probe(*controller).seamPanel()->isOrderedFront());
     controller->setHiddenByUser(true);
-    EXPECT_FALSE(probe(*controller).seamPanel()->isOrderedFront());
+    EXPECT_EQ(probe(*controller).seamPanel(), nullptr);
     controller->setHiddenByUser(false);
     standThere(1279);
     // Without a compositor it shows only the pet's own pixels, never a black
