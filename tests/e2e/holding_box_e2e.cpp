@@ -184,7 +184,16 @@ TEST_F(HoldingBox, AFileDropsIntoTheBoxAndTheItemsDragOutToAnotherProgram) {
     ASSERT_EQ(run({"xdotool", "mousemove", "--sync", std::to_string(press.x()), std::to_string(press.y())}), 0);
     ASSERT_EQ(run({"xdotool", "mousedown", "1"}), 0);
     moveInSteps(press, QPoint(400, 300), 12);
-    ASSERT_TRUE(target_.waitForLine("over")) << "the other program never took the drag";
+    // A drag reaches the window under the pointer with the pointer's next
+    // move once it has started. On a busy machine Pelto may take in all the
+    // steps above at once and start the drag after the last of them, so the
+    // hand keeps moving a little over the target, as a hand does.
+    bool over = false;
+    for (int i = 0; !over && i < 100; ++i) {
+        run({"xdotool", "mousemove_relative", "--", i % 2 == 0 ? "1" : "-1", "0"});
+        over = target_.waitForLine("over", reactionDeadline() / 100).has_value();
+    }
+    ASSERT_TRUE(over) << "the other program never took the drag";
     screenshot("holding-box-dragging-out");
     ASSERT_EQ(run({"xdotool", "mouseup", "1"}), 0);
     const auto dropped = target_.waitForLine("dropped");
