@@ -56,11 +56,11 @@ void firstDecodeOfAClip(benchmark::State& state, bool recoloured) {
     if (recoloured) recolor = [](pelto::RGB color) { return pelto::RGB{color.b, color.g, color.r}; };
     pelto::FrameStore store(recolor, 0);
     for (const auto clip : {pelto::PetState::walk, pelto::PetState::idle}) {
-        const auto& spec = cat->spec(clip);
+        const auto& record = cat->manifestState(clip);
         const auto source = cat->frameSource(clip, "ginger");
         const auto& file = std::get<pelto::FrameSource::Strip>(source.value).file;
-        store.addSheet(pelto::readEncodedImage(file), {pelto::SheetCut::Kind::strip, static_cast<int>(spec.frameSize[0]),
-                                                       static_cast<int>(spec.frameSize[1]), static_cast<int>(spec.frames)});
+        store.addSheet(pelto::readEncodedImage(file), {pelto::SheetCut::Kind::strip, static_cast<int>(record.frameSize[0]),
+                                                       static_cast<int>(record.frameSize[1]), static_cast<int>(record.frames)});
     }
     std::uint32_t sheet = 0;
     for (auto _ : state) {

@@ -69,12 +69,12 @@ PetState Pack::resolved(PetState state) const {
     }
 }
 
-const Manifest::State& Pack::spec(PetState state) const {
+const Manifest::State& Pack::manifestState(PetState state) const {
     return manifest_->states.at(std::string(toString(resolved(state))));
 }
 
 FrameSource Pack::frameSource(PetState state, std::string_view variantID) const {
-    return frameSource(spec(state), variantID);
+    return frameSource(manifestState(state), variantID);
 }
 
 FrameSource Pack::frameSource(const Manifest::State& clip, std::string_view variantID) const {

@@ -55,7 +55,7 @@ public:
     // The state shown for the asked one, along the fallback chain.
     PetState resolved(PetState state) const;
     // The manifest clip of the resolved state.
-    const Manifest::State& spec(PetState state) const;
+    const Manifest::State& manifestState(PetState state) const;
 
     // Where a clip's frames lie for a variant. Throws PackError::missingFile for
     // a path that leaves the pack folder and for a sequence folder that cannot

@@ -169,7 +169,7 @@ AnimationSet Pack::animations(std::string_view variantID, const std::optional<Fu
         const auto shown = static_cast<std::size_t>(resolved(state));
         if (!set.byState[shown]) {
             auto list = std::make_shared<AnimationSet::ClipList>();
-            for (const auto& pose : spec(state).poses()) list->push_back(builder.build(pose));
+            for (const auto& pose : manifestState(state).poses()) list->push_back(builder.build(pose));
             set.byState[shown] = std::move(list);
         }
         set.byState[static_cast<std::size_t>(state)] = set.byState[shown];
@@ -186,14 +186,14 @@ AnimationSet Pack::animations(std::string_view variantID, const std::optional<Fu
 
 SpriteAnimation Pack::animation(PetState state, std::string_view variantID, const std::optional<FurPalette>& fur) const {
     ClipBuilder builder(*this, variantID, recolorFunction(*this, variantID, fur));
-    return builder.build(spec(state));
+    return builder.build(manifestState(state));
 }
 
 std::vector<SpriteAnimation> Pack::poses(PetState state, std::string_view variantID) const {
     findVariant(*manifest_, variantID);
     ClipBuilder builder(*this, variantID, std::nullopt);
     std::vector<SpriteAnimation> clips;
-    for (const auto& pose : spec(state).poses()) clips.push_back(builder.build(pose));
+    for (const auto& pose : manifestState(state).poses()) clips.push_back(builder.build(pose));
     return clips;
 }
 

@@ -292,7 +292,7 @@ TEST(PackLoading, ResolvesStatesAndAnswersItsDerivedValues) {
         {PetState::trick, PetState::idle},     {PetState::cuddle, PetState::sleep}, {PetState::walk, PetState::walk},
         {PetState::startle, PetState::react},  {PetState::perch, PetState::sit}};
     for (const auto& [asked, shown] : chains) EXPECT_EQ(loaded.resolved(asked), shown) << toString(asked);
-    EXPECT_EQ(loaded.spec(PetState::cuddle), loaded.manifest().states.at("sleep"));
+    EXPECT_EQ(loaded.manifestState(PetState::cuddle), loaded.manifest().states.at("sleep"));
 
     EXPECT_EQ(loaded.photoURL(), std::nullopt);
     testing::writeJpeg(pack.file("photo.jpg"), RgbaImage(4, 4));
