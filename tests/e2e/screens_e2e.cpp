@@ -114,6 +114,9 @@ TEST_F(Screens, AQueryThatTakesAChangeInLeavesItsSignalToThePump) {
     const auto deadline = std::chrono::steady_clock::now() + reactionDeadline();
     while (desktop->screens().size() != 1u && std::chrono::steady_clock::now() < deadline) {
         ASSERT_EQ(log->screenChanges, 0) << "no signal from inside the query";
+        // A pause between queries, not a wait on the clock: the loop ends on
+        // the change being seen. waitUntil would run the event loop, and with
+        // it the pump whose absence this test needs.
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     ASSERT_EQ(desktop->screens().size(), 1u) << "the query took the change in";

@@ -188,11 +188,11 @@ TEST_F(Stage, EveryClickOnThePetIsItsAndEveryClickBesideItGoesBeneath) {
     for (const Row row : {Row{"at once", false}, Row{"after resting 1 s on the pet", true}}) {
         SCOPED_TRACE(row.name);
         for (int i = 0; i < kClicks; ++i) {
-            // A pointer resting on the pet is what this row tests: the pet's
-            // pixels take it, and nothing around them.
             const auto restOn = [&](QPoint point) {
                 if (!row.restOnThePet) return;
                 moveTo(point);
+                // A pointer resting on the pet for a second is what this row
+                // tests: the pet's pixels take it, and nothing around them.
                 std::this_thread::sleep_for(std::chrono::seconds(1));
             };
             if (const auto resting = petPixel(screenshot("clicks"))) restOn(*resting);
