@@ -30,10 +30,12 @@ PetController::PetController(const std::vector<PetCharacter>& characters, const 
 
     panel_ = std::make_unique<OverlayPanel>(services_.overlay);
     panel_->mouseView().paintStage = [this](QPainter& painter, const QRect& dirty) {
-        // The seam panel draws them meanwhile.
-        if (seamPaints_) return;
         const double time = now();
-        for (Pet* pet : stageOrder_) pet->renderer().view().paint(painter, dirty, time);
+        for (Pet* pet : stageOrder_) {
+            // The seam panel draws those about the edge meanwhile.
+            if (seamPaints_ && seamDraws(*pet)) continue;
+            pet->renderer().view().paint(painter, dirty, time);
+        }
     };
     panel_->mouseView().beforePaint = [this] {
         if (regionsStale_) updateRegions();

@@ -217,9 +217,13 @@ private:
     // ---- The seam (pet_controller_seam.cpp) ----
     // The other screen a pet's drawing reaches into, if any.
     std::optional<platform::ScreenInfo> screenUnderSeam() const;
-    // Shows the pets near the edge on a second panel spanning the stage's
-    // screen and that neighbour, and hides it once no pet is near.
+    // Shows the pets near the edge on a second panel over a band about the
+    // edge with that neighbour, and lets it go once no pet is near.
     void updateSeamPanel();
+    // The seam panel's frame for a neighbour: the band about the shared edge.
+    Rect seamFrameFor(const Rect& beside) const;
+    // Whether the seam panel draws the pet: all it draws lies in the band.
+    bool seamDraws(const Pet& pet) const;
     // The seam panel has shown its first picture: it draws the pets now,
     // and the stage's panel stops. And back, before it moves or goes.
     void handOverToSeam();
@@ -289,10 +293,10 @@ private:
     // Made before the pets, and outlives them.
     std::unique_ptr<holding_box::ShelfController> shelf_;
     std::unique_ptr<OverlayPanel> panel_;
-    // Over the stage's screen and a neighbour, only while a pet is near the edge.
+    // About the edge with a neighbour, only while a pet is near that edge.
     std::unique_ptr<OverlayPanel> seamPanel_;
-    // It spans the stage's screen and this neighbour; what the main panel
-    // paints lies there shifted by seamShift_.
+    // The neighbour it reaches into; what the main panel paints lies there
+    // shifted by seamShift_.
     Rect seamBeside_;
     QPoint seamShift_;
     bool seamPaints_ = false;

@@ -1,16 +1,19 @@
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/stage/overlay_panel.hpp"
 #include "app/stage/pet_controller.hpp"
 
 // A pet that reaches across the edge of the stage's screen is drawn by one
-// window spanning that screen and its neighbour. Two windows, one a side,
-// reach the screen at different moments, and a busy machine widens the gap
-// until the pet shows cut in two along the edge; one window changes all at
-// once. While it shows the pets, the stage's own panel draws none of them
-// (with a compositing manager; without one, each window shows its own side).
+// window over both sides of that edge. Two windows, one a side, reach the
+// screen at different moments, and a busy machine widens the gap until the
+// pet shows cut in two along the edge; one window changes all at once. The
+// window covers a band about the edge rather than both screens, whose picture
+// would hold some 8 MiB. While it shows the pets inside it, the stage's own
+// panel draws only the others (with a compositing manager; without one, each
+// window shows its own side).
 namespace pelto::stage {
 namespace {
 
@@ -28,6 +31,11 @@ QPoint paintingShift(const Rect& main, const Rect& other) {
 // edge does not map and unmap it over and over.
 constexpr double kShowWithin = 1.5;
 constexpr double kHideBeyond = 2.0;
+// The band reaches this many of the largest pet's sizes each way from the
+// edge: a pet near enough to keep it up lies inside it with one size to spare
+// all round for what it draws about itself (badges, snore letters, the react
+// effect).
+constexpr double kBandReach = kHideBeyond + 2.0;
 
 // A rectangle of the global space (y up) in the pixels of a panel at
 // `frame` (y down from its top-left).
@@ -53,6 +61,23 @@ std::optional<platform::ScreenInfo> PetController::screenUnderSeam() const {
     return std::nullopt;
 }
 
+Rect PetController::seamFrameFor(const Rect& beside) const {
+    double size = 0;
+    for (const auto& pet : pets_) size = std::max({size, pet->spriteSize().width, pet->spriteSize().height});
+    const double reach = size * kBandReach;
+    const Rect band = screen_.frame.insetBy(-reach, -reach).intersection(beside.insetBy(-reach, -reach));
+    return band.intersection(screen_.frame.united(beside));
+}
+
+bool PetController::seamDraws(const Pet& pet) const {
+    if (!seamPanel_) return false;
+    const Rect sprite = pet.spriteRect();
+    // Nothing beyond the screens shows, so only what lies on them counts.
+    const Rect drawn =
+        sprite.insetBy(-sprite.width(), -sprite.height()).intersection(screen_.frame.united(seamBeside_));
+    return seamPanel_->frame().contains(drawn);
+}
+
 void PetController::updateSeamPanel() {
     const std::optional<platform::ScreenInfo> beside = screenUnderSeam();
     if (!beside) {
@@ -73,7 +98,9 @@ void PetController::updateSeamPanel() {
             const QPoint shift = paintingShift(panel_->frame(), seamPanel_->frame());
             painter.translate(shift);
             const double time = now();
-            for (Pet* pet : stageOrder_) pet->renderer().view().paint(painter, dirty.translated(-shift), time);
+            for (Pet* pet : stageOrder_) {
+                if (seamDraws(*pet)) pet->renderer().view().paint(painter, dirty.translated(-shift), time);
+            }
             // Its first picture is on its way to the screen: the stage's
             // panel may stop drawing the pets, in requests that follow it.
             if (!seamPaints_ && !handOverPending_ && hasCompositor_) {
@@ -83,7 +110,7 @@ void PetController::updateSeamPanel() {
         };
     }
     seamBeside_ = beside->frame;
-    const Rect frame = screen_.frame.united(beside->frame);
+    const Rect frame = seamFrameFor(beside->frame);
     const bool moved = seamPanel_->frame() != frame;
     if (moved) {
         handBackFromSeam();

@@ -74,7 +74,13 @@ TEST_F(Seam, APetNearTheEdgeIsDrawnWholeByOneWindowSpanningBothScreens) {
         OverlayPanel* seam = probe(*controller).seamPanel();
         ASSERT_NE(seam, nullptr);
         EXPECT_TRUE(seam->isOrderedFront());
-        EXPECT_EQ(seam->frame(), stage.screen.frame.united(right.frame));
+        // A band about the edge, not both screens: their picture would hold
+        // some 8 MiB.
+        const Rect band = seam->frame();
+        EXPECT_TRUE(stage.screen.frame.united(right.frame).contains(band));
+        EXPECT_GT(band.minX(), stage.screen.frame.minX());
+        EXPECT_LT(band.maxX(), right.frame.maxX());
+        EXPECT_TRUE(band.contains(Point{1280, 400}));
         EXPECT_NEAR(coverage(shown(*seam)), whole, whole * 0.01) << "the seam panel draws all of the pet";
         // Once its picture is out, the stage's panel draws none of it, so
         // the two never show the pet in two different steps.
@@ -105,8 +111,42 @@ TEST_F(Seam, TheSecondPanelGoesWithTheStage) {
     ASSERT_TRUE(shape.has_value());
     // It shows the pet's right half alone: the stage's panel shows the rest.
     EXPECT_FALSE(shape->empty());
-    EXPECT_TRUE(std::all_of(shape->begin(), shape->end(), [](const platform::PixelRect& r) { return r.x >= 1280; }));
+    const int edge = 1280 - static_cast<int>(seam.frame().minX());
+    EXPECT_TRUE(std::all_of(shape->begin(), shape->end(), [edge](const platform::PixelRect& r) { return r.x >= edge; }));
     EXPECT_GT(coverage(shown(controller->panel())), 0);
+}
+
+// Two cats on the left monitor, with a second monitor to its right.
+class SeamPair : public testing::StillPairTest {
+protected:
+    void SetUp() override {
+        stage.addRightScreen();
+        stage.desktop().docks.clear();
+        stage.screen.visibleFrame = stage.screen.frame;
+        stage.desktop().screenList.front().visibleFrame = stage.screen.frame;
+        StillPairTest::SetUp();
+    }
+};
+
+TEST_F(SeamPair, ACatAwayFromTheEdgeIsStillDrawnWhileTheSeamPanelDrawsTheOther) {
+    standAt(pet(0), 900);
+    standAt(pet(1), 200);
+    controller->beatNow();
+    const double both = coverage(shown(controller->panel()));
+    ASSERT_GT(both, 200);
+
+    standAt(pet(0), 1279);
+    controller->beatNow();
+    OverlayPanel* seam = probe(*controller).seamPanel();
+    ASSERT_NE(seam, nullptr);
+    const double onSeam = coverage(shown(*seam));
+    // Once the seam panel's picture is out, the stage's panel leaves it the
+    // cat at the edge.
+    QCoreApplication::processEvents();
+    const double onStage = coverage(shown(controller->panel()));
+    EXPECT_GT(onSeam, 100) << "the cat at the edge, on the seam panel";
+    EXPECT_GT(onStage, 100) << "the cat far from the edge, on the stage's panel";
+    EXPECT_NEAR(onSeam + onStage, both, both * 0.01) << "each cat drawn once, whole";
 }
 
 // A monitor of twice the density: the toolkit doubles what the panel paints
