@@ -7,12 +7,9 @@
 namespace pelto::stage {
 namespace {
 
-// A dragged pet follows the hand, and one riding a window follows the window,
-// closely; one that walks, climbs or jumps moves a few pixels a step at the
-// slower rate, and half again as often would cost half again as many wake-ups
-// for no smoother a walk.
+// A pet that moves, rides a window or is dragged steps thirty times a second,
+// and so does one with the pointer moving near it.
 constexpr double kFastBeat = 1.0 / 30;
-constexpr double kMovingBeat = 1.0 / 20;
 constexpr double kRestingBeat = 0.1;
 // The longest a showing stage waits: what only the stage sees (the user back
 // at the keyboard, the pointer coming near, windows moving) shows within it,
@@ -70,16 +67,11 @@ void PetController::runBeat() {
         // What the beat changed takes the pointer now, not at the next paint.
         if (regionsStale_) updateRegions();
         updateSeamPanel();
-        bool dragged = false, riding = false, moving = false;
-        for (const auto& pet : pets_) {
-            dragged = dragged || pet->engine.isDragged();
-            riding = riding || pet->engine.isRiding();
-            moving = moving || pet->engine.isMoving();
-        }
-        if (dragged || riding) {
+        const bool moving = std::any_of(pets_.begin(), pets_.end(), [](const auto& pet) {
+            return pet->engine.isDragged() || pet->engine.isRiding() || pet->engine.isMoving();
+        });
+        if (moving) {
             interval = kFastBeat;
-        } else if (moving) {
-            interval = kMovingBeat;
         } else if (!nearAPet(pets_, mouse)) {
             // Resting or asleep with the pointer away: the next beat comes when
             // an engine or the duet has something timed to do.
@@ -105,7 +97,7 @@ Point PetController::beatPointer(double time) {
     // Each read is a round trip to the X server that wakes the process. Near
     // a pet the pointer is read every beat, for strokes and chases; far from
     // all of them a few times a second serves, where a walking pet's beat
-    // would read it twenty times a second for nothing.
+    // would read it thirty times a second for nothing.
     const bool fresh = readPointerNow_ || time - pointerReadAt_ >= kFarPointerAge - kTimerSlack;
     readPointerNow_ = false;
     if (!fresh && !nearAPet(pets_, lastMouse_)) return lastMouse_;

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 
 #include <cmath>
+#include <functional>
 
 #include "app/stage/overlay_panel.hpp"
 #include "core/packs/pack_error.hpp"
@@ -30,6 +31,8 @@ TEST(PetController, RefusesACharacterCountItCannotShow) {
 
 TEST(PetController, FirstRefreshShowsThePanelRunsABeatAndPublishesOnce) {
     StageFixture stage;
+    // In the morning, when no nap would change the status.
+    stage.clock.setLocalTime(2026, 3, 7, 9);
     auto controller = stage.make();
     EXPECT_FALSE(controller->panel().isOrderedFront());
     EXPECT_FALSE(probe(*controller).isBeatPending());
@@ -154,6 +157,33 @@ TEST_F(StillPetTest, ARestingPetWithThePointerAwayBeatsWhenItsNextEventIsDue) {
         inside(pet->engine).lovedUntil = c.heartsFor > 0 ? time + c.heartsFor : 0;
         controller->beatNow();
         EXPECT_NEAR(probe(*controller).lastInterval(), c.interval, 1e-6) << c.what;
+    }
+}
+
+TEST_F(StillPetTest, AMovingRiddenOrDraggedPetBeatsThirtyTimesASecondWithThePointerAway) {
+    stage.desktop().pointer = Point{pet->spriteRect().maxX() + 400, pet->spriteRect().midY()};
+    struct Case {
+        const char* what;
+        std::function<void(BehaviorEngine&, double)> set;
+    };
+    const Case cases[] = {
+        {"walking",
+         [](BehaviorEngine& engine, double) {
+             inside(engine).activity =
+                 activity::Walking{Journey{engine.pose().position.x + 300, Gait::walk, arrival::Rest{}}};
+         }},
+        {"riding a window", [](BehaviorEngine& engine, double time) { inside(engine).ridesUntil = time + 5; }},
+        {"dragged", [](BehaviorEngine& engine, double) { inside(engine).activity = activity::Dragged{}; }},
+    };
+    for (const Case& c : cases) {
+        controller->beatNow();
+        inside(pet->engine).activity = activity::Resting{inside(pet->engine).lastAdvance + 30};
+        controller->beatNow();
+        ASSERT_DOUBLE_EQ(probe(*controller).lastInterval(), 1.0) << "at rest before " << c.what;
+        c.set(pet->engine, inside(pet->engine).lastAdvance);
+        controller->beatNow();
+        EXPECT_DOUBLE_EQ(probe(*controller).lastInterval(), 1.0 / 30) << c.what;
+        inside(pet->engine).ridesUntil = 0;
     }
 }
 
