@@ -21,7 +21,16 @@ bool BehaviorEngine::isAsleep() const {
 }
 
 bool BehaviorEngine::isDozing() const {
-    return isAsleep() || (isActing() && isSlumber(pose_.state));
+    if (isAsleep()) return true;
+    // Curled up with its letters: an acted sleep, a nap, or a doze on the
+    // cushion. Whoever looks at the pet sees it sleep, so it is woken, not
+    // sent to bed.
+    switch (kindOf(activity)) {
+        case ActivityKind::acting:
+        case ActivityKind::posing:
+        case ActivityKind::performing: return isSlumber(pose_.state);
+        default: return false;
+    }
 }
 
 bool BehaviorEngine::isDragged() const { return kindOf(activity) == ActivityKind::dragged; }

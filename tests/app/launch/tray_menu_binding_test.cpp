@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QAction>
 #include <QMenu>
 
@@ -92,6 +94,43 @@ TEST(TrayMenuBinding, TheMenuFollowsASleepingCatWhenItOpens) {
     shell::runMenuAction(*fixture.model, MenuAction::toggleSleep, [] {});
     fixture.stage.advance(1);
     EXPECT_EQ(sleepItemAtOpening(menu), "Put to Sleep");
+}
+
+TEST(TrayMenuBinding, ACatThatDozesOffByItselfOffersWakeUpAtTheNextOpening) {
+    struct Case {
+        const char* what;
+        std::function<void(LaunchFixture&, stage::Pet&)> letDoze;
+    };
+    const Case cases[] = {
+        {"a nap",
+         [](LaunchFixture&, stage::Pet& pet) {
+             pet.adjustSetup([](EngineSetup& setup) {
+                 setup.config.disableRandomActions();
+                 setup.config.napWeight = 1.5;  // the weight at this hour of the night
+             });
+         }},
+        {"the user away",
+         [](LaunchFixture& fixture, stage::Pet& pet) {
+             pet.adjustSetup([](EngineSetup& setup) { setup.config.disableRandomActions(); });
+             fixture.stage.desktop().idle = 100000;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LaunchFixture fixture(kSaved);
+        fixture.launch();
+        shell::TrayMenu menu([&] { return shell::menuSnapshot(*fixture.model); }, [](const shell::TrayMenuAction&) {});
+        stage::Pet& pet = *fixture.controller()->pets().front();
+        c.letDoze(fixture, pet);
+        EXPECT_EQ(sleepItemAtOpening(menu), "Put to Sleep");
+        for (int second = 0; second < 900 && !isSlumber(pet.engine.pose().state); ++second) fixture.stage.advance(1);
+        ASSERT_TRUE(isSlumber(pet.engine.pose().state)) << "the cat never curled up";
+        EXPECT_EQ(sleepItemAtOpening(menu), "Wake Up");
+
+        shell::runMenuAction(*fixture.model, MenuAction::toggleSleep, [] {});
+        EXPECT_EQ(pet.engine.pose().state, PetState::stretch) << "woken, not sent to bed";
+        EXPECT_EQ(sleepItemAtOpening(menu), "Put to Sleep");
+    }
 }
 
 TEST(TrayMenuBinding, TheHoldingBoxItemOpensAndEmptiesTheBox) {

@@ -47,6 +47,11 @@ TEST(EngineBeat, ViewsReadTheActivity) {
     const Case cases[] = {
         {"resting", activity::Resting{0}, PetState::idle, false, false, true, false, false},
         {"posing", activity::Posing{0}, PetState::sit, false, false, true, false, false},
+        {"napping", activity::Posing{0}, PetState::sleep, false, true, true, false, false},
+        {"dozing on the cushion", activity::Performing{0, arrival::Rest{}}, PetState::sleep, false, true, false, false,
+         false},
+        {"performing a wash", activity::Performing{0, arrival::Rest{}}, PetState::standwash, false, false, false, false,
+         false},
         {"strolling", activity::Walking{Journey{}}, PetState::walk, false, false, true, false, true},
         {"walking to bed", activity::Walking{Journey{0, Gait::walk, arrival::Sleep{}}}, PetState::walk, false, false,
          false, false, true},
