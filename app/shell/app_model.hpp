@@ -243,7 +243,7 @@ public:
     // ---- Utility windows (app_model_windows.cpp) ----
     // Who opens them; none (tests of the model) opens nothing. Not owned.
     void setWindowOpener(shell::WindowOpener* windows) { windows_ = windows; }
-    void openWindow(shell::UtilityWindowID id);
+    void openWindow(shell::UtilityWindowID id, shell::OpenRequest request = shell::OpenRequest::user);
     void closeWindow(shell::UtilityWindowID id);
     void openPicker() { openWindow(shell::UtilityWindowID::picker); }
     void openOnboarding() { openWindow(shell::UtilityWindowID::onboarding); }

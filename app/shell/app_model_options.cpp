@@ -8,7 +8,7 @@ void AppModel::applyDebugOpen() {
     const auto open = settings_.text("debugOpen");
     if (!open) return;
     if (const auto window = shell::utilityWindowNamed(*open)) {
-        openWindow(*window);
+        openWindow(*window, shell::OpenRequest::launchOption);
     } else if (*open == "menu") {
         scheduleOnce(*this, 1.5, [this] { clickStatusItem(); });
     } else if (*open == "shelf") {

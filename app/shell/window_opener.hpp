@@ -18,13 +18,17 @@ inline std::optional<UtilityWindowID> utilityWindowNamed(std::string_view name) 
     return std::nullopt;
 }
 
+// Who asks for a window: the user, through the menu or a window's button, or
+// the launch option that names it.
+enum class OpenRequest { user, launchOption };
+
 // How the model opens and closes its windows without building any: the
 // program's window owner answers, and the model's tests need no widgets.
 class WindowOpener {
 public:
     virtual ~WindowOpener() = default;
     // Shows the window, raising one already open.
-    virtual void open(UtilityWindowID id) = 0;
+    virtual void open(UtilityWindowID id, OpenRequest request) = 0;
     // Closes the window if it is open.
     virtual void close(UtilityWindowID id) = 0;
 };

@@ -85,12 +85,13 @@ WindowOwner::WindowOwner(AppModel& model, QuickViews& quick) : model_(model), qu
 
 WindowOwner::~WindowOwner() = default;
 
-void WindowOwner::open(UtilityWindowID id) {
+void WindowOwner::open(UtilityWindowID id, OpenRequest request) {
     // While the welcome is up, it is the place to choose the first pet: a
     // picker over it would offer a second way and leave the welcome waiting.
-    if (id == UtilityWindowID::picker) {
+    // A launch option that names the picker still gets it, beside the welcome.
+    if (id == UtilityWindowID::picker && request == OpenRequest::user) {
         if (auto* welcome = window(UtilityWindowID::onboarding); welcome && welcome->isVisible()) {
-            open(UtilityWindowID::onboarding);
+            open(UtilityWindowID::onboarding, request);
             return;
         }
     }

@@ -114,6 +114,29 @@ TEST_F(Picker, ADownloadOptionInstallsThePreviewChoosesItAndCloses) {
     EXPECT_EQ(settings.value("variantID", ""), "gold");
 }
 
+TEST_F(Picker, OnACleanMachineTheOptionOpensThePickerBesideTheWelcomeAndItsDownloadIsChosen) {
+    std::filesystem::remove(config.path() / "pelto/settings.json");
+    const auto welcome = [] {
+        return !capture("xdotool search --onlyvisible --name '^Welcome to Pelto$' 2>/dev/null").empty();
+    };
+    const auto program = start({});
+    ASSERT_TRUE(waitUntil([&] { return welcome() && !pickerWindow().empty(); },
+                          [&] { return std::string(welcome() ? "only the welcome" : "no welcome"); },
+                          startupDeadline()))
+        << "both windows";
+    screenshot("picker-beside-welcome");
+    nlohmann::json settings;
+    // No settings file until the choice writes one.
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            settings = stored();
+            return settings.is_object() && settings.value("packID", "") == "realistic-cats-bengal";
+        },
+        [&] { return settings.dump(); }, startupDeadline()))
+        << "the download chosen";
+    EXPECT_TRUE(installed());
+}
+
 TEST_F(Picker, AFailedDownloadShowsTryAgainAndEscapeTakesTheCardThenTheWindowAway) {
     const auto program = start({"-debugPacksURL", "http://127.0.0.1:9/"});
     ASSERT_TRUE(waitUntil([] { return !pickerWindow().empty(); }, {}, startupDeadline())) << "the window";

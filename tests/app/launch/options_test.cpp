@@ -16,9 +16,8 @@ TEST(DebugOpen, OpensExactlyTheNamedWindow) {
         const char* value;
         const char* window;  // besides onboarding, which a clean machine opens anyway
     };
-    // While the welcome shows, it is where the first pet is chosen: it stands
-    // in for the picker.
-    for (const auto& c : {Case{"settings", "settings"}, Case{"about", "about"}, Case{"picker", nullptr},
+    // The option opens the picker beside the welcome.
+    for (const auto& c : {Case{"settings", "settings"}, Case{"about", "about"}, Case{"picker", "picker"},
                           Case{"Settings", nullptr}, Case{"ABOUT", nullptr}, Case{"window", nullptr}}) {
         LaunchFixture fixture({}, {{"debugOpen", c.value}});
         fixture.launch();
@@ -32,6 +31,14 @@ TEST(DebugOpen, OpensExactlyTheNamedWindow) {
                             {{"debugOpen", "picker"}});
     onboarded.launch();
     EXPECT_TRUE(onboarded.isOpen("picker"));
+
+    // The user's own way to the picker keeps raising the welcome while it is
+    // up: it is where the first pet is chosen.
+    LaunchFixture clean;
+    clean.launch();
+    clean.model->openPicker();
+    EXPECT_FALSE(clean.isOpen("picker"));
+    EXPECT_TRUE(clean.isOpen("onboarding"));
 }
 
 TEST(DebugOpen, MenuClicksTheTrayAfterASecondAndAHalf) {
