@@ -3,7 +3,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <string_view>
+#include <vector>
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -26,14 +27,16 @@
 int pelto::runProgram(int argc, char** argv) {
     using namespace pelto;
     // Answered before any toolkit starts, so they work without a display.
-    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-        std::printf("pelto %.*s\n", static_cast<int>(build_config::version.size()), build_config::version.data());
-        return 0;
-    }
-    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-        const std::string_view help = shell::helpText();
-        std::fwrite(help.data(), 1, help.size(), stdout);
-        return 0;
+    switch (shell::earlyAnswer(std::vector<std::string_view>(argv, argv + argc))) {
+        case shell::EarlyAnswer::version:
+            std::printf("pelto %.*s\n", static_cast<int>(build_config::version.size()), build_config::version.data());
+            return 0;
+        case shell::EarlyAnswer::help: {
+            const std::string help = shell::helpText();
+            std::fwrite(help.data(), 1, help.size(), stdout);
+            return 0;
+        }
+        case shell::EarlyAnswer::none: break;
     }
     // The toolkit would abort without a display; a sentence serves better.
     if (const auto problem = platform::displayProblem(std::getenv("DISPLAY"))) {

@@ -193,9 +193,19 @@ TEST(Shell, StartingWithoutADisplaySaysSoPlainly) {
         const std::string said = capture(c.environment + " '" + binPath("pelto") + "' 2>&1; echo status=$?");
         EXPECT_EQ(said, c.message + "\nstatus=1\n") << c.environment;
     }
-    const std::string help = capture("env -u DISPLAY '" + binPath("pelto") + "' --help; echo status=$?");
-    for (const char* option : {"--version", "-debugOpen", "-debugState", "-debugSelfTest", "-packID", "status=0"}) {
-        EXPECT_NE(help.find(option), std::string::npos) << option;
+    // Either question is answered wherever it stands, before any display is
+    // needed.
+    struct Question {
+        const char* arguments;
+        const char* answer;
+    };
+    for (const Question& q : {Question{"--help", "Usage: pelto"}, Question{"--help x", "Usage: pelto"},
+                              Question{"-packID x --help", "Usage: pelto"}, Question{"--version", "pelto "},
+                              Question{"--version --version", "pelto "}, Question{"--version --help", "pelto "}}) {
+        const std::string said =
+            capture("env -u DISPLAY '" + binPath("pelto") + "' " + q.arguments + " 2>&1; echo status=$?");
+        EXPECT_TRUE(said.starts_with(q.answer)) << q.arguments << ": " << said;
+        EXPECT_TRUE(said.ends_with("\nstatus=0\n")) << q.arguments << ": " << said;
     }
 }
 
