@@ -5,9 +5,7 @@
 
 namespace pelto {
 
-void AppModel::openWindow(shell::UtilityWindowID id) {
-    if (windows_) windows_->open(id);
-}
+bool AppModel::openWindow(shell::UtilityWindowID id) { return !windows_ || windows_->open(id); }
 
 void AppModel::closeWindow(shell::UtilityWindowID id) {
     if (windows_) windows_->close(id);

@@ -23,8 +23,9 @@ inline std::optional<UtilityWindowID> utilityWindowNamed(std::string_view name) 
 class WindowOpener {
 public:
     virtual ~WindowOpener() = default;
-    // Shows the window, raising one already open.
-    virtual void open(UtilityWindowID id) = 0;
+    // Shows the window, raising one already open. False when its view cannot
+    // be built, so nothing shows.
+    virtual bool open(UtilityWindowID id) = 0;
     // Closes the window if it is open.
     virtual void close(UtilityWindowID id) = 0;
 };

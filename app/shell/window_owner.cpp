@@ -85,13 +85,12 @@ WindowOwner::WindowOwner(AppModel& model, QuickViews& quick) : model_(model), qu
 
 WindowOwner::~WindowOwner() = default;
 
-void WindowOwner::open(UtilityWindowID id) {
+bool WindowOwner::open(UtilityWindowID id) {
     // While the welcome is up, it is the place to choose the first pet: a
     // picker over it would offer a second way and leave the welcome waiting.
     if (id == UtilityWindowID::picker) {
         if (auto* welcome = window(UtilityWindowID::onboarding); welcome && welcome->isVisible()) {
-            open(UtilityWindowID::onboarding);
-            return;
+            return open(UtilityWindowID::onboarding);
         }
     }
     auto& slot = windows_[id];
@@ -100,7 +99,7 @@ void WindowOwner::open(UtilityWindowID id) {
         // A closed window of this id is replaced, never reused.
         const WindowKind kind = kindOf(id, quick_);
         QWidget* content = kind.build(model_);
-        if (content == nullptr) return;
+        if (content == nullptr) return false;
         auto window = std::make_unique<UtilityWindow>(kind.title, kind.frameless);
         bindAppKeys(
             *window, Qt::WindowShortcut, [this] { model_.requestQuit(); }, [this] { model_.openSettings(); });
@@ -121,6 +120,7 @@ void WindowOwner::open(UtilityWindowID id) {
         QWidget* focus = content && content->focusPolicy() != Qt::NoFocus ? content : slot.get();
         focus->setFocus(Qt::OtherFocusReason);
     }
+    return true;
 }
 
 void WindowOwner::close(UtilityWindowID id) {

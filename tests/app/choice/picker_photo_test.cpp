@@ -210,6 +210,8 @@ TEST_F(PickerPhotoTest, OnlyTheLatestImportApplies) {
     // The older photo finishes last and changes nothing.
     picker->importPhoto("first.jpg");
     picker->importPhoto("second.jpg");
+    EXPECT_TRUE(pending[0].promise->isCanceled()) << "the older analysis is told to stop";
+    EXPECT_FALSE(pending[1].promise->isCanceled());
     finish(1, kGingerCat);
     finish(0, kBlackCat);
     EXPECT_EQ(picker->selectedID(), "colours/v3");
@@ -232,6 +234,7 @@ TEST_F(PickerPhotoTest, AResultAfterTheWindowClosedGoesNowhere) {
     auto picker = openWithAnalyser();
     picker->importPhoto("cat.jpg");
     picker.reset();
+    EXPECT_TRUE(pending[0].promise->isCanceled());
     finish(0, kGingerCat);
     EXPECT_TRUE(model.signalsSent.empty());
 }
