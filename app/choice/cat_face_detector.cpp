@@ -14,9 +14,9 @@ namespace {
 
 constexpr std::array<const char*, 2> kCascadeFiles{"haarcascade_frontalcatface.xml",
                                                    "haarcascade_frontalcatface_extended.xml"};
-// The photo at full size, then halved: a face that fills a close-up is too big
-// for the cascades' windows at full size.
-constexpr std::array<double, 2> kSearchScales{1.0, 0.5};
+// Fine steps: a face the cascades only just accept is found between coarse
+// ones at one size of the photo and missed at the next.
+constexpr double kScaleStep = 1.05;
 constexpr int kMinNeighbors = 3;
 constexpr int kGrabCutIterations = 4;
 constexpr std::size_t kErrorSize = 512;
@@ -36,13 +36,15 @@ struct FoundFaces {
     int border = 0;
     int width = 0;
     int height = 0;
-    std::vector<Rect> faces;
+    std::vector<FaceHit> faces;
 
-    static void add(void* context, pelto_face_box box, int searchedWidth, int searchedHeight) {
+    static void add(void* context, pelto_face_box box, int searchedWidth, int searchedHeight, int scale,
+                    int cascade) {
         auto& self = *static_cast<FoundFaces*>(context);
         const Rect found{double(box.x), double(box.y), double(box.width), double(box.height)};
-        self.faces.push_back(photoBoxOf(found, self.padded, Size{double(searchedWidth), double(searchedHeight)},
-                                        self.border, self.width, self.height));
+        const Rect inPhoto = photoBoxOf(found, self.padded, Size{double(searchedWidth), double(searchedHeight)},
+                                        self.border, self.width, self.height);
+        if (!inPhoto.isNull()) self.faces.push_back({inPhoto, scale, cascade});
     }
 };
 
@@ -87,15 +89,17 @@ CatFaceDetector::CatFaceDetector(const std::filesystem::path& folder) {
 
 CatFaceDetector::~CatFaceDetector() = default;
 
-// Faces found in the padded gray photo at each scale by each cascade, in the
-// photo's own pixels.
-std::vector<Rect> CatFaceDetector::searchFaces(const Bitmap& photo, int border) {
+// Faces found in the padded gray photo and its mirror at each scale by each
+// cascade, in the photo's own pixels.
+std::vector<FaceHit> CatFaceDetector::searchFaces(const Bitmap& photo, int border) {
     FoundFaces found{Size{double(photo.width() + 2 * border), double(photo.height() + 2 * border)},
                      border, photo.width(), photo.height(), {}};
     std::array<char, kErrorSize> error{};
+    const std::array<double, 2> scales = searchScales(photo.width(), photo.height());
     if (search_->module.find(search_->handle, photo.bgra.data(), photo.width(), photo.height(), border,
-                             kSearchScales.data(), static_cast<int>(kSearchScales.size()), kMinNeighbors,
-                             &FoundFaces::add, &found, error.data(), error.size()) != 0) {
+                             scales.data(), static_cast<int>(scales.size()), kScaleStep,
+                             smallestFaceSide(photo.width(), photo.height()), kMinNeighbors, &FoundFaces::add, &found,
+                             error.data(), error.size()) != 0) {
         throw DetectorError(error.data());
     }
     return found.faces;
@@ -107,7 +111,7 @@ CatDetection CatFaceDetector::detect(const Bitmap& photo) {
     CatDetection detection;
     if (width <= 0 || height <= 0) return detection;
 
-    const Rect face = largestBox(searchFaces(photo, searchBorder(width, height)));
+    const Rect face = confirmedFace(searchFaces(photo, searchBorder(width, height)));
     if (face.isNull()) return detection;
     const Rect body = bodyBoxAround(face, width, height);
     detection.objects.push_back({normalizedBox(body, width, height), {{std::string(kCatIdentifier), 1.0F}}});

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "app/choice/detector_geometry.hpp"
 #include "core/base/geometry.hpp"
 #include "core/packs/bitmap.hpp"
 #include "core/photo/animal_candidates.hpp"
@@ -55,7 +56,7 @@ public:
 
 private:
     struct Search;
-    std::vector<Rect> searchFaces(const Bitmap& photo, int border);
+    std::vector<FaceHit> searchFaces(const Bitmap& photo, int border);
 
     std::unique_ptr<Search> search_;
 };

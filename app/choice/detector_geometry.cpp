@@ -4,6 +4,12 @@
 
 namespace pelto::choice {
 
+std::array<double, 2> searchScales(int width, int height) {
+    const int longer = std::max(width, height);
+    const double full = longer > 0 ? static_cast<double>(kSearchLongSide) / longer : 1.0;
+    return {full, full / 2};
+}
+
 int searchBorder(int width, int height) { return std::max(0, std::min(width, height) / 3); }
 
 Rect photoBoxOf(const Rect& found, Size padded, Size searched, int border, int width, int height) {
@@ -29,6 +35,27 @@ Rect largestBox(const std::vector<Rect>& boxes) {
     }
     return best;
 }
+
+bool coverSamePlace(const Rect& a, const Rect& b) {
+    const Rect common = a.intersection(b);
+    if (common.isNull() || common.isEmpty()) return false;
+    const double shared = common.width() * common.height();
+    const double joined = a.width() * a.height() + b.width() * b.height() - shared;
+    return joined > 0 && shared >= kSamePlaceOverlap * joined;
+}
+
+Rect confirmedFace(const std::vector<FaceHit>& hits) {
+    std::vector<Rect> confirmed;
+    for (const FaceHit& hit : hits) {
+        const bool agreed = std::any_of(hits.begin(), hits.end(), [&](const FaceHit& other) {
+            return (other.scale != hit.scale || other.cascade != hit.cascade) && coverSamePlace(hit.box, other.box);
+        });
+        if (agreed) confirmed.push_back(hit.box);
+    }
+    return largestBox(confirmed);
+}
+
+int smallestFaceSide(int width, int height) { return std::max(1, std::min(width, height) / 10); }
 
 Rect bodyBoxAround(const Rect& face, int width, int height) {
     const double bodyWidth = face.width() * kBodyWidthPerFace;

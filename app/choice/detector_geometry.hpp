@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "core/base/geometry.hpp"
@@ -12,6 +13,13 @@ namespace pelto::choice {
 // the photo's edge, as in a close-up, is then whole enough to be found.
 int searchBorder(int width, int height);
 
+// The sizes the padded photo is searched at, as factors: with its longer side
+// at kSearchLongSide, then halved (a face that fills a close-up is too big for
+// the cascades' windows otherwise). A small photo is enlarged first, so that a
+// face is searched for at the same size in the photo however large the file.
+inline constexpr int kSearchLongSide = 768;
+std::array<double, 2> searchScales(int width, int height);
+
 // A box found in the searched image (the photo inside `border` pixels of
 // border, `padded` in size, then scaled to `searched`) in the photo's own
 // pixels, clipped to its width x height; null when nothing of it is left.
@@ -19,6 +27,28 @@ Rect photoBoxOf(const Rect& found, Size padded, Size searched, int border, int w
 
 // The box of largest area, the first of equals; null for none.
 Rect largestBox(const std::vector<Rect>& boxes);
+
+// A face as one search found it, in the photo's pixels: at which of the
+// search's scales and by which cascade.
+struct FaceHit {
+    Rect box;
+    int scale = 0;
+    int cascade = 0;
+};
+
+// Whether two boxes cover mostly the same place: their intersection is at
+// least kSamePlaceOverlap of their union.
+inline constexpr double kSamePlaceOverlap = 0.3;
+bool coverSamePlace(const Rect& a, const Rect& b);
+
+// The largest face found at more than one scale or by both cascades: a window
+// that one cascade accepts at one scale only is too often a pattern in fur,
+// cloth or leaves. Null for none.
+Rect confirmedFace(const std::vector<FaceHit>& hits);
+
+// The smallest face searched for, in the photo's pixels: a tenth of its
+// shorter side. A face smaller than that leaves too little fur to read.
+int smallestFaceSide(int width, int height);
 
 // A face's middle is eyes and nose: the box the fur is read from is widened
 // around the face and reaches down over the chest, clipped to the photo.

@@ -31,7 +31,9 @@ using PhotoOutcome = std::variant<PhotoAnalysis, PhotoError, PhotoFailure>;
 
 PhotoOutcome photoOutcome(const std::filesystem::path& file);
 
-// analyzePhoto on the global thread pool, never on the caller's thread.
+// analyzePhoto on the photo pool (photo_pool.hpp), never on the caller's
+// thread. Cancelling the future stops the analysis at its next step, with no
+// result.
 QFuture<PhotoOutcome> analyzePhotoInBackground(const std::filesystem::path& file);
 
 }  // namespace pelto::choice

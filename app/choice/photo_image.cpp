@@ -1,11 +1,15 @@
 #include "app/choice/photo_image.hpp"
 
+#include <QFile>
+#include <QFutureWatcher>
 #include <QPainter>
 #include <QQuickWindow>
 #include <QUrl>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QtMath>
 
 #include "app/choice/photo_loader.hpp"
+#include "app/choice/photo_pool.hpp"
 
 namespace pelto::choice {
 
@@ -31,21 +35,31 @@ void PhotoImage::geometryChange(const QRectF& newGeometry, const QRectF& oldGeom
 }
 
 void PhotoImage::load() {
-    const bool was = loaded();
-    image_ = QImage();
-    if (!source_.isEmpty()) {
-        QSize bound;
-        if (const QQuickWindow* shownIn = window()) {
-            const double ratio = shownIn->effectiveDevicePixelRatio();
-            bound = QSize(qCeil(shownIn->width() * ratio), qCeil(shownIn->height() * ratio));
-        }
-        if (bound.isEmpty()) bound = QSize(qCeil(width()), qCeil(height()));
-        if (!bound.isEmpty()) {
-            const QUrl url(source_);
-            const QString path = url.isLocalFile() ? url.toLocalFile() : source_;
-            if (auto photo = backdropPhoto(path.toStdString(), bound)) image_ = std::move(*photo);
-        }
+    const int request = ++requests_;
+    show(QImage());
+    if (source_.isEmpty()) return;
+    QSize bound;
+    if (const QQuickWindow* shownIn = window()) {
+        const double ratio = shownIn->effectiveDevicePixelRatio();
+        bound = QSize(qCeil(shownIn->width() * ratio), qCeil(shownIn->height() * ratio));
     }
+    if (bound.isEmpty()) bound = QSize(qCeil(width()), qCeil(height()));
+    if (bound.isEmpty()) return;
+    const QUrl url(source_);
+    const std::filesystem::path file(QFile::encodeName(url.isLocalFile() ? url.toLocalFile() : source_).toStdString());
+    // Decoding a large photo takes a while: never on the thread that draws.
+    auto* watcher = new QFutureWatcher<std::optional<QImage>>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, request] {
+        watcher->deleteLater();
+        // Only the latest source's photo shows.
+        if (request == requests_ && !watcher->isCanceled()) show(watcher->result().value_or(QImage()));
+    });
+    watcher->setFuture(QtConcurrent::run(&photoPool(), [file, bound] { return backdropPhoto(file, bound); }));
+}
+
+void PhotoImage::show(QImage image) {
+    const bool was = loaded();
+    image_ = std::move(image);
     update();
     if (was != loaded()) emit loadedChanged();
 }

@@ -7,8 +7,9 @@
 namespace pelto::choice {
 
 // A photo that covers the whole item, centred, with its aspect kept. It is
-// decoded no larger than the window it shows in (in device pixels); a photo
-// that cannot be read or is refused draws nothing and reports !loaded.
+// decoded off the GUI thread, no larger than the window it shows in (in device
+// pixels); until then, and for a photo that cannot be read or is refused, it
+// draws nothing and reports !loaded.
 class PhotoImage : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
@@ -35,9 +36,12 @@ protected:
 
 private:
     void load();
+    void show(QImage image);
 
     QString source_;
     QImage image_;
+    // Each load has its number; a decode of any but the latest is dropped.
+    int requests_ = 0;
 };
 
 }  // namespace pelto::choice

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <mutex>
 
-#include <QImageReader>
-
+#include "app/choice/photo_thumbnail.hpp"
 #include "core/packs/image_reader.hpp"
 
 namespace pelto::choice {
@@ -13,8 +13,14 @@ namespace {
 
 struct Cached {
     QImage image;
-    QSize photo;  // the file's own size
+    QSize photo;  // the file's own size, upright
 };
+
+// Photos are read on worker threads; the cache is shared by all of them.
+std::mutex& cacheMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
 
 std::map<std::filesystem::path, Cached>& cache() {
     static std::map<std::filesystem::path, Cached> entries;
@@ -25,6 +31,8 @@ bool covers(const Cached& cached, QSize bound) {
     const QSize needed = coveringDecodeSize(cached.photo, bound);
     return cached.image.width() >= needed.width() && cached.image.height() >= needed.height();
 }
+
+int longSide(QSize size) { return std::max(size.width(), size.height()); }
 
 }  // namespace
 
@@ -38,27 +46,36 @@ QSize coveringDecodeSize(QSize photo, QSize bound) {
 }
 
 std::optional<QImage> backdropPhoto(const std::filesystem::path& file, QSize bound) {
-    auto& entries = cache();
-    if (auto found = entries.find(file); found != entries.end() && covers(found->second, bound)) {
-        return found->second.image;
+    {
+        const std::lock_guard lock(cacheMutex());
+        auto& entries = cache();
+        if (auto found = entries.find(file); found != entries.end() && covers(found->second, bound)) {
+            return found->second.image;
+        }
     }
+    const auto bytes = readPhotoBytes(file);
+    if (!bytes) return std::nullopt;
     PixelSize size;
     try {
-        size = imagePixelSize(file);
+        size = imagePixelSize(*bytes, file);
     } catch (const std::exception&) {
         return std::nullopt;
     }
     if (!withinImageCaps(size) || size.width <= 0 || size.height <= 0) return std::nullopt;
-    const QSize photo(static_cast<int>(size.width), static_cast<int>(size.height));
-
-    QImageReader reader(QString::fromStdString(file.string()));
-    reader.setAutoTransform(true);
+    const QSize stored(static_cast<int>(size.width), static_cast<int>(size.height));
+    // An orientation tag may turn the photo a quarter: decode large enough to
+    // cover the bound either way.
+    const int decodeSide = std::max(longSide(coveringDecodeSize(stored, bound)),
+                                    longSide(coveringDecodeSize(stored.transposed(), bound)));
+    auto image = decodePhotoImage(*bytes, file, decodeSide);
+    if (!image || image->isNull()) return std::nullopt;
+    const bool turned = (image->width() > image->height()) != (stored.width() > stored.height());
+    const QSize photo = turned ? stored.transposed() : stored;
     const QSize decoded = coveringDecodeSize(photo, bound);
-    if (decoded != photo) reader.setScaledSize(decoded);
-    QImage image = reader.read();
-    if (image.isNull()) return std::nullopt;
-    image = std::move(image).convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    entries[file] = {image, photo};
+    if (decoded != image->size()) *image = image->scaled(decoded, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    *image = std::move(*image).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const std::lock_guard lock(cacheMutex());
+    cache()[file] = {*image, photo};
     return image;
 }
 

@@ -9,9 +9,10 @@
 namespace pelto::choice {
 
 // A backdrop photo ("photo.jpg" of a pack), read for showing at most `bound`
-// device pixels: the header is probed first, a photo beyond the image caps is
-// refused, and a large one is decoded only as large as it must be to cover the
-// bound. None for a missing, unreadable or refused file; a failure is not
+// device pixels through the guarded reader of photos (readPhotoBytes,
+// decodePhotoImage): a photo beyond the caps is refused, and a large one is
+// decoded only about as large as it must be to cover the bound. Safe to call
+// from any thread. None for a missing, unreadable or refused file; a failure is not
 // remembered, so the next call tries again. Results are kept for the process,
 // one per file, and reused while they cover the bound asked for.
 std::optional<QImage> backdropPhoto(const std::filesystem::path& file, QSize bound);

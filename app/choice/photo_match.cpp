@@ -33,9 +33,14 @@ std::optional<RGB> rgbOf(const QColor& color) {
 
 QColor colorOf(RGB rgb) { return QColor(rgb.r, rgb.g, rgb.b); }
 
-QString photoStatusText(PhotoStatus status, const std::string& variantName) {
+QString photoStatusText(PhotoStatus status, const std::string& variantName, Species shown) {
+    const bool dogs = shown == Species::dog;
     switch (status) {
         case PhotoStatus::idle:
+            if (dogs) {
+                return QStringLiteral("Choose a photo of your cat, or drag one here. It is processed on this computer, "
+                                      "never saved and never sent anywhere. Dogs are not matched from photos yet.");
+            }
             return QStringLiteral("Choose a photo of your cat or dog, or drag one here. It is processed on this "
                                   "computer, never saved and never sent anywhere.");
         case PhotoStatus::analyzing:
@@ -43,6 +48,10 @@ QString photoStatusText(PhotoStatus status, const std::string& variantName) {
         case PhotoStatus::failed:
             return QStringLiteral("That photo couldn't be read. Try another image file.");
         case PhotoStatus::notAPet:
+            if (dogs) {
+                return QStringLiteral("Sorry, no cat was found in this photo. Dogs are not matched from photos yet. "
+                                      "Try another photo where your cat is clearly visible.");
+            }
             return QStringLiteral("Sorry, no cat or dog was found in this photo, and those are the only animals "
                                   "supported for now. Try another photo where your pet is clearly visible.");
         case PhotoStatus::waitlisted:

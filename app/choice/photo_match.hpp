@@ -33,8 +33,9 @@ std::optional<RGB> rgbOf(const QColor& color);
 QColor colorOf(RGB rgb);
 
 // What the photo section says in each state; `variantName` is that of the
-// variant a match was based on.
+// variant a match was based on. With dogs shown (`shown`), the words promise
+// no dog match: no dog recogniser ships with the platform.
 enum class PhotoStatus { matched, idle, analyzing, failed, notAPet, waitlisted };
-QString photoStatusText(PhotoStatus status, const std::string& variantName);
+QString photoStatusText(PhotoStatus status, const std::string& variantName, Species shown = Species::cat);
 
 }  // namespace pelto::choice

@@ -3,7 +3,9 @@
 
 #include <algorithm>
 
+#include <QFile>
 #include <QFutureWatcher>
+#include <QPointer>
 
 #include "app/base/log.hpp"
 #include "app/choice/picker_state.hpp"
@@ -48,8 +50,28 @@ void PickerState::restoreOriginalColors() {
     emit changed();
 }
 
+void PickerState::choosePhoto() {
+    if (!dialogs_.photo || isAnalyzingPhoto()) return;
+    // The dialog may outlive this state when the window closes under it.
+    dialogs_.photo([self = QPointer<PickerState>(this)](const std::filesystem::path& file) {
+        if (self) self->importPhoto(file);
+    });
+}
+
+void PickerState::chooseFurColor(int component) {
+    const auto which = component == 1 ? FurComponent::secondary : FurComponent::primary;
+    const QColor initial = furColor(which);
+    if (!dialogs_.color || !initial.isValid()) return;
+    const QString title = which == FurComponent::primary ? QStringLiteral("Main color") : QStringLiteral("Second color");
+    dialogs_.color(initial, title, [self = QPointer<PickerState>(this), which](const QColor& color) {
+        if (self) self->setFurColor(which, color);
+    });
+}
+
 void PickerState::importPhoto(const std::filesystem::path& file) {
     const int number = ++photoImports_;
+    // Its result would be dropped anyway: the older photo stops.
+    pendingPhoto_.cancel();
     photoStatus_ = PhotoStatus::analyzing;
     // The watcher belongs to this state: when the window closes first, the
     // result goes nowhere.
@@ -60,13 +82,16 @@ void PickerState::importPhoto(const std::filesystem::path& file) {
         if (number != photoImports_ || watcher->isCanceled()) return;
         finishPhotoImport(watcher->result());
     });
-    watcher->setFuture(analyzer_(file));
+    pendingPhoto_ = analyzer_(file);
+    watcher->setFuture(pendingPhoto_);
     emit changed();
 }
 
 void PickerState::importPhotoURL(const QUrl& file) {
     // Only a local file can be read; anything else fails as an unreadable photo.
-    importPhoto(file.isLocalFile() ? file.toLocalFile().toStdString() : std::string());
+    // In the file system's own encoding, so a name that is not UTF-8 still opens.
+    importPhoto(file.isLocalFile() ? std::filesystem::path(QFile::encodeName(file.toLocalFile()).toStdString())
+                                   : std::filesystem::path());
 }
 
 bool PickerState::handleDrop(const QList<QUrl>& urls) {

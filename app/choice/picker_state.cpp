@@ -36,7 +36,10 @@ PickerState::PickerState(PickerModel& model, std::function<void()> close, const 
     loadPreviews();
 }
 
-PickerState::~PickerState() = default;
+PickerState::~PickerState() {
+    // No one is left to show the result.
+    pendingPhoto_.cancel();
+}
 
 // ---- Derived values ----
 

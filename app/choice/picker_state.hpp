@@ -86,6 +86,14 @@ public:
     enum class FurComponent { primary, secondary };
     // Starts the analysis of a photo off the main thread.
     using PhotoAnalyzer = std::function<QFuture<PhotoOutcome>(const std::filesystem::path& file)>;
+    // The file and colour dialogs of the photo section, shown by the window
+    // that holds the picker. Each calls back only when the user chose; a
+    // cancelled dialog never calls.
+    struct Dialogs {
+        std::function<void(std::function<void(const std::filesystem::path&)> chosen)> photo;
+        std::function<void(const QColor& initial, const QString& title, std::function<void(const QColor&)> chosen)>
+            color;
+    };
 
     // The unfinished choice of a slot that is not shown.
     struct Draft {
@@ -147,7 +155,7 @@ public:
     int panelWidth() const;
     // In the first slot, while some pack recolours.
     bool showsPhotoSection() const;
-    QString photoStatusText() const { return choice::photoStatusText(photoStatus_, matchedVariantName_); }
+    QString photoStatusText() const { return choice::photoStatusText(photoStatus_, matchedVariantName_, species_); }
     bool isAnalyzingPhoto() const { return photoStatus_ == PhotoStatus::analyzing; }
     bool isPhotoIdle() const { return photoStatus_ == PhotoStatus::idle; }
     bool showsWaitlist() const { return photoStatus_ == PhotoStatus::notAPet; }
@@ -200,6 +208,11 @@ public:
     // Selects the character the photo's pet looks like, with its colours.
     void applyPhotoAnalysis(Species species, const std::vector<RGB>& colors);
     Q_INVOKABLE void joinWaitlist();
+    // The file dialog for a photo: a chosen file is imported.
+    Q_INVOKABLE void choosePhoto();
+    // The colour dialog over the main (0) or second (1) fur colour.
+    Q_INVOKABLE void chooseFurColor(int component);
+    void setDialogs(Dialogs dialogs) { dialogs_ = std::move(dialogs); }
     // A colour picker moved: the first touch makes the variant's own colours
     // an editable palette. A colour that is not valid is ignored.
     void setFurColor(FurComponent component, const QColor& color);
@@ -250,8 +263,10 @@ private:
     PhotoStatus photoStatus_ = PhotoStatus::idle;
     std::string matchedVariantName_;
     PhotoAnalyzer analyzer_ = analyzePhotoInBackground;
+    Dialogs dialogs_;
     // Each import has its number; a result of any but the latest is dropped.
     int photoImports_ = 0;
+    QFuture<PhotoOutcome> pendingPhoto_;
     std::map<std::string, SpriteAnimation> previews_;
     std::optional<SpriteAnimation> recolored_;
     // As with imports, only the latest build of the previews applies.

@@ -1,5 +1,8 @@
 #include "app/quick_views/picker_page.hpp"
 
+#include <QColorDialog>
+#include <QFile>
+#include <QFileDialog>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -22,6 +25,11 @@ PickerPage::PickerPage(AppModel& model, std::function<void()> close, QWidget* pa
                               &AppModel::hasPetChanged, &AppModel::petNameChanged, &AppModel::companionNameChanged}) {
         connect(&model, signal, state_.get(), &choice::PickerState::modelChanged);
     }
+
+    state_->setDialogs({[this](auto chosen) { openPhotoDialog(std::move(chosen)); },
+                        [this](const QColor& initial, const QString& title, auto chosen) {
+                            openColorDialog(initial, title, std::move(chosen));
+                        }});
 
     view_ = new QQuickWidget(this);
     view_->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
@@ -57,6 +65,37 @@ PickerPage::~PickerPage() {
     delete view_;
     view_ = nullptr;
     state_.reset();
+}
+
+// Qt Quick's own dialogs cannot show from inside a widget, so the photo
+// section's dialogs are widgets: the desktop's file dialog (through the portal
+// where there is one), else Qt's. Window-modal, so the picker waits under them.
+void PickerPage::openPhotoDialog(std::function<void(const std::filesystem::path&)> chosen) {
+    auto* dialog = new QFileDialog(this, QStringLiteral("Choose Photo"));
+    dialog->setObjectName(QStringLiteral("photoImporter"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    // The formats the analysis reads.
+    dialog->setNameFilter(QStringLiteral("Images (*.png *.jpg *.jpeg *.PNG *.JPG *.JPEG)"));
+    connect(dialog, &QFileDialog::fileSelected, this, [chosen = std::move(chosen)](const QString& file) {
+        if (!file.isEmpty()) chosen(std::filesystem::path(QFile::encodeName(file).toStdString()));
+    });
+    dialog->open();
+}
+
+void PickerPage::openColorDialog(const QColor& initial, const QString& title,
+                                 std::function<void(const QColor&)> chosen) {
+    auto* dialog = new QColorDialog(initial, this);
+    dialog->setObjectName(QStringLiteral("colorDialog"));
+    dialog->setWindowTitle(title);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    // Fur has no opacity.
+    dialog->setOption(QColorDialog::ShowAlphaChannel, false);
+    connect(dialog, &QColorDialog::colorSelected, this, [chosen = std::move(chosen)](const QColor& color) {
+        chosen(color);
+    });
+    dialog->open();
 }
 
 void PickerPage::startWindowMove() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -38,6 +39,8 @@ private slots:
     void startWindowMove();
 
 private:
+    void openPhotoDialog(std::function<void(const std::filesystem::path&)> chosen);
+    void openColorDialog(const QColor& initial, const QString& title, std::function<void(const QColor&)> chosen);
 
     PickerModelBinding binding_;
     std::unique_ptr<choice::PickerState> state_;

@@ -243,7 +243,8 @@ public:
     // ---- Utility windows (app_model_windows.cpp) ----
     // Who opens them; none (tests of the model) opens nothing. Not owned.
     void setWindowOpener(shell::WindowOpener* windows) { windows_ = windows; }
-    void openWindow(shell::UtilityWindowID id, shell::OpenRequest request = shell::OpenRequest::user);
+    // False only when the opener could not build the window's view.
+    bool openWindow(shell::UtilityWindowID id, shell::OpenRequest request = shell::OpenRequest::user);
     void closeWindow(shell::UtilityWindowID id);
     void openPicker() { openWindow(shell::UtilityWindowID::picker); }
     void openOnboarding() { openWindow(shell::UtilityWindowID::onboarding); }
@@ -343,6 +344,9 @@ private:
     // Launch and the windows.
     void applyDebugOpen();
     void startSaved(std::vector<Character> built);
+    // The first variant of the first installed cat pack, for a start whose
+    // choosing window cannot open.
+    void startDefaultCat();
     std::optional<stage::StageServices> desktop_;
     shell::VisibilityShortcut* shortcut_ = nullptr;
     std::function<void()> statusItemClick_;

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <QApplication>
 
 #include "app/shell/app_model.hpp"
@@ -27,10 +29,10 @@ void AppModel::launch() {
         if (companion_ && !isSelfTest()) saved.push_back(*companion_);
         clips_->build(ClipBuilder::Slot::main, std::move(saved),
                       [this](std::vector<Character> built) { startSaved(std::move(built)); });
-    } else if (onboarded) {
-        openPicker();
-    } else {
-        openOnboarding();
+    } else if (!openWindow(onboarded ? shell::UtilityWindowID::picker : shell::UtilityWindowID::onboarding)) {
+        // Its window was said to be missing; a pet on the desktop still beats
+        // a program that shows nothing at all.
+        startDefaultCat();
     }
     applyDebugOpen();
 }
@@ -44,6 +46,15 @@ void AppModel::startSaved(std::vector<Character> built) {
     const bool started = startPet(built.front());
     if (companion_) companion_->clips = nullptr;
     if (!started) openPicker();
+}
+
+void AppModel::startDefaultCat() {
+    const auto& all = packs();
+    const auto cat = std::find_if(all.begin(), all.end(), [](const Pack& pack) {
+        return !pack.isPreview() && pack.manifest().species == Species::cat && !pack.manifest().variants.empty();
+    });
+    if (cat == all.end()) return;
+    requestCharacter(Character{*cat, cat->manifest().variants.front().id, std::nullopt}, nullptr);
 }
 
 void AppModel::handleVisibilityShortcut() {

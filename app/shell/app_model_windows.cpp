@@ -5,8 +5,8 @@
 
 namespace pelto {
 
-void AppModel::openWindow(shell::UtilityWindowID id, shell::OpenRequest request) {
-    if (windows_) windows_->open(id, request);
+bool AppModel::openWindow(shell::UtilityWindowID id, shell::OpenRequest request) {
+    return !windows_ || windows_->open(id, request);
 }
 
 void AppModel::closeWindow(shell::UtilityWindowID id) {

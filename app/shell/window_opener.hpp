@@ -27,8 +27,9 @@ enum class OpenRequest { user, launchOption };
 class WindowOpener {
 public:
     virtual ~WindowOpener() = default;
-    // Shows the window, raising one already open.
-    virtual void open(UtilityWindowID id, OpenRequest request) = 0;
+    // Shows the window, raising one already open. False when its view cannot
+    // be built, so nothing shows.
+    virtual bool open(UtilityWindowID id, OpenRequest request) = 0;
     // Closes the window if it is open.
     virtual void close(UtilityWindowID id) = 0;
 };

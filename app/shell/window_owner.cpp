@@ -85,14 +85,13 @@ WindowOwner::WindowOwner(AppModel& model, QuickViews& quick) : model_(model), qu
 
 WindowOwner::~WindowOwner() = default;
 
-void WindowOwner::open(UtilityWindowID id, OpenRequest request) {
+bool WindowOwner::open(UtilityWindowID id, OpenRequest request) {
     // While the welcome is up, it is the place to choose the first pet: a
     // picker over it would offer a second way and leave the welcome waiting.
     // A launch option that names the picker still gets it, beside the welcome.
     if (id == UtilityWindowID::picker && request == OpenRequest::user) {
         if (auto* welcome = window(UtilityWindowID::onboarding); welcome && welcome->isVisible()) {
-            open(UtilityWindowID::onboarding, request);
-            return;
+            return open(UtilityWindowID::onboarding, request);
         }
     }
     auto& slot = windows_[id];
@@ -101,7 +100,7 @@ void WindowOwner::open(UtilityWindowID id, OpenRequest request) {
         // A closed window of this id is replaced, never reused.
         const WindowKind kind = kindOf(id, quick_);
         QWidget* content = kind.build(model_);
-        if (content == nullptr) return;
+        if (content == nullptr) return false;
         auto window = std::make_unique<UtilityWindow>(kind.title, kind.frameless);
         bindAppKeys(
             *window, Qt::WindowShortcut, [this] { model_.requestQuit(); }, [this] { model_.openSettings(); });
@@ -122,6 +121,7 @@ void WindowOwner::open(UtilityWindowID id, OpenRequest request) {
         QWidget* focus = content && content->focusPolicy() != Qt::NoFocus ? content : slot.get();
         focus->setFocus(Qt::OtherFocusReason);
     }
+    return true;
 }
 
 void WindowOwner::close(UtilityWindowID id) {

@@ -22,7 +22,7 @@ public:
     WindowOwner(AppModel& model, QuickViews& quick);
     ~WindowOwner() override;
 
-    void open(UtilityWindowID id, OpenRequest request) override;
+    bool open(UtilityWindowID id, OpenRequest request) override;
     void close(UtilityWindowID id) override;
 
     // The window kept for an id, open or closed; none when never opened.

@@ -1,4 +1,6 @@
 #include <cstdio>
+#include <new>
+#include <optional>
 #include <utility>
 
 #include "core/packs/image_format.hpp"
@@ -47,6 +49,30 @@ Bitmap decodeImage(const std::filesystem::path& file) {
 
 Bitmap decodeImage(std::span<const std::uint8_t> bytes, const std::filesystem::path& origin) {
     return decodeFrom(image_format::openBytes(bytes.data(), bytes.size()).get(), origin);
+}
+
+Bitmap decodePhoto(std::span<const std::uint8_t> bytes, const std::filesystem::path& origin, int longSide) {
+    const auto size = imagePixelSize(bytes, origin);
+    if (!withinImageCaps(size)) throw PackError::unreadableImage(origin);
+    const auto handle = image_format::openBytes(bytes.data(), bytes.size());
+    if (!handle) throw PackError::unreadableImage(origin);
+    std::optional<Bitmap> scaled;
+    const auto allocate = [](void* context, PixelSize chosen) -> std::uint8_t* {
+        try {
+            auto& bitmap = *static_cast<std::optional<Bitmap>*>(context);
+            bitmap.emplace(static_cast<int>(chosen.width), static_cast<int>(chosen.height));
+            return bitmap->bgra.data();
+        } catch (const std::bad_alloc&) {
+            return nullptr;
+        }
+    };
+    const bool isJpeg = bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF;
+    if (!isJpeg) return decodeFrom(handle.get(), origin);
+    if (!image_format::decodeScaledJpeg(handle.get(), longSide, kMaxPhotoDecoderMemory, allocate, &scaled)) {
+        throw PackError::unreadableImage(origin);
+    }
+    toPremultipliedBGRA(*scaled);
+    return std::move(*scaled);
 }
 
 PixelSize imagePixelSize(std::span<const std::uint8_t> bytes, const std::filesystem::path& origin) {

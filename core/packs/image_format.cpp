@@ -1,5 +1,6 @@
 #include "core/packs/image_format.hpp"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstring>
 
@@ -165,6 +166,24 @@ void jpegProgress(j_common_ptr info) {
         jpegFail(info);
 }
 
+// Errors end the read by longjmp; warnings of lost data too.
+void jpegCatchErrors(jpeg_decompress_struct& info, JpegErrors& errors) {
+    info.err = jpeg_std_error(&errors.manager);
+    errors.manager.error_exit = jpegFail;
+    errors.manager.emit_message = jpegWarn;
+    errors.progress.progress_monitor = jpegProgress;
+}
+
+// Every output row, as RGBA, into `pixels`. May leave by longjmp: it keeps no
+// object with a destructor.
+void jpegReadRows(jpeg_decompress_struct& info, std::uint8_t* pixels) {
+    const std::size_t rowBytes = static_cast<std::size_t>(info.output_width) * 4;
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = pixels + static_cast<std::size_t>(info.output_scanline) * rowBytes;
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+}
+
 // As pngRead; with `verifyOnly`, instead reads every scan at an eighth of the
 // size into one row from the decoder's own pool, which still decodes all of the
 // entropy data. No object with a destructor lives in the frames between setjmp
@@ -172,10 +191,7 @@ void jpegProgress(j_common_ptr info) {
 bool jpegRead(std::FILE* file, PixelSize& size, std::uint8_t* pixels, bool verifyOnly = false) {
     jpeg_decompress_struct info;
     JpegErrors errors;
-    info.err = jpeg_std_error(&errors.manager);
-    errors.manager.error_exit = jpegFail;
-    errors.manager.emit_message = jpegWarn;
-    errors.progress.progress_monitor = jpegProgress;
+    jpegCatchErrors(info, errors);
     if (setjmp(errors.jump)) {
         jpeg_destroy_decompress(&info);
         return false;
@@ -206,11 +222,49 @@ bool jpegRead(std::FILE* file, PixelSize& size, std::uint8_t* pixels, bool verif
         jpeg_destroy_decompress(&info);
         return false;
     }
-    const std::size_t rowBytes = static_cast<std::size_t>(size.width) * 4;
-    while (info.output_scanline < info.output_height) {
-        JSAMPROW row = pixels + static_cast<std::size_t>(info.output_scanline) * rowBytes;
-        jpeg_read_scanlines(&info, &row, 1);
+    jpegReadRows(info, pixels);
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return true;
+}
+
+// The scale, in eighths, that still gives at least `longSide` pixels on the
+// longer side; full size when even that is short of it.
+unsigned jpegEighths(JDIMENSION width, JDIMENSION height, int longSide) {
+    const JDIMENSION longer = std::max(width, height);
+    for (unsigned eighths = 1; eighths < 8; ++eighths) {
+        if ((static_cast<long long>(longer) * eighths + 7) / 8 >= longSide) return eighths;
     }
+    return 8;
+}
+
+bool jpegScaledRead(std::FILE* file, int longSide, long memoryLimit,
+                    std::uint8_t* (*allocate)(void* context, PixelSize size), void* context) {
+    jpeg_decompress_struct info;
+    JpegErrors errors;
+    jpegCatchErrors(info, errors);
+    if (setjmp(errors.jump)) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    jpeg_create_decompress(&info);
+    info.progress = &errors.progress;
+    // Without a backing store, a decoder that would pass this fails instead:
+    // a large progressive image keeps every coefficient until its last scan.
+    info.mem->max_memory_to_use = memoryLimit;
+    jpeg_stdio_src(&info, file);
+    jpeg_read_header(&info, TRUE);
+    info.scale_num = jpegEighths(info.image_width, info.image_height, longSide);
+    info.scale_denom = 8;
+    info.out_color_space = JCS_EXT_RGBA;
+    jpeg_start_decompress(&info);
+    std::uint8_t* pixels = info.output_components == 4 ? allocate(context, {info.output_width, info.output_height})
+                                                       : nullptr;
+    if (pixels == nullptr) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    jpegReadRows(info, pixels);
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
     return true;
@@ -243,6 +297,11 @@ std::optional<PixelSize> readHeader(std::FILE* file) {
     PixelSize size;
     if (!read(file, size, nullptr)) return std::nullopt;
     return size;
+}
+
+bool decodeScaledJpeg(std::FILE* file, int longSide, long memoryLimit,
+                      std::uint8_t* (*allocate)(void* context, PixelSize size), void* context) {
+    return sniff(file) == Format::jpeg && jpegScaledRead(file, longSide, memoryLimit, allocate, context);
 }
 
 bool jpegDataIntact(std::FILE* file) {

@@ -34,6 +34,15 @@ std::optional<PixelSize> readHeader(std::FILE* file);
 // when the file's header no longer gives exactly `size`.
 bool decodeStraightRGBA(std::FILE* file, PixelSize size, std::uint8_t* pixels);
 
+// Decodes a JPEG file, read from its start, at the smallest of libjpeg's
+// eighth steps whose longer side is still at least `longSide` (the full size
+// when none is), as straight RGBA into the buffer `allocate` gives for the size
+// chosen. The decoder's own memory stays within `memoryLimit` bytes; an image
+// that would need more, and any damaged or missing data, fails the read.
+// Comment and application segments are skipped, never held.
+bool decodeScaledJpeg(std::FILE* file, int longSide, long memoryLimit,
+                      std::uint8_t* (*allocate)(void* context, PixelSize size), void* context);
+
 // For a JPEG file, read from its start: whether all of its data decodes without
 // loss or damage, as decodeStraightRGBA demands. True for any other file.
 bool jpegDataIntact(std::FILE* file);

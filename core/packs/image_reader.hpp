@@ -36,6 +36,15 @@ PixelSize imagePixelSize(const std::filesystem::path& file);
 Bitmap decodeImage(const std::filesystem::path& file);
 // The same for a file's bytes held in memory; errors name `origin`.
 Bitmap decodeImage(std::span<const std::uint8_t> bytes, const std::filesystem::path& origin);
+// A photo's bytes decoded for looking at no larger than about `longSide` pixels
+// on its longer side: a JPEG at the smallest of its eighth steps that is still
+// at least that large (the decoder's memory capped at kMaxPhotoDecoderMemory),
+// a PNG whole under the frames' rules. The caps apply as for frames; an
+// orientation tag is not applied. Throws PackError::unreadableImage naming
+// `origin` for anything damaged, cut short, oversized or of another format.
+inline constexpr long kMaxPhotoDecoderMemory = 160L << 20;
+Bitmap decodePhoto(std::span<const std::uint8_t> bytes, const std::filesystem::path& origin, int longSide);
+
 // The pixel size from the header of a file's bytes held in memory. Throws
 // PackError::unreadableImage naming `origin` when it is no readable PNG or JPEG.
 PixelSize imagePixelSize(std::span<const std::uint8_t> bytes, const std::filesystem::path& origin);

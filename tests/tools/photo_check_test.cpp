@@ -58,6 +58,17 @@ TEST(PhotoCheck, PrintsTheThumbnailSizeAndVerdictOfEachFile) {
     EXPECT_EQ(run.output, expected);
 }
 
+TEST(PhotoCheck, EachFileKeepsToOneLineWhateverItsName) {
+    TempDir dir;
+    testing::writeJpeg(dir / "two\nlines.jpg", gradient(320, 240), 90);
+    testing::writeJpeg(dir / "caf\xe9.jpg", gradient(320, 240), 90);
+    const ToolRun run =
+        photoCheck("'" + (dir / "two\nlines.jpg").string() + "' '" + (dir / "caf\xe9.jpg").string() + "'");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output, (dir / "two\\x0alines.jpg").string() + ": 320x240 notACatOrDog\n" +
+                              (dir / "caf\xe9.jpg").string() + ": 320x240 notACatOrDog\n");
+}
+
 TEST(PhotoCheck, AMissingCascadeIsAnErrorLineAndAFailedRun) {
     TempDir dir;
     std::filesystem::create_directory(dir / "cascades");

@@ -4,6 +4,8 @@
 //   <file>: <W>x<H> notACatOrDog
 //   <file>: unreadable
 //   <file>: error <text>              (the recogniser failed; the run stops, non-zero)
+// A control character or backslash in a file name is printed as \xHH, so each
+// file keeps to its one line; other bytes are printed as they are.
 
 #include <cstdio>
 #include <filesystem>
@@ -22,6 +24,21 @@ std::string lowerHex(pelto::RGB color) {
     return text;
 }
 
+std::string printable(const std::string& name) {
+    std::string out;
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F || byte == '\\') {
+            char escaped[5];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+            out += escaped;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -32,7 +49,7 @@ int main(int argc, char** argv) {
     const auto cascades = pelto::choice::cascadeFolder();
     for (int i = 1; i < argc; ++i) {
         const std::filesystem::path file = argv[i];
-        std::string line = file.string() + ":";
+        std::string line = printable(file.string()) + ":";
         try {
             const pelto::Bitmap thumbnail = pelto::choice::photoThumbnail(file);
             line += " " + std::to_string(thumbnail.width()) + "x" + std::to_string(thumbnail.height());
@@ -42,7 +59,7 @@ int main(int argc, char** argv) {
         } catch (const pelto::PhotoError& error) {
             line += std::string(" ") + error.what();
         } catch (const std::exception& error) {
-            std::printf("%s: error %s\n", file.string().c_str(), error.what());
+            std::printf("%s: error %s\n", printable(file.string()).c_str(), error.what());
             return 1;
         }
         std::printf("%s\n", line.c_str());

@@ -14,7 +14,7 @@ extern "C" {
 #endif
 
 // Raised whenever the functions below change.
-#define PELTO_FACE_SEARCH_ABI 1
+#define PELTO_FACE_SEARCH_ABI 2
 
 typedef struct pelto_face_search pelto_face_search;
 
@@ -23,8 +23,11 @@ typedef struct pelto_face_box {
 } pelto_face_box;
 
 // Called once per face found, with the box in the pixels of the image searched
-// (the padded photo, scaled by `scale`) and that image's size.
-typedef void (*pelto_face_found)(void* context, pelto_face_box box, int searchedWidth, int searchedHeight);
+// (the padded photo, scaled by scales[scale]) and that image's size, and which
+// of the scales and cascades found it. A face found in the mirrored image comes
+// mirrored back.
+typedef void (*pelto_face_found)(void* context, pelto_face_box box, int searchedWidth, int searchedHeight, int scale,
+                                 int cascade);
 
 // The ABI version the module was built with.
 int pelto_face_search_abi(void);
@@ -36,11 +39,13 @@ pelto_face_search* pelto_face_search_open(const char* const* cascadeFiles, int c
 void pelto_face_search_close(pelto_face_search* search);
 
 // Searches a premultiplied BGRA photo, gray and equalized, padded by `border`
-// on every side with its edge pixels, at each scale with every cascade. Returns
-// 0, or -1 with a message in `error` when the search itself failed.
+// on every side with its edge pixels, and its mirror image, at each scale with
+// every cascade: windows grow by `step` from `minSide` pixels of the photo
+// (scaled with it). Returns 0, or -1 with a message in `error` when the search
+// itself failed.
 int pelto_face_search_find(pelto_face_search* search, const uint8_t* bgra, int width, int height, int border,
-                           const double* scales, int scaleCount, int minNeighbors, pelto_face_found found,
-                           void* context, char* error, size_t errorSize);
+                           const double* scales, int scaleCount, double step, int minSide, int minNeighbors,
+                           pelto_face_found found, void* context, char* error, size_t errorSize);
 
 // Lifts the subject inside `body` from the background (GrabCut, `iterations`
 // rounds) into `mask`: width x height floats, row by row, 1 for the subject and

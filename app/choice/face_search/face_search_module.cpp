@@ -55,8 +55,9 @@ PELTO_EXPORT pelto_face_search* pelto_face_search_open(const char* const* cascad
 PELTO_EXPORT void pelto_face_search_close(pelto_face_search* search) { delete search; }
 
 PELTO_EXPORT int pelto_face_search_find(pelto_face_search* search, const uint8_t* bgra, int width, int height,
-                                        int border, const double* scales, int scaleCount, int minNeighbors,
-                                        pelto_face_found found, void* context, char* error, size_t errorSize) {
+                                        int border, const double* scales, int scaleCount, double step, int minSide,
+                                        int minNeighbors, pelto_face_found found, void* context, char* error,
+                                        size_t errorSize) {
     try {
         // OpenCV only reads the pixels through this header.
         const cv::Mat photo(height, width, CV_8UC4, const_cast<uint8_t*>(bgra));
@@ -72,11 +73,21 @@ PELTO_EXPORT int pelto_face_search_find(pelto_face_search* search, const uint8_t
                                     static_cast<int>(std::lround(padded.rows * scales[s])));
                 cv::resize(padded, searched, size, 0, 0, cv::INTER_AREA);
             }
-            for (auto& classifier : search->classifiers) {
-                std::vector<cv::Rect> boxes;
-                classifier.detectMultiScale(searched, boxes, 1.1, minNeighbors);
-                for (const cv::Rect& box : boxes) {
-                    found(context, {box.x, box.y, box.width, box.height}, searched.cols, searched.rows);
+            // The cascades are not symmetric: a face turned one way is found
+            // only in one of the two images.
+            cv::Mat mirrored;
+            cv::flip(searched, mirrored, 1);
+            const int side = std::max(1, static_cast<int>(std::lround(minSide * scales[s])));
+            for (std::size_t c = 0; c < search->classifiers.size(); ++c) {
+                for (const bool isMirror : {false, true}) {
+                    std::vector<cv::Rect> boxes;
+                    search->classifiers[c].detectMultiScale(isMirror ? mirrored : searched, boxes, step, minNeighbors,
+                                                            0, cv::Size(side, side));
+                    for (const cv::Rect& box : boxes) {
+                        const int x = isMirror ? searched.cols - box.x - box.width : box.x;
+                        found(context, {x, box.y, box.width, box.height}, searched.cols, searched.rows, s,
+                              static_cast<int>(c));
+                    }
                 }
             }
         }

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Dialogs
 import QtQuick.Templates as T
 import Pelto.Choice
 
@@ -82,7 +81,7 @@ Item {
                         behind: section.behind
                         enabled: !section.picker.isAnalyzingPhoto
                         opacity: enabled ? 1 : 0.5
-                        onClicked: importer.open()
+                        onClicked: section.picker.choosePhoto()
                     }
                     BusyIndicator {
                         objectName: "photoProgress"
@@ -124,13 +123,13 @@ Item {
                     objectName: "mainColor"
                     title: qsTr("Main color")
                     color: section.picker.primaryColor
-                    onPicked: (picked) => section.picker.primaryColor = picked
+                    onChoose: section.picker.chooseFurColor(0)
                 }
                 ColorWell {
                     objectName: "secondColor"
                     title: qsTr("Second color")
                     color: section.picker.secondaryColor
-                    onPicked: (picked) => section.picker.secondaryColor = picked
+                    onChoose: section.picker.chooseFurColor(1)
                 }
                 T.Button {
                     id: restore
@@ -177,15 +176,6 @@ Item {
         }
     }
 
-    FileDialog {
-        id: importer
-        objectName: "photoImporter"
-        title: qsTr("Choose Photo")
-        fileMode: FileDialog.OpenFile
-        nameFilters: [qsTr("Images (*.png *.jpg *.jpeg *.PNG *.JPG *.JPEG)")]
-        onAccepted: section.picker.importPhotoURL(selectedFile)
-    }
-
     // One cell of the previews: the clip at the pack's scale, centred, or
     // nothing while there is no clip.
     component PreviewCell: Item {
@@ -203,13 +193,13 @@ Item {
         }
     }
 
-    // A titled colour picker without opacity: a swatch that opens the colour
-    // dialog on the current colour.
+    // A titled colour picker without opacity: a swatch that asks for the
+    // colour dialog on the current colour.
     component ColorWell: Row {
         id: well
         property string title
         property color color
-        signal picked(color picked)
+        signal choose()
         spacing: 6
         height: 24
         Text {
@@ -231,15 +221,7 @@ Item {
                 border.width: 1
                 border.color: KitPalette.hairline
             }
-            onClicked: {
-                dialog.selectedColor = well.color
-                dialog.open()
-            }
-        }
-        ColorDialog {
-            id: dialog
-            title: well.title
-            onAccepted: well.picked(selectedColor)
+            onClicked: well.choose()
         }
     }
 }

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <fstream>
+#include <variant>
+
 
 #include "app/choice/cat_face_detector.hpp"
 #include "app/choice/detector_geometry.hpp"
@@ -87,6 +89,22 @@ TEST(CatFaceDetector, APlainPictureHasNoCat) {
         FAIL() << "a cat was found";
     } catch (const PhotoError& error) {
         EXPECT_EQ(error, PhotoError::notACatOrDog());
+    }
+}
+
+const std::filesystem::path kPhotos = PELTO_TEST_PHOTOS;
+
+std::string verdict(const PhotoOutcome& outcome) {
+    if (const auto* analysis = std::get_if<PhotoAnalysis>(&outcome)) {
+        return analysis->species == Species::cat ? "cat" : "dog";
+    }
+    if (const auto* error = std::get_if<PhotoError>(&outcome)) return error->what();
+    return "failure: " + std::get<PhotoFailure>(outcome).message;
+}
+
+TEST(CatFaceDetector, RealPhotosWithoutACatHaveNone) {
+    for (const char* name : {"astronaut.jpg", "coffee.jpg", "motorcycle.jpg", "rocket.jpg"}) {
+        EXPECT_EQ(verdict(photoOutcome(kPhotos / name)), "notACatOrDog") << name;
     }
 }
 

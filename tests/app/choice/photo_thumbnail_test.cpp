@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 
 #include "app/choice/photo_thumbnail.hpp"
 #include "core/photo/photo_error.hpp"
@@ -79,6 +80,46 @@ TEST(PhotoThumbnail, AnythingButAWholeImageWithinTheCapsIsUnreadable) {
         EXPECT_EQ(thrownPhotoError(dir / name), PhotoError::unreadable()) << name;
     }
     EXPECT_EQ(thrownPhotoError(dir / "whole.jpg"), std::nullopt);
+}
+
+// Each input in turn at the same path: the verdict is that of the bytes there
+// now, read once, never of what was there before or of a check made apart
+// from the decode.
+TEST(PhotoThumbnail, EachPhotoAtOnePathIsJudgedByTheBytesDecoded) {
+    TempDir dir;
+    const auto file = dir / "photo";
+    const RgbaImage picture(640, 480, {120, 90, 60, 255});
+    testing::writeJpeg(file, picture, 90);
+    std::ifstream whole(file, std::ios::binary);
+    const std::vector<std::uint8_t> jpeg{std::istreambuf_iterator<char>(whole), {}};
+    const std::vector<std::uint8_t> cut(jpeg.begin(), jpeg.begin() + static_cast<std::ptrdiff_t>(jpeg.size() / 2));
+
+    struct Case {
+        const char* name;
+        std::function<void()> write;
+        bool readable;
+    };
+    const std::vector<Case> cases{
+        {"a whole JPEG", [&] { testing::writeBytes(file, jpeg); }, true},
+        {"a PNG with 64 MiB of deflated zeros after its rows",
+         [&] { testing::writePaddedPng(file, RgbaImage(64, 64, {1, 2, 3, 255}), std::size_t{64} << 20); }, false},
+        {"the JPEG cut short", [&] { testing::writeBytes(file, cut); }, false},
+        {"the whole JPEG again", [&] { testing::writeBytes(file, jpeg); }, true},
+        {"a file over 64 MiB", [&] { std::filesystem::resize_file(file, kMaxPhotoFileBytes + 1); }, false},
+        {"a plain PNG", [&] { testing::writePng(file, RgbaImage(64, 64, {1, 2, 3, 255})); }, true},
+    };
+    for (const Case& c : cases) {
+        c.write();
+        EXPECT_EQ(thrownPhotoError(file), c.readable ? std::nullopt : std::optional(PhotoError::unreadable()))
+            << c.name;
+    }
+}
+
+TEST(PhotoThumbnail, ANameThatIsNotUtf8IsReadAsTheFileSystemHasIt) {
+    TempDir dir;
+    const std::filesystem::path file = dir / "caf\xe9.jpg";
+    testing::writeJpeg(file, RgbaImage(64, 48, {120, 90, 60, 255}), 90);
+    EXPECT_EQ(photoThumbnail(file).width(), 64);
 }
 
 }  // namespace

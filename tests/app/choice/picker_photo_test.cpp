@@ -128,6 +128,12 @@ TEST_F(PickerPhotoTest, EachStatusHasItsText) {
               "Colors taken from the photo, based on the Ginger variant. If they look off, adjust them with the "
               "color pickers.");
     EXPECT_TRUE(photoStatusText(PhotoStatus::notAPet, "").startsWith("Sorry, no cat or dog was found in this photo"));
+    // Dogs are shown, but no dog recogniser ships: the words promise none.
+    for (const auto status : {PhotoStatus::idle, PhotoStatus::notAPet}) {
+        const QString text = photoStatusText(status, "", Species::dog);
+        EXPECT_FALSE(text.contains("dog was") || text.contains("cat or dog")) << text.toStdString();
+        EXPECT_TRUE(text.contains("Dogs are not matched from photos yet.")) << text.toStdString();
+    }
 }
 
 TEST_F(PickerPhotoTest, AMatchedPhotoSelectsTheCharacterAndItsColours) {
@@ -210,6 +216,8 @@ TEST_F(PickerPhotoTest, OnlyTheLatestImportApplies) {
     // The older photo finishes last and changes nothing.
     picker->importPhoto("first.jpg");
     picker->importPhoto("second.jpg");
+    EXPECT_TRUE(pending[0].promise->isCanceled()) << "the older analysis is told to stop";
+    EXPECT_FALSE(pending[1].promise->isCanceled());
     finish(1, kGingerCat);
     finish(0, kBlackCat);
     EXPECT_EQ(picker->selectedID(), "colours/v3");
@@ -232,6 +240,7 @@ TEST_F(PickerPhotoTest, AResultAfterTheWindowClosedGoesNowhere) {
     auto picker = openWithAnalyser();
     picker->importPhoto("cat.jpg");
     picker.reset();
+    EXPECT_TRUE(pending[0].promise->isCanceled());
     finish(0, kGingerCat);
     EXPECT_TRUE(model.signalsSent.empty());
 }
@@ -254,6 +263,37 @@ TEST_F(PickerPhotoTest, ADropImportsItsFirstFileAndTheLaunchPhotoImportsAtOnce) 
     EXPECT_TRUE(picker->handleDrop({QUrl("https://example.org/cat.jpg")}));
     ASSERT_EQ(pending.size(), 3u);
     EXPECT_EQ(pending[2].file, "");
+}
+
+// The dialogs are the window's; the state asks for them and takes only what
+// the user chose. A dialog that never answers (cancelled) changes nothing.
+TEST_F(PickerPhotoTest, TheDialogsHandOnOnlyWhatWasChosen) {
+    model.packList = {withFur(recolourable("colours", 2), {"#C08040", "#282828"})};
+    const auto picker = openWithAnalyser();
+    std::function<void(const std::filesystem::path&)> photoChosen;
+    std::function<void(const QColor&)> colorChosen;
+    QString asked;
+    picker->setDialogs({[&](auto chosen) { photoChosen = std::move(chosen); },
+                        [&](const QColor& initial, const QString& title, auto chosen) {
+                            asked = title + " " + initial.name();
+                            colorChosen = std::move(chosen);
+                        }});
+    picker->chooseFurColor(0);
+    EXPECT_FALSE(colorChosen) << "no variant selected: no colour to edit";
+    picker->selectChoiceID("colours/v1");
+    picker->chooseFurColor(1);
+    EXPECT_EQ(asked, "Second color " + picker->secondaryColor().name());
+    picker->chooseFurColor(0);
+    EXPECT_EQ(asked, "Main color #c08040");
+    EXPECT_FALSE(picker->hasFur()) << "an open dialog changes nothing";
+    colorChosen(QColor(0x33, 0x66, 0xCC));
+    EXPECT_EQ(picker->primaryColor(), QColor(0x33, 0x66, 0xCC));
+
+    picker->choosePhoto();
+    EXPECT_TRUE(pending.empty()) << "an open dialog changes nothing";
+    photoChosen("/photos/caf\xe9.jpg");
+    ASSERT_EQ(pending.size(), 1u);
+    EXPECT_EQ(pending[0].file, "/photos/caf\xe9.jpg");
 }
 
 TEST_F(PickerPhotoTest, TheColourPickersEditACopyOfTheVariantsColours) {

@@ -12,7 +12,7 @@
 
 namespace pelto::testing {
 
-LaunchFixture::LaunchFixture(const std::string& json, SettingsStore::Overlay overlay) {
+LaunchFixture::LaunchFixture(const std::string& json, SettingsStore::Overlay overlay, shell::QuickViews* views) {
     const auto file = dir / "config/pelto/settings.json";
     if (!json.empty()) {
         std::filesystem::create_directories(file.parent_path());
@@ -25,7 +25,7 @@ LaunchFixture::LaunchFixture(const std::string& json, SettingsStore::Overlay ove
                                        AppEnvironment{*settings, stage.clock, resources, packsFolder,
                                                       [] { return AnalyticsConfiguration{}; }, "", "1.0"});
     model->attachDesktop(stage.services());
-    windows = std::make_unique<shell::WindowOwner>(*model, shell::linkedQuickViews());
+    windows = std::make_unique<shell::WindowOwner>(*model, views ? *views : shell::linkedQuickViews());
     model->setWindowOpener(windows.get());
     model->setLoginItem(shell::LaunchAtLogin(dir / "autostart/org.pelto.Pelto.desktop", "/usr/bin/pelto"));
 }

@@ -17,7 +17,9 @@ namespace pelto::testing {
 // program's window owner.
 class LaunchFixture {
 public:
-    explicit LaunchFixture(const std::string& json = "", SettingsStore::Overlay overlay = {});
+    // `views` stands in for the program's Qt Quick views when given.
+    explicit LaunchFixture(const std::string& json = "", SettingsStore::Overlay overlay = {},
+                           shell::QuickViews* views = nullptr);
 
     // The model's launch, once the saved pets' clips, built off the main
     // thread, have come back.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/stage/pet_controller.hpp"
 #include "tests/app/launch/launch_fixture.hpp"
 #include "tests/app/stage/pet_controller_probe.hpp"
@@ -31,6 +33,30 @@ TEST(Launch, OpensTheWindowTheSavedStateCallsFor) {
         for (const char* id : {"onboarding", "picker", "settings", "about"}) {
             EXPECT_EQ(fixture.isOpen(id), c.window && std::string(c.window) == id) << c.name << ": " << id;
         }
+    }
+}
+
+// The views of a program whose Qt Quick module cannot be opened.
+class MissingViews : public shell::QuickViews {
+public:
+    QWidget* makePicker(AppModel&, std::function<void()>) override { return nullptr; }
+    QWidget* makeOnboarding(AppModel&, std::function<void()>) override { return nullptr; }
+};
+
+TEST(Launch, WithoutTheWindowToChooseInTheFirstCatStarts) {
+    MissingViews missing;
+    for (const char* json : {"", R"({"hasOnboarded": true, "packID": "gone", "variantID": "x"})"}) {
+        LaunchFixture fixture(json, {}, &missing);
+        const auto& packs = fixture.model->packs();
+        const auto cat = std::find_if(packs.begin(), packs.end(), [](const Pack& pack) {
+            return !pack.isPreview() && pack.manifest().species == Species::cat;
+        });
+        ASSERT_NE(cat, packs.end());
+        fixture.launch();
+        ASSERT_TRUE(fixture.model->hasPet()) << json;
+        EXPECT_EQ(fixture.model->character()->pack.id(), cat->id()) << json;
+        EXPECT_EQ(fixture.model->character()->variant, cat->manifest().variants.front().id) << json;
+        EXPECT_NE(fixture.controller(), nullptr) << json;
     }
 }
 
