@@ -11,6 +11,8 @@ std::array<VeilStop, 3> veilStops(ColorScheme scheme, double leadingDarkness) {
     return {VeilStop{0, base}, VeilStop{0.45, 0.85 * base}, VeilStop{0.72, 0}};
 }
 
+std::array<VeilStop, 2> windowShadeStops() { return {VeilStop{0, 0.35}, VeilStop{0.6, 0}}; }
+
 double leadingBlurRadius(double leadingDarkness) { return 28 + 20 * leadingDarkness; }
 
 BackdropLayers::BackdropLayers(QObject* parent) : QAbstractListModel(parent) {}

@@ -21,6 +21,8 @@ struct VeilStop {
 // The veil over the photo: black in the dark look, white in the light one,
 // strongest at the leading edge and gone from 0.72 of the width.
 std::array<VeilStop, 3> veilStops(ColorScheme scheme, double leadingDarkness);
+// The window colour laid over the photo before the veil, from the leading edge.
+std::array<VeilStop, 2> windowShadeStops();
 // The blur over the photo's leading part widens with the veil.
 double leadingBlurRadius(double leadingDarkness);
 

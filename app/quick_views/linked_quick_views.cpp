@@ -31,8 +31,8 @@ private:
     // The picker and the welcome are Qt Quick inside widgets, drawn on the
     // CPU: without a GPU (a remote or virtual display) their blurs through GL
     // take many seconds before the first step shows, while the CPU draws the
-    // same windows, glass as plain fills, at once. Set before the first Qt
-    // Quick window exists.
+    // same windows at once, their photo's blur and glass from blurred copies
+    // made in the background. Set before the first Qt Quick window exists.
     static void drawOnTheCPU() {
         static const bool once = [] {
             QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);

@@ -58,7 +58,8 @@ Item {
         id: panelEntrance
         x: 22
         y: 32
-        width: root.picker.panelWidth
+        // The grid's columns, padded 18 on every side.
+        width: root.picker.panelWidth + 36
         height: root.height - 32 - 20
         isVisible: root.hasAppeared
         order: 0
@@ -145,7 +146,17 @@ Item {
                 clip: contentHeight > height
                 interactive: contentHeight > height
                 boundsBehavior: Flickable.StopAtBounds
-                ScrollBar.vertical: ScrollBar { policy: choices.interactive ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff }
+                // In the panel's padding, beside the cards rather than over them.
+                ScrollBar.vertical: ScrollBar {
+                    objectName: "choicesScrollBar"
+                    parent: choices.parent
+                    x: choices.x + choices.width + (18 - width) / 2
+                    y: choices.y
+                    width: 8
+                    height: choices.height
+                    padding: 1
+                    policy: choices.interactive ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+                }
 
                 Column {
                     id: choiceColumn
@@ -182,14 +193,31 @@ Item {
                 Connections {
                     target: root.picker
                     function onChanged() {
+                        choices.showFromTopOnSwitch()
                         choices.centreSelection()
                         choices.revealPhotoStatus()
                     }
                 }
+                // Another slot or species shows its list from the top; a
+                // selection it brings back is then centred as any other.
+                property int shownSlot: -1
+                property int shownSpecies: -1
+                Component.onCompleted: {
+                    shownSlot = root.picker.slot
+                    shownSpecies = root.picker.species
+                    revealedStatus = root.picker.photoStatusText
+                }
+                function showFromTopOnSwitch() {
+                    if (root.picker.slot === shownSlot && root.picker.species === shownSpecies) return
+                    shownSlot = root.picker.slot
+                    shownSpecies = root.picker.species
+                    followsPhoto = false
+                    contentY = 0
+                    centredID = ""
+                }
                 // Set once, not bound: the handler above compares it with the
                 // new text before moving it on.
                 property string revealedStatus
-                Component.onCompleted: revealedStatus = root.picker.photoStatusText
                 // The section stays in view as it grows with its news, until
                 // the user scrolls: a binding, so the place follows every
                 // change of the section's and the list's heights.

@@ -1,49 +1,27 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Pelto.Choice
 
-// A frosted panel: what lies behind it (`behind`, an item that does not contain
-// the panel) blurred and clipped to the rounded shape, then a light or dark
-// fill and an inside rim. The software scene graph draws no shader effects, so
-// there the panel is the fills alone, never a hole.
+// A frosted panel: the PhotoBackdrop behind it (`behind`, an item that does not
+// contain the panel) blurred and clipped to the rounded shape, then a light or
+// dark fill and an inside rim. Behind anything else the panel is the fills
+// alone, never a hole.
 Item {
     id: glass
 
     property real radius: 22
     property Item behind: null
 
-    readonly property bool blurs: behind !== null && GraphicsInfo.api !== GraphicsInfo.Software
     readonly property bool dark: KitPalette.dark
 
-    ShaderEffectSource {
-        id: behindPixels
+    // The backdrop under the panel, blurred: a PhotoBackdrop's own blurred
+    // photo, so it draws the same on the CPU as on a GPU.
+    BackdropFrost {
+        objectName: "frost"
         anchors.fill: parent
-        visible: false
-        sourceItem: glass.blurs ? glass.behind : null
-        live: true
-        // Re-evaluated when the panel moves or resizes.
-        sourceRect: glass.blurs ? glass.mapToItem(glass.behind, 0, 0, glass.width + 0 * glass.x,
-                                                   glass.height + 0 * glass.y) : Qt.rect(0, 0, 0, 0)
-    }
-    FastBlur {
-        id: frosted
-        anchors.fill: parent
-        visible: false
-        source: behindPixels
-        radius: 40
-    }
-    Rectangle {
-        id: shape
-        anchors.fill: parent
-        visible: false
         radius: glass.radius
-        color: "white"
-    }
-    OpacityMask {
-        anchors.fill: parent
-        visible: glass.blurs
-        source: frosted
-        maskSource: shape
+        area: glass.behind
+        layers: glass.behind && glass.behind.layers ? glass.behind.layers : null
+        windowColor: KitPalette.window
     }
 
     // The material's own tint, which keeps text readable over any photo.

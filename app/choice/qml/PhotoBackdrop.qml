@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Pelto.Choice
 
 // The full-window photograph behind the picker and onboarding: sharp on the
@@ -18,8 +17,6 @@ Item {
 
     clip: true
     Accessible.ignored: true
-
-    readonly property bool blurs: GraphicsInfo.api !== GraphicsInfo.Software
 
     BackdropLayers {
         id: layerList
@@ -47,36 +44,13 @@ Item {
             opacity: isShown ? 1 : 0
             Behavior on opacity { NumberAnimation { duration: 450; easing.type: Easing.InOutQuad } }
 
+            // The photo, with its blurred copy over the leading part, fading
+            // out towards the middle; both drawn on the CPU.
             PhotoImage {
                 id: photo
                 anchors.fill: parent
                 source: layer.source
-            }
-            // The blurred copy over the leading part, fading out towards the middle.
-            FastBlur {
-                id: blurred
-                anchors.fill: parent
-                visible: false
-                source: photo
-                radius: Math.min(64, layerList.blurRadius)
-            }
-            LinearGradient {
-                id: blurMask
-                anchors.fill: parent
-                visible: false
-                start: Qt.point(0, 0)
-                end: Qt.point(width, 0)
-                gradient: Gradient {
-                    GradientStop { position: 0; color: "white" }
-                    GradientStop { position: 0.48; color: "white" }
-                    GradientStop { position: 0.68; color: "transparent" }
-                }
-            }
-            OpacityMask {
-                anchors.fill: parent
-                visible: backdrop.blurs && photo.loaded
-                source: blurred
-                maskSource: blurMask
+                blurRadius: layerList.blurRadius
             }
         }
     }

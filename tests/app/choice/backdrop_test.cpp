@@ -2,6 +2,7 @@
 
 #include "app/base/manual_scheduler.hpp"
 #include "app/choice/backdrop_layers.hpp"
+#include "app/choice/photo_blur.hpp"
 #include "app/choice/photo_loader.hpp"
 #include "tests/support/image_files.hpp"
 #include "tests/support/temp_dir.hpp"
@@ -82,6 +83,47 @@ TEST(PhotoBackdrop, PhotosAreProbedCappedAndDecodedNoLargerThanNeeded) {
     EXPECT_EQ(backdropPhoto(dir / "junk.jpg", QSize(924, 600)), std::nullopt);
     EXPECT_EQ(backdropPhoto(dir / "missing.jpg", QSize(924, 600)), std::nullopt);
     EXPECT_EQ(coveringDecodeSize(QSize(1200, 800), QSize(300, 300)), QSize(450, 300));
+}
+
+TEST(PhotoBackdrop, TheBlurSpreadsAnEdgeAsAGaussianOfItsRadiusDoes) {
+    // Black to the left of the middle, white to its right.
+    QImage edge(480, 120, QImage::Format_ARGB32_Premultiplied);
+    for (int x = 0; x < edge.width(); ++x) {
+        for (int y = 0; y < edge.height(); ++y) edge.setPixel(x, y, x < 240 ? 0xff000000 : 0xffffffff);
+    }
+    for (const double sigma : {4.0, 20.0, 42.0}) {
+        const QImage blurred = blurredPhoto(edge, sigma);
+        ASSERT_FALSE(blurred.isNull());
+        const double scale = static_cast<double>(blurred.width()) / edge.width();
+        const auto at = [&](double x) {
+            return qRed(blurred.pixel(std::clamp(static_cast<int>(x * scale), 0, blurred.width() - 1), blurred.height() / 2)) / 255.0;
+        };
+        // A Gaussian's share below one standard deviation is 0.841, below two 0.977.
+        EXPECT_NEAR(at(240 + sigma), 0.841, 0.06) << sigma;
+        EXPECT_NEAR(at(240 - sigma), 0.159, 0.06) << sigma;
+        EXPECT_NEAR(at(240 + 2 * sigma), 0.977, 0.04) << sigma;
+        EXPECT_EQ(qAlpha(blurred.pixel(0, 0)), 255) << "the borders stay opaque";
+    }
+}
+
+TEST(PhotoBackdrop, BlurredCopiesAreKeptBesideTheirPhotoOnePerRadius) {
+    pelto::testing::TempDir dir;
+    testing::writeJpeg(dir / "wide.jpg", testing::RgbaImage(1200, 800, {200, 120, 40, 255}), 80);
+    const QImage photo = *backdropPhoto(dir / "wide.jpg", QSize(300, 300));
+    EXPECT_EQ(cachedBackdropBlur(dir / "wide.jpg", photo, 10), std::nullopt) << "nothing made yet";
+
+    const QImage ten = backdropBlur(dir / "wide.jpg", photo, 10);
+    EXPECT_EQ(backdropBlur(dir / "wide.jpg", photo, 10.2).cacheKey(), ten.cacheKey()) << "made once";
+    const auto nearest = cachedBackdropBlur(dir / "wide.jpg", photo, 30);
+    ASSERT_TRUE(nearest);
+    EXPECT_FALSE(nearest->exact);
+    EXPECT_EQ(nearest->image.cacheKey(), ten.cacheKey()) << "the nearest radius stands in";
+    EXPECT_TRUE(cachedBackdropBlur(dir / "wide.jpg", photo, 10)->exact);
+
+    // A larger read replaces the photo, and its blurs go with it.
+    const QImage large = *backdropPhoto(dir / "wide.jpg", QSize(1200, 1200));
+    EXPECT_EQ(cachedBackdropBlur(dir / "wide.jpg", large, 10), std::nullopt);
+    EXPECT_EQ(cachedBackdropBlur(dir / "wide.jpg", photo, 10), std::nullopt);
 }
 
 }  // namespace

@@ -285,3 +285,73 @@ TEST(PickerPage, TheLaunchPhotoIsAnalysedAndTheSectionSaysWhatWasFound) {
 
 }  // namespace
 }  // namespace pelto
+
+namespace pelto {
+namespace {
+
+// Scrolls the choices to their foot; false when they fit without scrolling.
+bool scrollToFoot(QQuickItem* choices) {
+    if (!choices->property("interactive").toBool()) return false;
+    choices->setProperty("contentY", choices->property("contentHeight").toDouble() - choices->height());
+    return choices->property("contentY").toDouble() > 0;
+}
+
+// The drawn item named `name`: views parent their delegates only visually.
+QQuickItem* drawnItem(QQuickItem* item, const QString& name) {
+    if (item->objectName() == name) return item;
+    for (QQuickItem* child : item->childItems()) {
+        if (QQuickItem* found = drawnItem(child, name)) return found;
+    }
+    return nullptr;
+}
+
+// Whether the card of `choiceID` lies wholly within the scrolled view.
+bool cardInView(Picker& picker, const QString& choiceID) {
+    QQuickItem* choices = picker.item("choices");
+    QQuickItem* card = choices ? drawnItem(choices, "card:" + choiceID) : nullptr;
+    if (!choices || !card) return false;
+    const QRectF inView = card->mapRectToItem(choices, card->boundingRect());
+    return inView.top() >= -0.5 && inView.bottom() <= choices->height() + 0.5;
+}
+
+TEST(PickerPage, ThePanelPadsTheColumnsAndItsScrollBarLiesBesideThem) {
+    Picker picker;
+    QQuickItem* panel = picker.item("panel");
+    QQuickItem* choices = picker.item("choices");
+    QQuickItem* grid = picker.item("grid");
+    ASSERT_TRUE(panel && choices && grid);
+    const int content = picker.state().panelWidth();
+    EXPECT_EQ(panel->width(), content + 36) << "padded 18 on either side";
+    EXPECT_EQ(choices->width(), content);
+    EXPECT_EQ(grid->width(), content);
+
+    ASSERT_TRUE(scrollToFoot(choices)) << "the choices of the first cat scroll";
+    QQuickItem* bar = picker.item("choicesScrollBar");
+    ASSERT_TRUE(bar && bar->isVisible());
+    const QRectF barInPanel = bar->mapRectToItem(panel, bar->boundingRect());
+    EXPECT_GE(barInPanel.left(), choices->x() + choices->width()) << "clear of the right column of cards";
+    EXPECT_LE(barInPanel.right(), panel->width());
+    EXPECT_GT(barInPanel.height(), 0);
+}
+
+TEST(PickerPage, ASwitchOfSlotOrSpeciesShowsItsListFromTheTopAndARestoredChoiceInView) {
+    Picker picker;
+    QQuickItem* choices = picker.item("choices");
+    ASSERT_TRUE(choices);
+    ASSERT_TRUE(scrollToFoot(choices));
+    picker.state().setSlot(Slot::friend_);
+    EXPECT_EQ(choices->property("contentY").toDouble(), 0) << "the friend's list from its first row";
+
+    // Back on the first cat, its unfinished choice returns and is shown.
+    picker.state().setSlot(Slot::first);
+    EXPECT_EQ(picker.state().selectedIDText(), "realistic-cats/grey");
+    EXPECT_TRUE(picker.runUntil([&] { return cardInView(picker, "realistic-cats/grey"); }));
+
+    ASSERT_TRUE(scrollToFoot(choices));
+    ASSERT_TRUE(picker.state().showsSpeciesPicker());
+    picker.state().setSpecies(Species::dog);
+    EXPECT_EQ(choices->property("contentY").toDouble(), 0) << "the dogs from their first row";
+}
+
+}  // namespace
+}  // namespace pelto

@@ -108,10 +108,9 @@ TestCase {
         compare(row.Accessible.name, "", "only exact step names count")
     }
 
-    function test_glassWithoutShadersIsItsFills() {
+    function test_glassOverAnythingButABackdropIsItsFills() {
         const panel = createTemporaryObject(glass, this, { behind: scenery })
-        compare(GraphicsInfo.api, GraphicsInfo.Software)
-        compare(panel.blurs, false, "the software scene graph draws no blur")
+        compare(child(panel, "frost").frosted, false, "only a backdrop's photo is frosted")
         const fill = child(panel, "glassFill")
         verify(fill)
         compare(fill.radius, 14)
