@@ -1,13 +1,42 @@
 #include "app/choice/cat_grid_model.hpp"
 
 #include <algorithm>
+#include <set>
 
 #include "app/base/timers.hpp"
 #include "app/choice/preview_poses.hpp"
 
 namespace pelto::choice {
 
-CatGridModel::CatGridModel(const Clock& clock, QObject* parent) : QAbstractListModel(parent), clock_(clock) {}
+namespace {
+
+// Two readers keep one very large pack from holding up every other card.
+constexpr int kReaderThreads = 2;
+
+std::size_t decodedBytes(const std::vector<SpriteAnimation>& poses) {
+    std::set<const Bitmap*> counted;
+    std::size_t bytes = 0;
+    for (const auto& clip : poses) {
+        for (std::size_t i = 0; i < clip.frames.size(); ++i) {
+            const Image frame = clip.frames[i];
+            if (frame && counted.insert(frame.get()).second) bytes += frame->bgra.size();
+        }
+    }
+    return bytes;
+}
+
+}  // namespace
+
+CatGridModel::CatGridModel(const Clock& clock, QObject* parent, std::size_t previewByteBudget)
+    : QAbstractListModel(parent), clock_(clock), previewByteBudget_(previewByteBudget) {
+    readers_.setMaxThreadCount(kReaderThreads);
+}
+
+CatGridModel::~CatGridModel() {
+    closing_->store(true);
+    readers_.clear();
+    readers_.waitForDone();
+}
 
 void CatGridModel::setChoices(std::vector<CatChoice> choices) {
     beginResetModel();
@@ -16,18 +45,60 @@ void CatGridModel::setChoices(std::vector<CatChoice> choices) {
     emit countChanged();
 }
 
-const std::vector<SpriteAnimation>& CatGridModel::poses(const QString& choiceID) {
-    static const std::vector<SpriteAnimation> none;
+CatGridModel::Poses CatGridModel::poses(const QString& choiceID, int pixelHeight) {
     const std::string id = choiceID.toStdString();
-    if (auto found = poses_.find(id); found != poses_.end()) return found->second;
+    if (auto found = poses_.find(id); found != poses_.end()) {
+        found->second.lastUse = ++uses_;
+        return found->second.poses;
+    }
     // An id not on the list is not remembered: it may arrive with the next list.
     const auto choice = std::find_if(choices_.begin(), choices_.end(), [&](const auto& c) { return c.id() == id; });
-    if (choice == choices_.end()) return none;
-    return poses_.emplace(id, previewPoses(choice->pack, choice->variant.id)).first->second;
+    if (choice == choices_.end()) return nullptr;
+    poses_.emplace(id, Entry{nullptr, 0, ++uses_});
+    readers_.start([this, id, pack = choice->pack, variantID = choice->variant.id, pixelHeight, closing = closing_] {
+        auto read = std::make_shared<const std::vector<SpriteAnimation>>(
+            previewPoses(pack, variantID, pixelHeight, kCardPreviewBytes, closing.get()));
+        if (closing->load()) return;
+        // The model outlives its readers, and a call queued to it is dropped when it goes.
+        QMetaObject::invokeMethod(this, [this, id, read = std::move(read)]() mutable { keep(id, std::move(read)); },
+                                  Qt::QueuedConnection);
+    });
+    return nullptr;
+}
+
+void CatGridModel::keep(const std::string& id, Poses poses) {
+    const auto found = poses_.find(id);
+    if (found == poses_.end()) return;
+    found->second.bytes = decodedBytes(*poses);
+    found->second.poses = std::move(poses);
+    previewBytes_ += found->second.bytes;
+    evictBeyondBudget(id);
+    emit posesRead(QString::fromStdString(id));
+}
+
+void CatGridModel::evictBeyondBudget(const std::string& keep) {
+    while (previewBytes_ > previewByteBudget_) {
+        auto oldest = poses_.end();
+        for (auto it = poses_.begin(); it != poses_.end(); ++it) {
+            const Entry& entry = it->second;
+            // Poses a card holds stay: dropping them here would free nothing.
+            if (it->first == keep || entry.bytes == 0 || entry.poses.use_count() > 1) continue;
+            if (oldest == poses_.end() || entry.lastUse < oldest->second.lastUse) oldest = it;
+        }
+        if (oldest == poses_.end()) return;
+        previewBytes_ -= oldest->second.bytes;
+        poses_.erase(oldest);
+    }
 }
 
 bool CatGridModel::hasReadPoses(const QString& choiceID) const {
-    return poses_.count(choiceID.toStdString()) > 0;
+    const auto found = poses_.find(choiceID.toStdString());
+    return found != poses_.end() && found->second.poses;
+}
+
+void CatGridModel::letGo(const QString& choiceID) {
+    if (auto found = poses_.find(choiceID.toStdString()); found != poses_.end()) found->second.lastUse = ++uses_;
+    evictBeyondBudget({});
 }
 
 void CatGridModel::holdTick() {

@@ -1,5 +1,10 @@
 #include "app/choice/pose_cycle.hpp"
 
+#include <cmath>
+
+#include <QGuiApplication>
+#include <QQuickWindow>
+
 #include "app/choice/frame_drawing.hpp"
 #include "app/rendering/frame_image.hpp"
 
@@ -9,6 +14,7 @@ PoseCycle::PoseCycle(QQuickItem* parent) : QQuickPaintedItem(parent) { setAntial
 
 PoseCycle::~PoseCycle() {
     if (holdsTick_ && grid_) grid_->releaseTick();
+    letGo();
 }
 
 void PoseCycle::setGrid(CatGridModel* grid) {
@@ -16,6 +22,7 @@ void PoseCycle::setGrid(CatGridModel* grid) {
     if (holdsTick_ && grid_) grid_->releaseTick();
     holdsTick_ = false;
     QObject::disconnect(tickConnection_);
+    letGo();
     grid_ = grid;
     reload();
     emit gridChanged();
@@ -23,6 +30,7 @@ void PoseCycle::setGrid(CatGridModel* grid) {
 
 void PoseCycle::setChoiceID(const QString& id) {
     if (id == choiceID_) return;
+    letGo();
     choiceID_ = id;
     reload();
     emit choiceIDChanged();
@@ -60,11 +68,29 @@ void PoseCycle::reload() {
     // Reading waits until QML has set every property, so a card reads its
     // choice once, not once per property.
     if (!isComponentComplete()) return;
-    poses_ = (grid_ && !choiceID_.isEmpty()) ? &grid_->poses(choiceID_) : nullptr;
+    QObject::disconnect(readConnection_);
+    if (grid_ && !choiceID_.isEmpty()) {
+        const double ratio = window() ? window()->effectiveDevicePixelRatio() : qGuiApp->devicePixelRatio();
+        poses_ = grid_->poses(choiceID_, static_cast<int>(std::ceil(height() * ratio)));
+        if (!poses_) readConnection_ = connect(grid_, &CatGridModel::posesRead, this, &PoseCycle::posesRead);
+    } else {
+        poses_ = nullptr;
+    }
     rewire();
     tick();
     update();
     emit posesChanged();
+}
+
+void PoseCycle::posesRead(const QString& choiceID) {
+    if (choiceID == choiceID_) reload();
+}
+
+void PoseCycle::letGo() {
+    QObject::disconnect(readConnection_);
+    if (!poses_) return;
+    poses_ = nullptr;
+    if (grid_) grid_->letGo(choiceID_);
 }
 
 void PoseCycle::rewire() {

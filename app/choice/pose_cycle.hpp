@@ -15,7 +15,8 @@ namespace pelto::choice {
 // animal standing on the item's bottom edge at the item's height. The frame
 // comes from the grid's clock plus `offset`, so neighbouring cards (2.6 s
 // apart) show different poses. Redraws on the grid's 12 Hz tick; with reduced
-// motion it shows a still first frame and holds no tick.
+// motion it shows a still first frame and holds no tick. Until the grid has
+// read the poses the item stays empty.
 class PoseCycle : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
@@ -42,6 +43,8 @@ public:
     void setReducesMotion(bool reduces);
 
     int clipCount() const { return poses_ ? static_cast<int>(poses_->size()) : 0; }
+    // Whether the grid has handed over the poses (an empty list included).
+    bool hasPoses() const { return poses_ != nullptr; }
     // What is shown now; none while there is nothing to show.
     std::optional<PoseFrame> shownFrame() const { return shown_; }
 
@@ -60,6 +63,8 @@ protected:
 
 private:
     void reload();
+    void letGo();
+    void posesRead(const QString& choiceID);
     void rewire();
     void tick();
 
@@ -70,7 +75,8 @@ private:
     bool reducesMotion_ = false;
     bool holdsTick_ = false;
     QMetaObject::Connection tickConnection_;
-    const std::vector<SpriteAnimation>* poses_ = nullptr;
+    QMetaObject::Connection readConnection_;
+    CatGridModel::Poses poses_;
     std::optional<PoseFrame> shown_;
 };
 

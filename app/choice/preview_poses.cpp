@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <utility>
+
+#include "core/packs/frame_sheet.hpp"
 
 namespace pelto::choice {
 namespace {
@@ -9,9 +13,86 @@ namespace {
 // 1 January 2001, 00:00 UTC, in Unix seconds.
 constexpr double kPreviewEpoch = 978307200.0;
 
-std::vector<SpriteAnimation> readPoses(const Pack& pack, PetState state, std::string_view variantID) {
+// Reads the slots' clips in turn, each file once for all of them.
+class PoseReader {
+public:
+    PoseReader(const Pack& pack, std::string_view variantID, std::size_t byteBound, const std::atomic<bool>* cancelled)
+        : pack_(pack), variantID_(variantID), byteBound_(byteBound), cancelled_(cancelled) {}
+
+    void setFactor(int factor) { factor_ = std::max(1, factor); }
+    // Whether the bound or a cancel ended the read: nothing more is decoded.
+    bool ended() const { return full_ || isCancelled(); }
+    bool isCancelled() const { return cancelled_ && cancelled_->load(std::memory_order_relaxed); }
+
+    // The clip with the frames that fit; none when it cannot be read or no
+    // frame of it fits.
+    std::optional<SpriteAnimation> read(const Manifest::State& clip) {
+        const auto width = static_cast<int>(clip.frameSize.at(0));
+        const auto height = static_cast<int>(clip.frameSize.at(1));
+        const FrameSource source = pack_.frameSource(clip, variantID_);
+        std::vector<std::pair<std::filesystem::path, SheetCut>> sheets;
+        if (const auto* strip = std::get_if<FrameSource::Strip>(&source.value)) {
+            sheets.emplace_back(strip->file, SheetCut{SheetCut::Kind::strip, width, height, static_cast<int>(clip.frames)});
+        } else {
+            for (const auto& file : std::get<FrameSource::Sequence>(source.value).files) {
+                sheets.emplace_back(file, SheetCut{SheetCut::Kind::whole, width, height, 1});
+            }
+        }
+        std::vector<Image> raw;
+        for (const auto& [file, cut] : sheets) {
+            const std::vector<Image>* frames = sheet(file, cut);
+            if (!frames) break;
+            raw.insert(raw.end(), frames->begin(), frames->end());
+        }
+        SpriteAnimation animation;
+        animation.fps = clip.fps;
+        animation.loop = clip.loop;
+        animation.baseline = static_cast<int>(std::lround(static_cast<double>(clip.baseline.value_or(0)) / factor_));
+        std::vector<Image> played;
+        if (clip.order) {
+            for (const auto index : *clip.order) {
+                if (index < 0 || static_cast<std::size_t>(index) >= raw.size()) break;
+                played.push_back(raw[static_cast<std::size_t>(index)]);
+            }
+        } else {
+            played = std::move(raw);
+        }
+        if (played.empty()) return std::nullopt;
+        animation.frames = ClipFrames(std::move(played));
+        return animation;
+    }
+
+private:
+    // The sheet's frames, decoded on first asking; none once the bound is
+    // reached. A sheet that fails to decode throws.
+    const std::vector<Image>* sheet(const std::filesystem::path& file, const SheetCut& cut) {
+        auto key = std::make_pair(file, cut);
+        if (const auto found = sheets_.find(key); found != sheets_.end()) return &found->second;
+        if (ended()) return nullptr;
+        const auto side = [&](int length) { return static_cast<std::size_t>((length + factor_ - 1) / factor_); };
+        const std::size_t bytes = cut.frameCount() * side(cut.frameWidth) * side(cut.frameHeight) * 4;
+        if (spent_ + bytes > byteBound_) {
+            full_ = true;
+            return nullptr;
+        }
+        spent_ += bytes;
+        return &sheets_.emplace(std::move(key), decodeSheetReduced(file, cut, factor_)).first->second;
+    }
+
+    const Pack& pack_;
+    std::string_view variantID_;
+    std::size_t byteBound_;
+    const std::atomic<bool>* cancelled_;
+    int factor_ = 1;
+    std::size_t spent_ = 0;
+    bool full_ = false;
+    std::map<std::pair<std::filesystem::path, SheetCut>, std::vector<Image>> sheets_;
+};
+
+// The manifest clips of a state: the resolved state's clip and alternates.
+std::vector<Manifest::State> manifestPoses(const Pack& pack, PetState state) {
     try {
-        return pack.poses(state, variantID);
+        return pack.manifestState(state).poses();
     } catch (const std::exception&) {
         return {};
     }
@@ -25,19 +106,36 @@ double wrapped(double value, double divisor) {
 
 }  // namespace
 
-std::vector<SpriteAnimation> previewPoses(const Pack& pack, std::string_view variantID) {
-    const auto sit = readPoses(pack, PetState::sit, variantID);
-    const auto groom = readPoses(pack, PetState::groom, variantID);
-    const auto yawn = readPoses(pack, PetState::yawn, variantID);
+std::vector<SpriteAnimation> previewPoses(const Pack& pack, std::string_view variantID, int pixelHeight,
+                                          std::size_t byteBound, const std::atomic<bool>* cancelled) {
+    const auto& variants = pack.manifest().variants;
+    if (std::none_of(variants.begin(), variants.end(), [&](const auto& v) { return v.id == variantID; })) return {};
+    const auto sit = manifestPoses(pack, PetState::sit);
+    const auto groom = manifestPoses(pack, PetState::groom);
+    const auto yawn = manifestPoses(pack, PetState::yawn);
     struct Slot {
-        const std::vector<SpriteAnimation>& clips;
+        const std::vector<Manifest::State>& clips;
         std::size_t index;
     };
     const Slot slots[] = {{sit, 0}, {groom, 0}, {sit, 0}, {yawn, 0}, {sit, 1}, {groom, 1}};
+    PoseReader reader(pack, variantID, byteBound, cancelled);
+    bool scaled = false;
     std::vector<SpriteAnimation> poses;
     for (const Slot& slot : slots) {
-        if (slot.index < slot.clips.size()) poses.push_back(slot.clips[slot.index]);
+        if (reader.ended()) break;
+        if (slot.index >= slot.clips.size()) continue;
+        const Manifest::State& clip = slot.clips[slot.index];
+        if (!scaled && pixelHeight > 0 && clip.frameSize.size() == 2) {
+            reader.setFactor(static_cast<int>(std::min<std::int64_t>(clip.frameSize[1] / pixelHeight, 1 << 20)));
+        }
+        scaled = true;
+        try {
+            if (auto animation = reader.read(clip)) poses.push_back(std::move(*animation));
+        } catch (const std::exception&) {
+            // An unreadable clip leaves its slot empty.
+        }
     }
+    if (reader.isCancelled()) return {};
     return poses;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <optional>
 #include <string_view>
@@ -10,11 +11,21 @@
 
 namespace pelto::choice {
 
+// Decoded frames one card may hold; a pack whose poses need more shows fewer.
+inline constexpr std::size_t kCardPreviewBytes = std::size_t{4} << 20;
+
 // The calm poses a character card cycles through: first sit, first groom, first
-// sit again, first yawn, second sit, second groom. A state that cannot be read
-// counts as having no clips, and slots without a clip are dropped, so the list
-// holds 0 to 6 clips. Never throws.
-std::vector<SpriteAnimation> previewPoses(const Pack& pack, std::string_view variantID);
+// sit again, first yawn, second sit, second groom. A clip that cannot be read
+// is dropped, so the list holds 0 to 6 clips. Only these clips' frames are
+// decoded, reduced by one whole factor for all of them so that the first
+// clip's frames are no less than `pixelHeight` high (0 keeps the full size);
+// baselines are reduced with them. Once the frames pass `byteBound`, the clip
+// at hand ends with the frames decoded so far and later slots are dropped.
+// `cancelled`, when given, is read between files and ends the read with an
+// empty list. Never throws.
+std::vector<SpriteAnimation> previewPoses(const Pack& pack, std::string_view variantID, int pixelHeight = 0,
+                                          std::size_t byteBound = kCardPreviewBytes,
+                                          const std::atomic<bool>* cancelled = nullptr);
 
 // The previews' clock runs in seconds since 1 January 2001 (UTC), so every
 // preview on screen changes frames at the same moments.

@@ -61,6 +61,13 @@ std::vector<Image> cutSheet(Bitmap image, const SheetCut& cut, const std::filesy
 // when a set is built and whenever its frames are decoded again.
 std::vector<Image> decodeSheet(const EncodedImage& image, const SheetCut& cut, const Recolor* recolor);
 
+// The frames of the file cut that way, each at 1/factor of its size (rounded
+// up): every pixel the average of a factor x factor block of its own frame, so
+// no frame takes colour from its neighbour. The file is decoded a row at a
+// time and the whole image is never held. A factor of 1 or less decodes as
+// decodeSheet does; factors above 4096 count as 4096. Throws as decodeSheet.
+std::vector<Image> decodeSheetReduced(const std::filesystem::path& file, const SheetCut& cut, int factor);
+
 // Cuts a strip into `count` frames of the given size from its top-left corner;
 // none when a size or the count is 0 or less or the strip is too small.
 std::optional<std::vector<Image>> sliceStrip(const Bitmap& strip, int frameWidth, int frameHeight, int count);

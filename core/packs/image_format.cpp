@@ -28,47 +28,9 @@ Format sniff(std::FILE* file) {
 // dozen scans or so, while each extra scan of a large image costs a full pass.
 constexpr int kMaxJpegScans = 100;
 
-// Where a progressive PNG decode stands. Plain values only: the decoder's error
-// path leaves by longjmp.
-struct PngRows {
-    std::uint8_t* pixels = nullptr;
-    PixelSize size;
-    int lastPass = 0;
-    bool complete = false;
-};
-
 [[noreturn]] void pngFail(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 
 void pngQuiet(png_structp, png_const_charp) {}
-
-// Every PNG becomes 8-bit RGBA, straight alpha, as the simplified reader gives it.
-void pngStart(png_structp png, png_infop info) {
-    auto* rows = static_cast<PngRows*>(png_get_progressive_ptr(png));
-    if (png_get_image_width(png, info) != rows->size.width || png_get_image_height(png, info) != rows->size.height)
-        png_error(png, "size changed since the header was read");
-    png_set_expand(png);
-    png_set_scale_16(png);
-    png_set_gray_to_rgb(png);
-    png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
-    png_set_alpha_mode(png, PNG_ALPHA_PNG, PNG_DEFAULT_sRGB);
-    rows->lastPass = png_set_interlace_handling(png) - 1;
-    png_read_update_info(png, info);
-    if (png_get_rowbytes(png, info) != static_cast<png_size_t>(rows->size.width) * 4)
-        png_error(png, "unexpected row layout");
-}
-
-// With interlace handling the decoder calls this for every image row of every
-// pass, with no row where a pass adds nothing to it, so the image is complete
-// at the last row of the last pass.
-void pngRow(png_structp png, png_bytep row, png_uint_32 number, int pass) {
-    auto* rows = static_cast<PngRows*>(png_get_progressive_ptr(png));
-    if (number >= rows->size.height) return;
-    const std::size_t rowBytes = static_cast<std::size_t>(rows->size.width) * 4;
-    if (row != nullptr) png_progressive_combine_row(png, rows->pixels + number * rowBytes, row);
-    // The decoder inflates no further than one row's worth past this point,
-    // and the caller feeds it nothing more.
-    if (pass == rows->lastPass && number + 1 == rows->size.height) rows->complete = true;
-}
 
 // The header alone, through the simplified interface, which reports errors by
 // its result rather than by longjmp.
@@ -104,10 +66,83 @@ bool pngDataWithinNeed(std::FILE* file, PixelSize size) {
     return true;
 }
 
+// A sink that writes the rows into a whole image.
+struct RowCopy {
+    std::uint8_t* pixels;
+    std::int64_t width;
+
+    static void take(void* context, std::int64_t y, std::int64_t x, std::int64_t step, const std::uint8_t* rgba,
+                     std::int64_t count) {
+        const auto* copy = static_cast<RowCopy*>(context);
+        std::uint8_t* row = copy->pixels + static_cast<std::size_t>(y * copy->width) * 4;
+        if (step == 1) {
+            std::memcpy(row + x * 4, rgba, static_cast<std::size_t>(count) * 4);
+            return;
+        }
+        for (std::int64_t i = 0; i < count; ++i) std::memcpy(row + (x + i * step) * 4, rgba + i * 4, 4);
+    }
+};
+
+// Where a PNG decode handing rows to a sink stands. Without the decoder's
+// interlace handling an interlaced image comes as its seven passes' small
+// images, each pixel of which has one place in the whole image.
+struct PngSinkRows {
+    RowSink sink;
+    PixelSize size;
+    int lastPass = 0;
+    bool interlaced = false;
+    bool complete = false;
+};
+
+void pngSinkStart(png_structp png, png_infop info) {
+    auto* rows = static_cast<PngSinkRows*>(png_get_progressive_ptr(png));
+    if (png_get_image_width(png, info) != rows->size.width || png_get_image_height(png, info) != rows->size.height)
+        png_error(png, "size changed since the header was read");
+    png_set_expand(png);
+    png_set_scale_16(png);
+    png_set_gray_to_rgb(png);
+    png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+    png_set_alpha_mode(png, PNG_ALPHA_PNG, PNG_DEFAULT_sRGB);
+    rows->interlaced = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
+    png_read_update_info(png, info);
+    if (png_get_rowbytes(png, info) != static_cast<png_size_t>(rows->size.width) * 4)
+        png_error(png, "unexpected row layout");
+    // The decoder skips passes that hold no pixel of a small image.
+    const auto width = static_cast<png_uint_32>(rows->size.width);
+    const auto height = static_cast<png_uint_32>(rows->size.height);
+    rows->lastPass = 0;
+    if (rows->interlaced) {
+        for (int pass = 0; pass < 7; ++pass) {
+            if (PNG_PASS_COLS(width, pass) > 0 && PNG_PASS_ROWS(height, pass) > 0) rows->lastPass = pass;
+        }
+    }
+}
+
+void pngSinkRow(png_structp png, png_bytep row, png_uint_32 number, int pass) {
+    auto* rows = static_cast<PngSinkRows*>(png_get_progressive_ptr(png));
+    const auto width = static_cast<png_uint_32>(rows->size.width);
+    const auto height = static_cast<png_uint_32>(rows->size.height);
+    if (!rows->interlaced) {
+        if (number >= height) return;
+        if (row != nullptr) rows->sink.take(rows->sink.context, number, 0, 1, row, rows->size.width);
+        if (number + 1 == height) rows->complete = true;
+        return;
+    }
+    const png_uint_32 passRows = PNG_PASS_ROWS(height, pass);
+    if (number >= passRows) return;
+    if (row != nullptr) {
+        rows->sink.take(rows->sink.context, PNG_ROW_FROM_PASS_ROW(number, pass), PNG_COL_FROM_PASS_COL(0, pass),
+                        PNG_PASS_COL_OFFSET(pass), row, PNG_PASS_COLS(width, pass));
+    }
+    if (pass == rows->lastPass && number + 1 == passRows) rows->complete = true;
+}
+
 // Decodes progressively and stops feeding the decoder once the last row is in,
 // so data after it is not inflated, however much there is. A file that ends
-// before its last row is refused.
-bool pngDecode(std::FILE* file, PixelSize size, std::uint8_t* pixels) {
+// before its last row, or whose compressed data is more than its pixels could
+// need, is refused.
+bool pngDecodeRows(std::FILE* file, PixelSize size, RowSink sink) {
+    if (!pngDataWithinNeed(file, size)) return false;
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngFail, pngQuiet);
     if (png == nullptr) return false;
     png_infop info = png_create_info_struct(png);
@@ -115,12 +150,12 @@ bool pngDecode(std::FILE* file, PixelSize size, std::uint8_t* pixels) {
         png_destroy_read_struct(&png, nullptr, nullptr);
         return false;
     }
-    PngRows rows{pixels, size, 0, false};
+    PngSinkRows rows{sink, size, 0, false, false};
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_read_struct(&png, &info, nullptr);
         return false;
     }
-    png_set_progressive_read_fn(png, &rows, pngStart, pngRow, nullptr);
+    png_set_progressive_read_fn(png, &rows, pngSinkStart, pngSinkRow, nullptr);
     std::rewind(file);
     png_byte buffer[16384];
     while (!rows.complete) {
@@ -136,7 +171,8 @@ bool pngDecode(std::FILE* file, PixelSize size, std::uint8_t* pixels) {
 // must then have exactly the size given in `size`.
 bool pngRead(std::FILE* file, PixelSize& size, std::uint8_t* pixels) {
     if (pixels == nullptr) return pngHeader(file, size);
-    return pngDataWithinNeed(file, size) && pngDecode(file, size, pixels);
+    RowCopy copy{pixels, size.width};
+    return pngDecodeRows(file, size, {&RowCopy::take, &copy});
 }
 
 struct JpegErrors {
@@ -184,11 +220,13 @@ void jpegReadRows(jpeg_decompress_struct& info, std::uint8_t* pixels) {
     }
 }
 
-// As pngRead; with `verifyOnly`, instead reads every scan at an eighth of the
-// size into one row from the decoder's own pool, which still decodes all of the
-// entropy data. No object with a destructor lives in the frames between setjmp
-// and longjmp.
-bool jpegRead(std::FILE* file, PixelSize& size, std::uint8_t* pixels, bool verifyOnly = false) {
+// Reads the header into `size`; with `sink`, also decodes the image, which
+// must then have exactly the size given in `size`, one row at a time into the
+// decoder's own pool, each handed to the sink. With `verifyOnly`, instead reads
+// every scan at an eighth of the size into one row, which still decodes all of
+// the entropy data. No object with a destructor lives in the frames between
+// setjmp and longjmp.
+bool jpegRead(std::FILE* file, PixelSize& size, const RowSink* sink, bool verifyOnly = false) {
     jpeg_decompress_struct info;
     JpegErrors errors;
     jpegCatchErrors(info, errors);
@@ -211,10 +249,10 @@ bool jpegRead(std::FILE* file, PixelSize& size, std::uint8_t* pixels, bool verif
         jpeg_destroy_decompress(&info);
         return true;
     }
-    if (pixels == nullptr || info.image_width != size.width || info.image_height != size.height) {
+    if (sink == nullptr || info.image_width != size.width || info.image_height != size.height) {
         size = {info.image_width, info.image_height};
         jpeg_destroy_decompress(&info);
-        return pixels == nullptr;
+        return sink == nullptr;
     }
     info.out_color_space = JCS_EXT_RGBA;
     jpeg_start_decompress(&info);
@@ -222,7 +260,13 @@ bool jpegRead(std::FILE* file, PixelSize& size, std::uint8_t* pixels, bool verif
         jpeg_destroy_decompress(&info);
         return false;
     }
-    jpegReadRows(info, pixels);
+    JSAMPARRAY row = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
+                                               info.output_width * 4, 1);
+    while (info.output_scanline < info.output_height) {
+        const JDIMENSION y = info.output_scanline;
+        jpeg_read_scanlines(&info, row, 1);
+        sink->take(sink->context, y, 0, 1, row[0], size.width);
+    }
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
     return true;
@@ -273,7 +317,11 @@ bool jpegScaledRead(std::FILE* file, int longSide, long memoryLimit,
 bool read(std::FILE* file, PixelSize& size, std::uint8_t* pixels) {
     switch (sniff(file)) {
         case Format::png: return pngRead(file, size, pixels);
-        case Format::jpeg: return jpegRead(file, size, pixels);
+        case Format::jpeg: {
+            RowCopy copy{pixels, size.width};
+            const RowSink sink{&RowCopy::take, &copy};
+            return jpegRead(file, size, pixels ? &sink : nullptr);
+        }
         case Format::unknown: return false;
     }
     return false;
@@ -312,6 +360,19 @@ bool jpegDataIntact(std::FILE* file) {
 bool decodeStraightRGBA(std::FILE* file, PixelSize size, std::uint8_t* pixels) {
     PixelSize expected = size;
     return read(file, expected, pixels);
+}
+
+bool decodeRows(std::FILE* file, PixelSize size, RowSink sink) {
+    if (sink.take == nullptr) return false;
+    switch (sniff(file)) {
+        case Format::png: return pngDecodeRows(file, size, sink);
+        case Format::jpeg: {
+            PixelSize expected = size;
+            return jpegRead(file, expected, &sink);
+        }
+        case Format::unknown: return false;
+    }
+    return false;
 }
 
 }  // namespace pelto::image_format

@@ -43,6 +43,20 @@ bool decodeStraightRGBA(std::FILE* file, PixelSize size, std::uint8_t* pixels);
 bool decodeScaledJpeg(std::FILE* file, int longSide, long memoryLimit,
                       std::uint8_t* (*allocate)(void* context, PixelSize size), void* context);
 
+// Takes decoded pixels, straight RGBA, as the decoder gives them: `count`
+// pixels of image row `y`, the first at column `x` and each `step` columns
+// right of the one before. An interlaced PNG gives each row in parts, pass by
+// pass, so the image is whole only once the decode has ended.
+struct RowSink {
+    void (*take)(void* context, std::int64_t y, std::int64_t x, std::int64_t step, const std::uint8_t* rgba,
+                 std::int64_t count) = nullptr;
+    void* context = nullptr;
+};
+
+// As decodeStraightRGBA, handing the pixels to `sink` in place of keeping the
+// image, so only a row or two is held at a time.
+bool decodeRows(std::FILE* file, PixelSize size, RowSink sink);
+
 // For a JPEG file, read from its start: whether all of its data decodes without
 // loss or damage, as decodeStraightRGBA demands. True for any other file.
 bool jpegDataIntact(std::FILE* file);

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+
+#include <QSignalSpy>
 
 #include "app/base/clock.hpp"
 #include "app/base/manual_scheduler.hpp"
@@ -8,6 +11,7 @@
 #include "app/choice/pose_cycle.hpp"
 #include "app/choice/preview_poses.hpp"
 #include "tests/app/choice/choice_packs.hpp"
+#include "tests/app/shell/event_wait.hpp"
 #include "tests/support/image_files.hpp"
 #include "tests/support/temp_dir.hpp"
 
@@ -43,25 +47,98 @@ TEST(PreviewPoses, SixSlotsDropWhatCannotBeRead) {
     EXPECT_TRUE(previewPoses(pack, "no-such-variant").empty());
 }
 
-TEST(PreviewPoses, GridReadsEachChoiceOnceAndRemembersFailures) {
+TEST(PreviewPoses, FramesAreReducedTowardsTheCardAndBoundInBytes) {
+    pelto::testing::TempDir dir;
+    const Pack pack = testing::writeChoicePack(dir.path(), "p");
+    // Frames are 8 x 8; a card 4 pixels high halves them, 3 high still halves.
+    for (const int height : {4, 3}) {
+        const auto poses = previewPoses(pack, "v1", height);
+        ASSERT_EQ(frameCounts(poses), (std::vector<std::size_t>{2, 4, 2, 5, 3}));
+        for (const auto& clip : poses) {
+            EXPECT_EQ(clip.frames.front()->width(), 4);
+            EXPECT_EQ(clip.frames.front()->height(), 4);
+        }
+    }
+    EXPECT_EQ(previewPoses(pack, "v1", 100).front().frames.front()->height(), 8) << "frames are never enlarged";
+
+    // Halved frames cost 64 bytes each: sit 128, groom 256, yawn 320. A slot
+    // shown again costs nothing; the first file past the bound ends the list.
+    struct Case {
+        std::size_t bound;
+        std::vector<std::size_t> counts;
+    };
+    const Case cases[] = {{384, {2, 4, 2}}, {200, {2}}, {100, {}}, {2000, {2, 4, 2, 5, 3}}};
+    for (const Case& c : cases) EXPECT_EQ(frameCounts(previewPoses(pack, "v1", 4, c.bound)), c.counts) << c.bound;
+
+    const std::atomic<bool> cancelled{true};
+    EXPECT_TRUE(previewPoses(pack, "v1", 4, kCardPreviewBytes, &cancelled).empty());
+}
+
+// Reads arrive through the event loop from the grid's own threads.
+CatGridModel::Poses readPoses(CatGridModel& grid, const QString& id) {
+    grid.poses(id);
+    EXPECT_TRUE(pelto::testing::runEventsUntil([&] { return grid.hasReadPoses(id); })) << id.toStdString();
+    return grid.poses(id);
+}
+
+TEST(PreviewPoses, GridReadsEachChoiceOnceOffTheCallersThreadAndRemembersFailures) {
     pelto::testing::TempDir dir;
     const Pack pack = testing::writeChoicePack(dir.path(), "p", Species::cat, 2);
     ManualClock clock;
     CatGridModel grid(clock);
     grid.setChoices(CatChoice::choices(Species::cat, {pack}));
-    EXPECT_EQ(grid.poses("p/v1").size(), 5u);
+    QSignalSpy read(&grid, &CatGridModel::posesRead);
+    EXPECT_EQ(grid.poses("p/v1"), nullptr) << "nothing is decoded while the caller waits";
+    EXPECT_EQ(readPoses(grid, "p/v1")->size(), 5u);
+    EXPECT_EQ(read.count(), 1);
+    EXPECT_EQ(read.front().front().toString(), "p/v1");
 
     // Once read, a choice keeps its poses, and a failed read stays empty.
     std::filesystem::remove_all(dir / "p" / "v2");
-    EXPECT_TRUE(grid.poses("p/v2").empty());
-    EXPECT_TRUE(grid.hasReadPoses("p/v2"));
+    EXPECT_TRUE(readPoses(grid, "p/v2")->empty());
     testing::writeChoicePack(dir.path(), "p", Species::cat, 2);
-    EXPECT_TRUE(grid.poses("p/v2").empty());
+    EXPECT_TRUE(grid.poses("p/v2")->empty());
     std::filesystem::remove_all(dir / "p" / "v1");
-    EXPECT_EQ(grid.poses("p/v1").size(), 5u);
+    EXPECT_EQ(grid.poses("p/v1")->size(), 5u);
+    EXPECT_EQ(grid.poses("p/v3"), nullptr);
+    pelto::testing::deliverPostedEvents();
     EXPECT_FALSE(grid.hasReadPoses("p/v3"));
-    EXPECT_TRUE(grid.poses("p/v3").empty());
-    EXPECT_FALSE(grid.hasReadPoses("p/v3"));
+}
+
+TEST(PreviewPoses, GridKeepsWithinItsBudgetLettingGoOfTheLeastRecentlyShownFirst) {
+    pelto::testing::TempDir dir;
+    std::vector<Pack> packs;
+    for (const char* id : {"a", "b", "c", "d"}) packs.push_back(testing::writeChoicePack(dir.path(), id));
+    // Full-size poses of a choice pack decode 14 frames of 256 bytes.
+    constexpr std::size_t kOneChoice = 14 * 256;
+    ManualClock clock;
+    CatGridModel grid(clock, nullptr, 2 * kOneChoice);
+    grid.setChoices(CatChoice::choices(Species::cat, packs));
+
+    readPoses(grid, "a/v1");
+    readPoses(grid, "b/v1");
+    EXPECT_EQ(grid.previewBytes(), 2 * kOneChoice);
+    grid.letGo("a/v1");  // shown again, after b
+    readPoses(grid, "c/v1");
+    EXPECT_FALSE(grid.hasReadPoses("b/v1"));
+    EXPECT_TRUE(grid.hasReadPoses("a/v1"));
+    EXPECT_EQ(grid.previewBytes(), 2 * kOneChoice);
+
+    // Poses a card holds stay, past the budget, until it lets go of them.
+    auto held = grid.poses("a/v1");
+    grid.poses("c/v1");
+    readPoses(grid, "d/v1");
+    EXPECT_TRUE(grid.hasReadPoses("a/v1"));
+    EXPECT_FALSE(grid.hasReadPoses("c/v1"));
+    const auto alsoHeld = grid.poses("d/v1");
+    readPoses(grid, "b/v1");
+    EXPECT_EQ(grid.previewBytes(), 3 * kOneChoice) << "the newest read stays too";
+    // A card letting go of its poses makes them the last to leave.
+    held.reset();
+    grid.letGo("a/v1");
+    EXPECT_EQ(grid.previewBytes(), 2 * kOneChoice);
+    EXPECT_TRUE(grid.hasReadPoses("a/v1"));
+    EXPECT_FALSE(grid.hasReadPoses("b/v1"));
 }
 
 TEST(PoseCycle, ClipsPlayInTurnAndTheCycleRepeats) {
@@ -92,7 +169,7 @@ TEST(PoseCycle, NeighbouringCardsRunTwoPointSixSecondsApartOnOneTick) {
     ManualScheduler scheduler;
     CatGridModel grid(clock);
     grid.setChoices(CatChoice::choices(Species::cat, {pack}));
-    const auto& poses = grid.poses("p/v1");
+    const auto& poses = *readPoses(grid, "p/v1");
 
     PoseCycle first;
     PoseCycle second;

@@ -89,13 +89,22 @@ bool entrancesDone(QQuickItem* root) {
     return true;
 }
 
+// Whether every card on show has its preview poses read.
+bool previewsRead(QQuickItem* root, const CatGridModel& grid) {
+    for (const auto& choice : grid.choices()) {
+        const QString id = QString::fromStdString(choice.id());
+        if (findItem(root, "card:" + id) && !grid.hasReadPoses(id)) return false;
+    }
+    return true;
+}
+
 void printCards(QQuickItem* root, CatGridModel& grid) {
     for (const auto& choice : grid.choices()) {
         const QString id = QString::fromStdString(choice.id());
         auto* card = findItem(root, "card:" + id);
         if (!card) continue;
         const QRectF box = card->mapRectToScene(QRectF(0, 0, card->width(), card->height()));
-        std::printf("card %s %zu %.0f %.0f %.0f %.0f\n", choice.id().c_str(), grid.poses(id).size(), box.x(), box.y(),
+        std::printf("card %s %zu %.0f %.0f %.0f %.0f\n", choice.id().c_str(), grid.poses(id)->size(), box.x(), box.y(),
                     box.width(), box.height());
     }
     std::fflush(stdout);
@@ -171,7 +180,7 @@ int main(int argc, char** argv) {
     QTimer poll;
     poll.setInterval(50);
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (!view.isExposed() || !entrancesDone(root)) return;
+        if (!view.isExposed() || !entrancesDone(root) || !previewsRead(root, grid)) return;
         poll.stop();
         printCards(root, grid);
         if (options->grabPrefix.isEmpty()) {

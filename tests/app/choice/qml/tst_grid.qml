@@ -52,7 +52,7 @@ TestCase {
         compare(selections.signalArguments[0][0], "pixel-cats/snow")
         compare(grid.selectedID, "", "the grid never selects by itself")
 
-        compare(item(ginger, "preview").clipCount, 5, "disabled cards still pose")
+        tryCompare(item(ginger, "preview"), "clipCount", 5, 30000, "disabled cards still pose")
     }
 
     function test_selectionAndDownloadBadge() {
