@@ -24,6 +24,8 @@ Launch arguments "-key value" override a setting for this run only:
                             climb, peek, sleep, react, pet, drop, feed, play,
                             break, jump)
   -debugPose N              show only clip N of each state
+  -debugSeed N              start the pets' chance from seed N, printed as
+                            "seed: N" at every start, to replay a run
   -debugDownload PACK       download and choose that pack at once
   -debugDuet SCENE, -debugCommand COMMAND, -debugToy TOY
                             film that scene, command or toy as numbered
