@@ -77,12 +77,16 @@ int pelto::runProgram(int argc, char** argv) {
                            SettingsStore::overlayFromArguments(std::vector<std::string>(argv, argv + argc)));
     auto system = stage::StageSystem::open();
     if (!system) return 1;
+    // Printed so that a run can be replayed with "-debugSeed N".
+    const std::uint64_t seed = stage::runSeed(settings.text("debugSeed"));
+    std::printf("seed: %llu\n", static_cast<unsigned long long>(seed));
+    std::fflush(stdout);
     stage::StageServices services{*system->platform,
                                   *system->overlay,
                                   *system->sound,
                                   systemClock(),
                                   settings,
-                                  stage::randomSeed(),
+                                  seed,
                                   settings.text("debugStartX"),
                                   [](const std::string& style) {
                                       return PropArt::image(PropArt::Item::box, style).has_value();

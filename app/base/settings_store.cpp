@@ -228,7 +228,10 @@ bool SettingsStore::write() {
 
     const std::string text = values_.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
     QSaveFile out(QFile::decodeName(file_.c_str()));
-    if (!out.open(QIODevice::WriteOnly)) return failed(out.errorString().toStdString());
+    // Unbuffered, so that a write the disk refuses (full, over quota) fails
+    // here; through the buffer it failed unseen in commit(), which then put an
+    // empty file in place of the settings.
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return failed(out.errorString().toStdString());
     // The temporary file becomes the settings file, so it gets the final mode now.
     if (::fchmod(out.handle(), 0600) != 0) {
         const std::string reason = std::strerror(errno);

@@ -39,6 +39,9 @@ constexpr std::array kArguments{
                    "locks the pets into walk, stalk, sit, climb, peek, sleep, react, pet, "
                    "drop, feed, play, break or jump; any other word keeps them still"},
     LaunchArgument{"debugPose", "N", "shows only clip N of each state"},
+    LaunchArgument{"debugSeed", "N",
+                   "starts the pets' chance from seed N (0 to 2^64-1), printed as "
+                   "\"seed: N\" at every start, to replay a run"},
     LaunchArgument{"debugStartX", "X", "the first pet starts at X (0 to 1) of its screen's width"},
     LaunchArgument{"debugOnboardingStep", "STEP", "the welcome opens at its welcome, choose or meet step"},
     LaunchArgument{"debugPhoto", "FILE", "the picker opens with that photo (a path or file: URL)"},

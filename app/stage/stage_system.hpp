@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "app/platform/overlay_window.hpp"
 #include "app/platform/platform.hpp"
@@ -20,7 +21,9 @@ struct StageSystem {
     static std::optional<StageSystem> open();
 };
 
-// A seed for the pets' generators, drawn from the system.
-std::uint64_t randomSeed();
+// The seed of a run: the launch option "debugSeed" as written, a whole number
+// from 0 to 2^64 - 1 that replays an earlier run, or else one drawn from the
+// system (with a log line when the option was no such number).
+std::uint64_t runSeed(const std::optional<std::string>& debugSeed);
 
 }  // namespace pelto::stage

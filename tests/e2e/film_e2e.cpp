@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 TEST(Film, ACommandFilmWritesNumberedPicturesAndEndsTheProgramWithStatusZero) {
     Process program({binPath("pelto"), "-hasOnboarded", "YES", "-packID", "realistic-cats", "-variantID", "ginger",
                      "-debugCommand", "stretch"});
-    const auto line = program.readLine(startupDeadline());
+    const auto line = program.waitForLine("film: ", startupDeadline());
     ASSERT_TRUE(line && line->starts_with("film: ")) << line.value_or("(nothing)");
     const fs::path folder = line->substr(6);
     EXPECT_EQ(folder.filename(), "command-stretch");

@@ -89,10 +89,12 @@ protected:
 // the next, so the columns either side of the seam hold about as much of the
 // cat; a cut, or the two sides drawn at different steps, leaves one of them
 // with far less. (The first column of a round head holds some ten pixels.)
+// Only now and then does a stroll lead to the other monitor; the seed is one
+// whose strolls soon do.
 TEST_F(Places, AWalkingPetCrossingTheSeamIsDrawnWhole) {
     const QImage before = screenshot("seam-before");
     start({"-packID", "realistic-cats", "-variantID", "ginger", "-hasOnboarded", "YES", "-debugState", "walk",
-           "-debugStartX", "0.96"});
+           "-debugStartX", "0.96", "-debugSeed", "3"});
     // The floor of both monitors, and the air above it where the cat jumps.
     const QRect band(0, 600, 2 * kSeam, 200);
     const QRect lastLeft(kSeam - 1, 600, 1, 200), firstRight(kSeam, 600, 1, 200);

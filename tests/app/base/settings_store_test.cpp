@@ -1,10 +1,13 @@
 #include "app/base/settings_store.hpp"
 
 #include <algorithm>
+#include <csignal>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <sstream>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -284,21 +287,67 @@ TEST(SettingsStore, AFailedWriteIsLoggedAndTheValueStaysInMemory) {
     EXPECT_EQ(log.lines()[0].rfind("Settings could not be saved: " + file.string() + ": ", 0), 0u) << log.lines()[0];
 }
 
-TEST(SettingsStore, AFileInAReadOnlyFolderIsNotReplaced) {
-    if (::geteuid() == 0) GTEST_SKIP() << "the superuser writes into read-only folders";
-    testing::TempDir folder;
-    const fs::path file = folder / "settings.json";
-    writeFile(file, R"({"petName": "Kiki"})");
-    fs::permissions(folder.path(), fs::perms::owner_read | fs::perms::owner_exec);
+// Holds the file size limit at zero while it lives, so that every write into a
+// file fails as on a full disk, for the superuser too. Past the limit a write
+// fails with EFBIG rather than raising SIGXFSZ.
+class NoRoomOnDisk {
+public:
+    NoRoomOnDisk() : oldHandler_(std::signal(SIGXFSZ, SIG_IGN)) {
+        EXPECT_EQ(::getrlimit(RLIMIT_FSIZE, &saved_), 0);
+        rlimit none = saved_;
+        none.rlim_cur = 0;
+        EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &none), 0);
+    }
+    ~NoRoomOnDisk() {
+        ::setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+    NoRoomOnDisk(const NoRoomOnDisk&) = delete;
+    NoRoomOnDisk& operator=(const NoRoomOnDisk&) = delete;
 
-    LogCapture log;
-    SettingsStore store(file);
-    store.set("petName", "Mimi");
-    fs::permissions(folder.path(), fs::perms::owner_all);
+private:
+    rlimit saved_{};
+    void (*oldHandler_)(int);
+};
 
-    EXPECT_EQ(store.text("petName"), "Mimi");
-    EXPECT_EQ(log.lines().size(), 1u);
-    EXPECT_EQ(json::parse(contents(file)), json::parse(R"({"petName": "Kiki"})"));
+// A write that fails part way leaves the file as it was, and nothing beside it.
+TEST(SettingsStore, AFileThatCannotBeRewrittenIsNotReplaced) {
+    struct Case {
+        const char* name;
+        bool forSuperuser;  // the superuser writes into read-only folders
+        std::function<std::function<void()>(const fs::path& folder)> block;  // returns the unblocking
+    };
+    const Case cases[] = {
+        {"read-only folder", false,
+         [](const fs::path& folder) {
+             fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+             return [folder] { fs::permissions(folder, fs::perms::owner_all); };
+         }},
+        {"no room on the disk", true,
+         [](const fs::path&) {
+             auto noRoom = std::make_shared<NoRoomOnDisk>();
+             return [noRoom]() mutable { noRoom.reset(); };
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (::geteuid() == 0 && !c.forSuperuser) continue;
+        testing::TempDir folder;
+        const fs::path file = folder / "settings.json";
+        writeFile(file, R"({"petName": "Kiki"})");
+
+        LogCapture log;
+        SettingsStore store(file);
+        const auto unblock = c.block(folder.path());
+        store.set("petName", "Mimi");
+        unblock();
+
+        EXPECT_EQ(store.text("petName"), "Mimi");
+        EXPECT_EQ(log.lines().size(), 1u);
+        EXPECT_EQ(json::parse(contents(file)), json::parse(R"({"petName": "Kiki"})"));
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1)
+            << "a part-written copy was left behind";
+    }
 }
 
 }  // namespace

@@ -48,13 +48,15 @@ TEST(FakePlatform, RaisesThePlatformSignals) {
 
 TEST(FakePlatform, ADestroyedReceiverHearsNothing) {
     FakePlatform platform;
+    int calls = 0;  // outlives the receiver, so a late call is counted, not a crash
     auto receiver = std::make_unique<QObject>();
-    auto calls = std::make_unique<int>(0);
-    QObject::connect(&platform.events(), &PlatformEvents::sessionChanged, receiver.get(),
-                     [counter = calls.get()] { ++*counter; });
+    QObject::connect(&platform.events(), &PlatformEvents::sessionChanged, receiver.get(), [&calls] { ++calls; });
+    platform.fakeSession.set(true, false);
+    ASSERT_EQ(calls, 1);
+
     receiver.reset();
-    calls.reset();
-    platform.fakeSession.set(true, true);
+    platform.fakeSession.set(false, true);
+    EXPECT_EQ(calls, 1);
 }
 
 }  // namespace

@@ -16,8 +16,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <memory>
+#include <random>
 
 // Last: Xlib's macros (None, Bool) break the headers above.
 #include <X11/Xatom.h>
@@ -41,7 +44,44 @@ pid_t spawn(const std::vector<std::string>& argv, int stdoutFd, int stdinFd = -1
     return pid;
 }
 
+// The seeds of the current test's runs of pelto, each with its replay command.
+std::vector<std::string>& seededRuns() {
+    static std::vector<std::string> runs;
+    return runs;
+}
+
+// Gives a run of pelto a seed of its own, remembered for the test's report.
+void seedPelto(std::vector<std::string>& argv) {
+    if (argv.empty() || std::filesystem::path(argv.front()).filename() != "pelto") return;
+    const auto given = std::find(argv.begin(), argv.end(), "-debugSeed");
+    std::string seed;
+    if (given != argv.end() && given + 1 != argv.end()) {
+        seed = *(given + 1);
+    } else {
+        std::random_device device;
+        seed = std::to_string((static_cast<std::uint64_t>(device()) << 32) ^ device());
+        argv.insert(argv.end(), {"-debugSeed", seed});
+    }
+    std::string replay = "scripts/x-stack run --";
+    for (const auto& argument : argv) {
+        const bool plain = !argument.empty() && argument.find_first_of(" '\"\\$`*?[]#;&|<>()") == std::string::npos;
+        replay += " " + (plain ? argument : "'" + argument + "'");
+    }
+    seededRuns().push_back("seed: " + seed + " (replay: " + replay + ")");
+}
+
+class SeedReport : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override { seededRuns().clear(); }
+    void OnTestEnd(const ::testing::TestInfo& test) override {
+        if (!test.result()->Failed()) return;
+        for (const auto& run : seededRuns()) std::printf("pelto ran with %s\n", run.c_str());
+        std::fflush(stdout);
+    }
+};
+
 }  // namespace
+
+void reportSeedsOfFailedTests() { ::testing::UnitTest::GetInstance()->listeners().Append(new SeedReport); }
 
 std::string binPath(const std::string& program) { return std::string(PELTO_TEST_BIN_DIR) + "/" + program; }
 
@@ -56,6 +96,7 @@ int millisecondsLeft(std::chrono::steady_clock::time_point deadline) {
 }  // namespace
 
 Process::Process(std::vector<std::string> argv) : name_(argv.empty() ? "" : argv.front()) {
+    seedPelto(argv);
     int fds[2], inputs[2];
     if (pipe2(fds, O_CLOEXEC) != 0) return;
     if (pipe2(inputs, O_CLOEXEC) != 0) {

@@ -27,6 +27,11 @@ using std::chrono::milliseconds;
 // The folder holding our helper programs and pelto-desktop.
 std::string binPath(const std::string& program);
 
+// Pelto started by a test runs with a seed of the harness's choosing (unless
+// the test gives "-debugSeed"), and a failed test prints each such run's seed
+// and the command that replays it. main() installs this once.
+void reportSeedsOfFailedTests();
+
 // A program started for a test, its standard output read line by line. It is
 // stopped by its pid when the value goes away, whatever the test's outcome.
 class Process {
