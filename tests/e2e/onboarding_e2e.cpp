@@ -241,18 +241,23 @@ TEST_F(FirstRun, OnASmallScreenEveryButtonIsReachedByMouse) {
     ASSERT_TRUE(scrollToAndClick(QRect(frame.x() + 40, frame.y(), 400, frame.height()), "small-welcome-start"));
     ASSERT_TRUE(showsStep(1, kChooseHeader, "small-choose"));
     run({"xdotool", "mousemove", std::to_string(frame.x() + 110), std::to_string(frame.y() + 160), "click", "1"});
-    // Continue, at the bottom right, below the screen's free area until scrolled.
-    ASSERT_TRUE(scrollToAndClick(QRect(frame.x() + 560, frame.y(), frame.width() - 560, frame.height()),
-                                 "small-choose-scrolled"))
-        << "Continue never came into the window";
-    // The pets' overlay covers the one small monitor.
-    const auto overlay = [&] {
-        return capture("for id in $(xdotool search --onlyvisible --pid " + std::to_string(program.pid()) +
-                       " 2>/dev/null); do xwininfo -id $id; done")
-                   .find("Width: 1024\n  Height: 600") != std::string::npos;
-    };
-    ASSERT_TRUE(waitUntil(overlay, {}, startupDeadline())) << "the pet on the desktop";
-    EXPECT_TRUE(showsStep(2, QRect(40, 60, 380, 200), "small-meet"));
+    // Continue, at the bottom right, below the screen's free area until
+    // scrolled; before, the caption's glass lies there.
+    const QPoint proceed(frame.right() - 22 - 50, frame.bottom() - 20 - 19);
+    ASSERT_TRUE(waitUntil([&] {
+        if (isAccent(screenshot("small-choose-scrolled").pixel(proceed))) return true;
+        run({"xdotool", "mousemove", std::to_string(frame.right() - 150), std::to_string(frame.y() + 200), "click", "5"});
+        return false;
+    })) << "Continue never came into the window";
+    run({"xdotool", "mousemove", std::to_string(proceed.x()), std::to_string(proceed.y()), "click", "1"});
+    // The meet step comes once the pet runs on the desktop.
+    ASSERT_TRUE(showsStep(2, QRect(40, 60, 380, 200), "small-meet")) << "Continue did not choose the cat";
+    nlohmann::json stored;
+    EXPECT_TRUE(waitUntil([&] {
+        stored = storedSettings();
+        return stored.is_object() && stored.contains("hasOnboarded");
+    }));
+    EXPECT_NE(stored.value("variantID", ""), "") << stored.dump();
     EXPECT_EQ(program.signalAndWait(SIGTERM), 0);
 }
 
