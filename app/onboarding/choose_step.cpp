@@ -116,10 +116,13 @@ void ChooseStep::commit() {
 }
 
 bool ChooseStep::pressReturn() {
-    if (card_ || !canContinue()) return false;
+    if (card_) return card_->pressReturn();
+    if (!canContinue()) return false;
     commit();
     return true;
 }
+
+bool ChooseStep::pressEscape() { return card_ && card_->pressEscape(); }
 
 void ChooseStep::leave() {
     left_ = true;

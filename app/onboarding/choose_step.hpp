@@ -83,8 +83,10 @@ public:
     // Continue, and again once a downloaded pack is installed.
     Q_INVOKABLE void commit();
     Q_INVOKABLE void goBack() { actions_.back(); }
-    // Continue while no download card is up; the card keeps its own keys.
+    // Continue, or while the download card is up, the card's default button.
     bool pressReturn() override;
+    // The download card's Cancel while it is up.
+    bool pressEscape() override;
     void leave() override;
 
     QString selectedIDText() const { return QString::fromStdString(selectedID_.value_or("")); }

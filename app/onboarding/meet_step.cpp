@@ -5,7 +5,7 @@
 namespace pelto::onboarding {
 
 MeetStep::MeetStep(OnboardingModel& model, std::function<void()> back, std::function<void()> done, QObject* parent)
-    : StepState(parent), model_(model), back_(std::move(back)), done_(std::move(done)) {
+    : StepState(parent), model_(model), back_(std::move(back)), done_(std::move(done)), hasTray_(model.hasTray()) {
     for (const auto signal : {&OnboardingModel::characterChanged, &OnboardingModel::petNameChanged,
                               &OnboardingModel::shortcutChanged}) {
         connect(&model_, signal, this, &MeetStep::changed);
@@ -18,16 +18,7 @@ QString MeetStep::speciesWord() const {
                                                                             : QStringLiteral("cat");
 }
 
-QString MeetStep::name() const {
-    // Only spaces and tabs: a line break is kept, as typed.
-    const QString raw = model_.petName();
-    const auto isBlank = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); };
-    qsizetype start = 0;
-    qsizetype end = raw.size();
-    while (start < end && isBlank(raw[start])) ++start;
-    while (end > start && isBlank(raw[end - 1])) --end;
-    return raw.mid(start, end - start);
-}
+QString MeetStep::name() const { return model_.petName(); }
 
 QString MeetStep::title() const {
     const QString pet = name();
@@ -45,7 +36,8 @@ std::vector<MeetStep::Tip> MeetStep::tips() const {
         {"hand.point.up.left", "Pet it", "Rub the cursor back and forth over it."},
         {"hand.draw", "Pick it up", "Drag it onto any window, or give it a gentle toss."},
         {"cursorarrow.click.2", "Double-click", "It shows off a trick."},
-        {"pawprint", "Panel", "Treats, toys, commands, and a friend for your " + speciesWord() + "."},
+        hasTray_ ? Tip{"pawprint", "Panel", "Treats, toys, commands, and a friend for your " + speciesWord() + "."}
+                 : Tip{"pawprint", "Right-click your " + speciesWord(), "Treats, toys, commands, and a friend."},
     };
     // Promise the hiding keys only while they really work.
     const std::string keys = model_.shortcutHint();
@@ -66,7 +58,11 @@ QVariantList MeetStep::tipList() const {
 }
 
 QString MeetStep::footnote() const {
-    return QStringLiteral("You can change your ") + speciesWord() + QStringLiteral(" anytime from the panel.");
+    if (hasTray_) {
+        return QStringLiteral("You can change your ") + speciesWord() + QStringLiteral(" anytime from the panel.");
+    }
+    return QStringLiteral("You can change your ") + speciesWord() +
+           QStringLiteral(" anytime: right-click it, or start Pelto again.");
 }
 
 bool MeetStep::pressReturn() {

@@ -13,7 +13,9 @@ namespace pelto::onboarding {
 
 // The introduction to the pet now on the desktop: a greeting by its name (or
 // its species), five ways to play, the last naming the keys that hide it, and
-// where to change it later. The texts follow the model and the shortcut.
+// where to change it later: the panel's icon, or where no tray host runs as
+// the step is shown, a right-click on the pet. The texts follow the model and
+// the shortcut.
 class MeetStep : public StepState {
     Q_OBJECT
     QML_ELEMENT
@@ -37,7 +39,6 @@ public:
 
     // "dog" for a dog, else "cat" (also without a character).
     QString speciesWord() const;
-    // The pet's name without the spaces and tabs around it.
     QString name() const;
     QString title() const;
     QString introduction() const;
@@ -56,6 +57,7 @@ private:
     OnboardingModel& model_;
     std::function<void()> back_;
     std::function<void()> done_;
+    bool hasTray_;
 };
 
 }  // namespace pelto::onboarding

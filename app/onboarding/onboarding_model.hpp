@@ -39,6 +39,9 @@ public:
     // The keys that hide and show the pets as the menu quotes them; empty while
     // none are held (none set, or another program has them).
     virtual std::string shortcutHint() const = 0;
+    // Whether a tray host shows the program's icon now. Without one, the menu
+    // opens on a right-click on a pet, or when the program is started again.
+    virtual bool hasTray() const = 0;
     // The program's own welcome picture; none when it is not installed.
     virtual std::optional<std::filesystem::path> welcomeImage() const = 0;
 

@@ -115,6 +115,8 @@ void OnboardingView::setPickerPhoto(std::optional<Path> photo) {
 
 bool OnboardingView::pressReturn() { return current_ && current_->pressReturn(); }
 
+bool OnboardingView::pressEscape() { return current_ && current_->pressEscape(); }
+
 void OnboardingView::release(StepState* state) {
     if (state && state != current_ && state->parent() == this) state->deleteLater();
 }

@@ -68,6 +68,8 @@ public:
 
     // The window-wide Return key: the current step's default button.
     Q_INVOKABLE bool pressReturn();
+    // The window-wide Escape key: the current step's cancel, where it has one.
+    Q_INVOKABLE bool pressEscape();
     // A step's view has gone from the screen: its state may go too.
     Q_INVOKABLE void release(pelto::onboarding::StepState* state);
     Q_INVOKABLE void close() { close_(); }

@@ -24,7 +24,10 @@ OnboardingWindow::OnboardingWindow(std::unique_ptr<OnboardingModel> model, std::
         *model_, [this, close = std::move(close)] { QMetaObject::invokeMethod(this, close, Qt::QueuedConnection); },
         step, clock, this);
     setObjectName(QStringLiteral("onboarding"));
-    setFixedSize(view_->windowWidth(), view_->windowHeight());
+    // The rule's size where the screen has room; in a window cut to a smaller
+    // screen the root follows the window, and each step scrolls.
+    setResizeMode(QQuickWidget::SizeRootObjectToView);
+    resize(sizeHint());
     engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
     auto* component = new QQmlComponent(engine(), QUrl(QStringLiteral("qrc:/qt/qml/Pelto/Onboarding/OnboardingWindow.qml")), this);
     QObject* root = component->isReady() ? component->beginCreate(engine()->rootContext()) : nullptr;
@@ -41,6 +44,8 @@ OnboardingWindow::OnboardingWindow(std::unique_ptr<OnboardingModel> model, std::
     }
 }
 
+QSize OnboardingWindow::sizeHint() const { return {view_->windowWidth(), view_->windowHeight()}; }
+
 void OnboardingWindow::mousePressEvent(QMouseEvent* event) {
     QQuickWidget::mousePressEvent(event);
     // Every press is the scene's: the scene moves the window itself once its
@@ -54,13 +59,15 @@ void OnboardingWindow::startMove() {
     if (QWindow* handle = window()->windowHandle()) handle->startSystemMove();
 }
 
+void OnboardingWindow::closeWindow() { window()->close(); }
+
 bool OnboardingWindow::event(QEvent* event) {
-    // Return belongs to the window-wide shortcut. Handed on, its override
+    // Return and Escape belong to the window-wide shortcuts. Handed on, its override
     // request comes back accepted by the scene whenever an item there has the
     // focus (a card after a click), and the shortcut would never hear it.
     if (event->type() == QEvent::ShortcutOverride) {
         const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
             event->ignore();
             return false;
         }

@@ -22,8 +22,12 @@ public:
     ~OnboardingWindow() override;
 
     OnboardingView& view() { return *view_; }
+    // The window-size rule's size; the view takes any size it is given.
+    QSize sizeHint() const override;
     // A drag on the window's background moves the window.
     Q_INVOKABLE void startMove();
+    // Its close button closes the window.
+    Q_INVOKABLE void closeWindow();
 
 protected:
     bool event(QEvent* event) override;

@@ -21,6 +21,8 @@ public:
     Q_INVOKABLE void appear();
     // The window-wide Return key; true when the step acted on it.
     Q_INVOKABLE virtual bool pressReturn() = 0;
+    // The window-wide Escape key; true when the step acted on it.
+    virtual bool pressEscape() { return false; }
     // The step left the screen: whatever it still runs ends, quietly.
     virtual void leave() {}
 

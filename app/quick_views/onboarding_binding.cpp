@@ -1,5 +1,7 @@
 #include "app/quick_views/onboarding_binding.hpp"
 
+#include <QSystemTrayIcon>
+
 #include "app/shell/app_model.hpp"
 
 namespace pelto::shell {
@@ -33,6 +35,8 @@ std::string OnboardingBinding::shortcutHint() const {
     const auto* shortcut = model_.visibilityShortcut();
     return shortcut ? shortcut->menuHint() : std::string();
 }
+
+bool OnboardingBinding::hasTray() const { return QSystemTrayIcon::isSystemTrayAvailable(); }
 
 std::optional<std::filesystem::path> OnboardingBinding::welcomeImage() const {
     return model_.resources().welcomeImage();

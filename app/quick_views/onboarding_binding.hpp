@@ -23,6 +23,7 @@ public:
     QString petName() const override;
     void setPetName(const QString& name) override;
     std::string shortcutHint() const override;
+    bool hasTray() const override;
     std::optional<std::filesystem::path> welcomeImage() const override;
     Ticket installPack(const Pack& pack, Progress progress, Completion completion) override;
     void cancelInstall(Ticket ticket) override;

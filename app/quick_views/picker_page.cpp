@@ -34,7 +34,9 @@ PickerPage::PickerPage(AppModel& model, std::function<void()> close, QWidget* pa
     view_ = new QQuickWidget(this);
     view_->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
     view_->setResizeMode(QQuickWidget::SizeRootObjectToView);
-    view_->setFixedSize(state_->windowWidth(), state_->windowHeight());
+    // The rule's size where the screen has room; the window cuts it to the
+    // screen's free area otherwise, and the view follows.
+    view_->resize(sizeHint());
 
     const QUrl source(QStringLiteral("qrc:/qt/qml/Pelto/Choice/CharacterPicker.qml"));
     auto* component = new QQmlComponent(view_->engine(), source, view_);
@@ -46,6 +48,7 @@ PickerPage::PickerPage(AppModel& model, std::function<void()> close, QWidget* pa
         // again, without the state, once it is shown.
         view_->setContent(QUrl(), component, root);
         connect(root, SIGNAL(backgroundPressed()), this, SLOT(startWindowMove()));
+        connect(root, SIGNAL(closePressed()), this, SLOT(closeWindow()));
     }
 
     auto* layout = new QVBoxLayout(this);
@@ -54,11 +57,14 @@ PickerPage::PickerPage(AppModel& model, std::function<void()> close, QWidget* pa
     // The window's keys reach the view's root from the start.
     setFocusPolicy(Qt::StrongFocus);
     setFocusProxy(view_);
+    resize(sizeHint());
 
     // A saved character waiting for its download, or a diagnostic download,
     // starts as the window opens.
     state_->resumePendingChoice();
 }
+
+QSize PickerPage::sizeHint() const { return {state_->windowWidth(), state_->windowHeight()}; }
 
 PickerPage::~PickerPage() {
     // The view reads the state, and the state the binding: they go in that order.
@@ -97,6 +103,8 @@ void PickerPage::openColorDialog(const QColor& initial, const QString& title,
     });
     dialog->open();
 }
+
+void PickerPage::closeWindow() { window()->close(); }
 
 void PickerPage::startWindowMove() {
     if (auto* handle = window()->windowHandle()) handle->startSystemMove();

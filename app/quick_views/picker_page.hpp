@@ -32,11 +32,15 @@ public:
     PickerPage(AppModel& model, std::function<void()> close, QWidget* parent = nullptr);
     ~PickerPage() override;
 
+    // The window-size rule's size; the page takes any size it is given.
+    QSize sizeHint() const override;
+
     choice::PickerState& state() { return *state_; }
     QQuickWidget* view() const { return view_; }
 
 private slots:
     void startWindowMove();
+    void closeWindow();
 
 private:
     void openPhotoDialog(std::function<void(const std::filesystem::path&)> chosen);

@@ -4,6 +4,7 @@
 
 #include "app/base/build_config.hpp"
 #include "app/shell/configured_value.hpp"
+#include "app/shell/kept_name.hpp"
 #include "app/shell/settings_keys.hpp"
 #include "core/packs/pack_staging.hpp"
 
@@ -51,8 +52,8 @@ AppModel::AppModel(std::vector<Pack> packs, AppEnvironment environment, QObject*
     sendsTelemetry_ = saved.sendsTelemetry;
     playsSounds_ = saved.playsSounds;
     remindsBreaks_ = saved.remindsBreaks;
-    petName_ = saved.petName;
-    companionName_ = saved.companionName;
+    petName_ = shell::keptName(saved.petName);
+    companionName_ = shell::keptName(saved.companionName);
     catsInteract_ = saved.catsInteract;
     tally_ = saved.tally;
     restoring_ = std::move(saved.restoring);
@@ -171,13 +172,15 @@ void AppModel::setCatsInteract(bool value) {
 }
 
 void AppModel::setPetName(const QString& value) {
-    if (store(petName_, value)) emit petNameChanged();
-    settings_.set(keys::petName, value.toStdString());
+    const QString name = shell::keptName(value);
+    if (store(petName_, name)) emit petNameChanged();
+    settings_.set(keys::petName, name.toStdString());
 }
 
 void AppModel::setCompanionName(const QString& value) {
-    if (store(companionName_, value)) emit companionNameChanged();
-    settings_.set(keys::companionName, value.toStdString());
+    const QString name = shell::keptName(value);
+    if (store(companionName_, name)) emit companionNameChanged();
+    settings_.set(keys::companionName, name.toStdString());
 }
 
 void AppModel::setTally(const DailyTally& tally) {

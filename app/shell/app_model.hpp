@@ -129,6 +129,7 @@ public:
     void setPlaysSounds(bool value);
     bool remindsBreaks() const { return remindsBreaks_; }
     void setRemindsBreaks(bool value);
+    // The pets' names are kept as keptName gives them, for every reader.
     const QString& petName() const { return petName_; }
     void setPetName(const QString& value);
     const QString& companionName() const { return companionName_; }

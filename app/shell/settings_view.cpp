@@ -1,9 +1,11 @@
 #include "app/shell/settings_view.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -15,6 +17,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/shell/kept_name.hpp"
 #include "app/shell/secondary_text.hpp"
 #include "app/shell/shortcut_keys.hpp"
 
@@ -134,9 +137,21 @@ QWidget* SettingsView::sliderRow(QSlider*& slider, const QString& low, const QSt
     slider->setSingleStep(kSliderResolution / 20);
     slider->setPageStep(kSliderResolution / 4);
     connect(slider, &QSlider::valueChanged, this, [this, set](int position) { (model_.*set)(sliderFactor(position)); });
-    layout->addWidget(new QLabel(low, row));
+    // The tracks line up: the words at either end of every slider take the
+    // room of the widest of them.
+    const QFontMetrics metrics(font());
+    int endWidth = 0;
+    for (const QString& word : {tr("Slow"), tr("Fast"), tr("Low"), tr("High")}) {
+        endWidth = std::max(endWidth, metrics.horizontalAdvance(word));
+    }
+    auto* lowLabel = new QLabel(low, row);
+    lowLabel->setFixedWidth(endWidth);
+    lowLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    auto* highLabel = new QLabel(high, row);
+    highLabel->setFixedWidth(endWidth);
+    layout->addWidget(lowLabel);
     layout->addWidget(slider, 1);
-    layout->addWidget(new QLabel(high, row));
+    layout->addWidget(highLabel);
     return row;
 }
 
@@ -196,8 +211,8 @@ void SettingsView::refresh() {
     petForm_->setRowVisible(catsInteract_, model_.hasCompanion());
 
     // Echoes of the user's own typing leave the cursor where it is.
-    if (petName_->text() != model_.petName()) petName_->setText(model_.petName());
-    if (companionName_->text() != model_.companionName()) companionName_->setText(model_.companionName());
+    if (keptName(petName_->text()) != model_.petName()) petName_->setText(model_.petName());
+    if (keptName(companionName_->text()) != model_.companionName()) companionName_->setText(model_.companionName());
     catsInteract_->setChecked(model_.catsInteract());
 
     const ClosedRange<int> steps = model_.sizeStepRange();

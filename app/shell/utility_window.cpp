@@ -10,7 +10,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
-#include <QToolButton>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -35,17 +34,6 @@ UtilityWindow::UtilityWindow(const QString& title, bool frameless) : frameless_(
     layout_ = new QVBoxLayout(this);
     layout_->setContentsMargins(0, 0, 0, 0);
     layout_->setSpacing(0);
-    if (frameless) {
-        // The close button floats over the content's top-left corner, so the
-        // window is exactly as large as its content.
-        closeButton_ = new QToolButton(this);
-        closeButton_->setObjectName(QStringLiteral("closeButton"));
-        closeButton_->setAutoRaise(true);
-        closeButton_->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
-        closeButton_->setToolTip(tr("Close"));
-        closeButton_->move(8, 8);
-        connect(closeButton_, &QToolButton::clicked, this, &QWidget::close);
-    }
 }
 
 int UtilityWindow::cappedHeight(int wantedHeight, int availableHeight, int titleBarHeight) {
@@ -59,7 +47,6 @@ void UtilityWindow::setContent(QWidget* content, std::optional<QRect> area) {
     content_ = content;
     if (frameless_) {
         layout_->addWidget(content);
-        if (closeButton_) closeButton_->raise();
     } else {
         auto* scroller = new QScrollArea(this);
         scroller->setObjectName(QStringLiteral("contentScroller"));

@@ -8,7 +8,6 @@
 #include <QString>
 #include <QWidget>
 
-class QToolButton;
 class QVBoxLayout;
 
 namespace pelto::shell {
@@ -18,9 +17,10 @@ namespace pelto::shell {
 //
 // A decorated window (Settings, About) has a title bar and a close button and
 // can be neither resized nor minimised; its content scrolls when the screen is
-// too short for it. A frameless one (the picker and onboarding) draws its own
-// close button, is dragged by its background, carries its title only in the X
-// window name and is cut to the screen.
+// too short for it. A frameless one (the picker and onboarding) has its close
+// button drawn by its content, is dragged by its background, carries its title
+// only in the X window name and is cut to the screen's free area, where its
+// content scrolls.
 class UtilityWindow : public QWidget {
     Q_OBJECT
 
@@ -52,7 +52,6 @@ private:
 
     bool frameless_ = false;
     QVBoxLayout* layout_ = nullptr;
-    QToolButton* closeButton_ = nullptr;
     QWidget* scroller_ = nullptr;
     QPointer<QWidget> content_;
     QRect area_;

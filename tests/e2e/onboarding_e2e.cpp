@@ -14,10 +14,12 @@
 
 #include "tests/e2e/support/screenshots.hpp"
 #include "tests/e2e/support/x_test_support.hpp"
+#include "tests/support/temp_dir.hpp"
 
 // A new user's first run: the welcome with no pet yet, the choice of the first
 // cat, the pet on the desktop and its introduction, and a second start that
-// goes straight to the pet.
+// goes straight to the pet; the same by keys alone, on a small screen by
+// mouse, and on a desktop without a tray.
 namespace pelto::testing::e2e {
 namespace {
 
@@ -69,6 +71,8 @@ nlohmann::json storedSettings() {
     return nlohmann::json::parse(file, nullptr, false);
 }
 
+int inkPastAShortTitle(const QImage& shot, const QRect& frame);
+
 // Waits until the window shows the step with `still` (a part of the window
 // that does not animate once the step has come in) at rest, and saves a picture.
 ::testing::AssertionResult showsStep(int step, const QRect& still, const std::string& picture) {
@@ -107,6 +111,7 @@ TEST(Onboarding, AFirstRunFromTheWelcomeToAPetOnTheDesktop) {
             << "the pet on the desktop";
         screenshot("onboarding-chosen");
         ASSERT_TRUE(showsStep(2, kMeetCard, "onboarding-meet"));
+        EXPECT_EQ(inkPastAShortTitle(screenshot("onboarding-meet"), frame), 0) << "with a tray, the tip names the panel";
         nlohmann::json stored;
         EXPECT_TRUE(waitUntil([&] {
             stored = storedSettings();
@@ -128,6 +133,173 @@ TEST(Onboarding, AFirstRunFromTheWelcomeToAPetOnTheDesktop) {
     ASSERT_TRUE(waitUntil([&] { return !overlayWindow(again).empty(); }, {}, startupDeadline()));
     EXPECT_FALSE(welcomeFrame()) << "onboarding opened again";
     screenshot("onboarding-second-start");
+}
+
+// A user of their own: settings and packs in fresh folders, whatever ran
+// before in the same stack.
+class FirstRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME"}) {
+            const char* value = std::getenv(name);
+            saved.emplace_back(name, value ? value : "");
+        }
+        ::setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
+        ::setenv("XDG_DATA_HOME", data.path().c_str(), 1);
+    }
+    void TearDown() override {
+        for (const auto& [name, value] : saved) ::setenv(name.c_str(), value.c_str(), 1);
+    }
+
+    pelto::testing::TempDir config;
+    pelto::testing::TempDir data;
+    std::vector<std::pair<std::string, std::string>> saved;
+};
+
+void keys(std::initializer_list<std::string> names) {
+    for (const std::string& name : names) run({"xdotool", "key", name});
+}
+
+// The middle of the first run of at least `length` accent pixels in a row
+// inside `area`: a pill button, not accent text or a step mark.
+std::optional<QPoint> accentPill(const QImage& shot, const QRect& area, int length = 60) {
+    const QRect inside = area.intersected(shot.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        int run = 0;
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            run = isAccent(shot.pixel(x, y)) ? run + 1 : 0;
+            if (run == length) return QPoint(x - length / 2, y + 4);
+        }
+    }
+    return std::nullopt;
+}
+
+// Keys alone: Tab to "Get Started", Space; Tab into the grid, an arrow to
+// the next card, Space to choose it; Tab to the name and type it; Tab past
+// Back to Continue, Space.
+TEST_F(FirstRun, TheChooseStepByKeysAloneToAPetOnTheDesktop) {
+    Process program({binPath("pelto")});
+    ASSERT_TRUE(waitUntil([] { return welcomeFrame().has_value(); }, {}, startupDeadline()));
+    ASSERT_TRUE(showsStep(0, kWelcomeCard, "keys-welcome"));
+    const QRect frame = *welcomeFrame();
+    // The ring around "Get Started" changes the card, which otherwise holds still.
+    const QRect card(frame.x() + 40, frame.y() + 28, 402, 400);
+    const QImage welcome = screenshot("keys-welcome-resting");
+    keys({"Tab"});
+    EXPECT_TRUE(waitUntil([&] { return changedPixels(welcome, screenshot("keys-focus-button"), card) > 100; }))
+        << "no ring around the button";
+    keys({"space"});
+    ASSERT_TRUE(showsStep(1, kChooseHeader, "keys-choose"));
+    const QImage resting = screenshot("keys-choose-resting");
+    keys({"Tab", "Right"});
+    // The ring on the second card changes the grid's top row and nothing else.
+    const QRect topRow(frame.x() + 40, frame.y() + 110, 420, 100);
+    EXPECT_TRUE(waitUntil([&] { return changedPixels(resting, screenshot("keys-focus-card"), topRow) > 100; }))
+        << "no ring on the card";
+    keys({"space", "Tab"});
+    run({"xdotool", "type", "--delay", "20", "  Mochi  "});
+    keys({"Tab", "Tab", "space"});
+    ASSERT_TRUE(waitUntil([&] { return !overlayWindow(program).empty(); }, {}, startupDeadline()))
+        << "the pet on the desktop";
+    ASSERT_TRUE(showsStep(2, kMeetCard, "keys-meet"));
+    nlohmann::json stored;
+    EXPECT_TRUE(waitUntil([&] {
+        stored = storedSettings();
+        return stored.is_object() && stored.contains("hasOnboarded");
+    }));
+    EXPECT_EQ(stored.value("petName", ""), "Mochi") << stored.dump();
+    EXPECT_NE(stored.value("variantID", ""), "") << stored.dump();
+    EXPECT_EQ(program.signalAndWait(SIGTERM), 0);
+}
+
+// A 1024x600 screen with a dock and a tray leaves less than the window's 600
+// pixels: the window fits the free area, and each step scrolls to its buttons.
+TEST_F(FirstRun, OnASmallScreenEveryButtonIsReachedByMouse) {
+    Process program({binPath("pelto")});
+    ASSERT_TRUE(waitUntil([] { return welcomeFrame().has_value(); }, {}, startupDeadline()));
+    ASSERT_TRUE(waitUntil([] { return welcomeFrame()->height() < 600; }))
+        << "the window keeps its full height on a short screen";
+    const QRect frame = *welcomeFrame();
+    EXPECT_TRUE(QRect(0, 0, 1024, 600).contains(frame));
+    EXPECT_EQ(frame.width(), 924);
+    ASSERT_TRUE(showsStep(0, kWelcomeCard, "small-welcome"));
+
+    // Wheels the window's content (over its right side, where no control
+    // lies) until a pill shows in `area`, then clicks it.
+    const auto scrollToAndClick = [&](const QRect& area, const std::string& picture) {
+        const std::string x = std::to_string(frame.right() - 150);
+        const std::string y = std::to_string(frame.y() + frame.height() / 3);
+        std::optional<QPoint> pill;
+        const bool found = waitUntil([&] {
+            pill = accentPill(screenshot(picture), area);
+            if (!pill) run({"xdotool", "mousemove", x, y, "click", "5"});
+            return pill.has_value();
+        });
+        if (found) run({"xdotool", "mousemove", std::to_string(pill->x()), std::to_string(pill->y()), "click", "1"});
+        return found;
+    };
+    ASSERT_TRUE(scrollToAndClick(QRect(frame.x() + 40, frame.y(), 400, frame.height()), "small-welcome-start"));
+    ASSERT_TRUE(showsStep(1, kChooseHeader, "small-choose"));
+    run({"xdotool", "mousemove", std::to_string(frame.x() + 110), std::to_string(frame.y() + 160), "click", "1"});
+    // Continue, at the bottom right, below the screen's free area until
+    // scrolled; before, the caption's glass lies there.
+    const QPoint proceed(frame.right() - 22 - 50, frame.bottom() - 20 - 19);
+    ASSERT_TRUE(waitUntil([&] {
+        if (isAccent(screenshot("small-choose-scrolled").pixel(proceed))) return true;
+        run({"xdotool", "mousemove", std::to_string(frame.right() - 150), std::to_string(frame.y() + 200), "click", "5"});
+        return false;
+    })) << "Continue never came into the window";
+    run({"xdotool", "mousemove", std::to_string(proceed.x()), std::to_string(proceed.y()), "click", "1"});
+    // The meet step comes once the pet runs on the desktop.
+    ASSERT_TRUE(showsStep(2, QRect(40, 60, 380, 200), "small-meet")) << "Continue did not choose the cat";
+    nlohmann::json stored;
+    EXPECT_TRUE(waitUntil([&] {
+        stored = storedSettings();
+        return stored.is_object() && stored.contains("hasOnboarded");
+    }));
+    EXPECT_NE(stored.value("variantID", ""), "") << stored.dump();
+    EXPECT_EQ(program.signalAndWait(SIGTERM), 0);
+}
+
+// How much of the fourth tip's title, its row found by the tip's accent
+// symbol, reaches past where "Panel" ends: ink only for a longer title.
+int inkPastAShortTitle(const QImage& shot, const QRect& frame) {
+    const int symbolLeft = frame.x() + 70;
+    std::vector<std::pair<int, int>> rows;  // the symbols' rows, top to bottom
+    for (int y = frame.y() + 40; y < frame.bottom(); ++y) {
+        bool accent = false;
+        for (int x = symbolLeft; x < symbolLeft + 22 && !accent; ++x) accent = isAccent(shot.pixel(x, y));
+        if (!accent) continue;
+        if (!rows.empty() && y - rows.back().second <= 2) {
+            rows.back().second = y;
+        } else {
+            rows.emplace_back(y, y);
+        }
+    }
+    if (rows.size() < 4) return -1;
+    const auto [top, bottom] = rows[3];
+    const int titleLeft = symbolLeft + 34;
+    int ink = 0;
+    for (int y = top; y <= bottom; ++y) {
+        const int background = qGray(shot.pixel(titleLeft + 280, y));
+        for (int x = titleLeft + 60; x < titleLeft + 110; ++x) ink += std::abs(qGray(shot.pixel(x, y)) - background) > 80;
+    }
+    return ink;
+}
+
+// Without a tray host the meet step sends the user to the pet's own menu.
+TEST_F(FirstRun, WithoutATrayTheMeetStepPointsAtTheRightClick) {
+    Process program({binPath("pelto")});
+    ASSERT_TRUE(waitUntil([] { return welcomeFrame().has_value(); }, {}, startupDeadline()));
+    ASSERT_TRUE(showsStep(0, kWelcomeCard, "no-tray-welcome"));
+    const QRect frame = *welcomeFrame();
+    keys({"Return"});
+    ASSERT_TRUE(showsStep(1, kChooseHeader, "no-tray-choose"));
+    run({"xdotool", "mousemove", std::to_string(frame.x() + 110), std::to_string(frame.y() + 160), "click", "1"});
+    keys({"Return"});
+    ASSERT_TRUE(showsStep(2, kMeetCard, "no-tray-meet"));
+    EXPECT_GT(inkPastAShortTitle(screenshot("no-tray-meet"), frame), 20) << "the tip still names the panel";
+    EXPECT_EQ(program.signalAndWait(SIGTERM), 0);
 }
 
 }  // namespace

@@ -4,13 +4,22 @@ import Pelto.Choice
 
 // The chrome of a character card: a rounded tile, orange-washed with an orange
 // rim and a check mark while selected, lighter under the pointer while enabled,
-// pressing in slightly. The label goes in contentItem.
+// pressing in slightly. The label goes in contentItem. Space chooses the card;
+// so does Return, unless it is chosen already, when the key goes on to the
+// window's default button.
 T.AbstractButton {
     id: card
 
     property bool isSelected: false
 
     hoverEnabled: true
+    function pressReturn() {
+        if (isSelected || !enabled) return false
+        clicked()
+        return true
+    }
+    Keys.onReturnPressed: (event) => { event.accepted = pressReturn() }
+    Keys.onEnterPressed: (event) => { event.accepted = pressReturn() }
     scale: pressed ? 0.97 : 1
     Behavior on scale { NumberAnimation { objectName: "pressAnimation"; duration: Kit.press; easing.type: Easing.Bezier; easing.bezierCurve: Kit.curve } }
 
@@ -25,6 +34,7 @@ T.AbstractButton {
         border.color: card.isSelected ? KitPalette.accent : KitPalette.hairline
         Behavior on color { ColorAnimation { duration: card.isSelected ? Kit.selection : Kit.cardHover; easing.type: Easing.Bezier; easing.bezierCurve: Kit.curve } }
         Behavior on border.color { ColorAnimation { duration: Kit.selection; easing.type: Easing.Bezier; easing.bezierCurve: Kit.curve } }
+        FocusRing { shown: card.visualFocus; radius: 15 }
 
         Rectangle {
             objectName: "checkMark"

@@ -6,6 +6,9 @@ import Pelto.Choice
 // its own rhythm. The grid never selects by itself: a click raises select(id),
 // and the caller passes the id back as selectedID. hoveredID names the card
 // under the pointer (empty for none) for the caller to show elsewhere.
+//
+// The grid is one stop of the Tab chain: the selected card, else the one the
+// keyboard was last on. The arrow keys move the focus from card to card.
 Item {
     id: catGrid
 
@@ -23,6 +26,21 @@ Item {
     readonly property real rowSpacing: 7
 
     signal select(string choiceID)
+    // Where the selected card is, while one of the grid's is; -1 otherwise.
+    property int selectedIndex: -1
+
+    // Moves the keyboard focus `step` cards on from `from`, past disabled
+    // ones; at the grid's edge it stays. The arrow keys are the grid's either way.
+    function moveFocus(from, step) {
+        for (let to = from + step; to >= 0 && to < view.count; to += step) {
+            view.currentIndex = to
+            if (view.currentItem && view.currentItem.takeFocus()) {
+                view.positionViewAtIndex(to, GridView.Contain)
+                return
+            }
+        }
+        view.currentIndex = from
+    }
 
     HoverTracker { id: tracker }
 
@@ -44,6 +62,7 @@ Item {
         cellHeight: catGrid.cardHeight + catGrid.rowSpacing
         model: catGrid.model
         boundsBehavior: Flickable.StopAtBounds
+        keyNavigationEnabled: false
         interactive: contentHeight > height
         ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
 
@@ -64,6 +83,15 @@ Item {
             width: view.cellWidth
             height: view.cellHeight
 
+            function takeFocus() {
+                if (!card.enabled) return false
+                card.forceActiveFocus(Qt.TabFocusReason)
+                return true
+            }
+            onIsSelectedChanged: catGrid.selectedIndex = isSelected ? index : (catGrid.selectedIndex === index ? -1 : catGrid.selectedIndex)
+            Component.onCompleted: if (isSelected) catGrid.selectedIndex = index
+            Component.onDestruction: if (catGrid.selectedIndex === index) catGrid.selectedIndex = -1
+
             Entrance {
                 objectName: "entrance"
                 width: cell.width - catGrid.columnSpacing
@@ -83,6 +111,16 @@ Item {
                     isSelected: cell.isSelected
                     enabled: !cell.isDisabled
                     onClicked: catGrid.select(cell.choiceID)
+                    focusPolicy: cell.index === (catGrid.selectedIndex >= 0 ? catGrid.selectedIndex : view.currentIndex)
+                                 ? Qt.StrongFocus : Qt.ClickFocus
+                    onActiveFocusChanged: if (activeFocus) view.currentIndex = cell.index
+                    Keys.onPressed: (event) => {
+                        const step = event.key === Qt.Key_Left ? -1 : event.key === Qt.Key_Right ? 1
+                                   : event.key === Qt.Key_Up ? -catGrid.columns : event.key === Qt.Key_Down ? catGrid.columns : 0
+                        if (step === 0) return
+                        catGrid.moveFocus(cell.index, step)
+                        event.accepted = true
+                    }
 
                     Accessible.role: Accessible.Button
                     Accessible.name: cell.title

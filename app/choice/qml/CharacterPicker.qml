@@ -4,7 +4,7 @@ import QtQuick.Templates as T
 import Pelto.Choice
 
 // The "Choose a Character" window's content: the photo of the choice on show
-// behind everything, the left panel with the slot or title, the species, the
+// behind everything, the close button at the top left, the left panel with the slot or title, the species, the
 // grid and the name, the caption and buttons at the bottom right, and the
 // download card over all of it while a preview pack is installed. The rules
 // are the picker state's; this draws them and passes the user's acts on.
@@ -28,6 +28,8 @@ Item {
 
     // A press on the background, for the host to move the window by.
     signal backgroundPressed()
+    // The window's close button, for the host to close the window.
+    signal closePressed()
 
     width: picker.windowWidth
     height: picker.windowHeight
@@ -299,7 +301,9 @@ Item {
                     verticalAlignment: TextInput.AlignVCenter
                     placeholderText: root.picker.namePrompt
                     placeholderTextColor: KitPalette.secondary
-                    text: root.picker.name
+                    // The kept name drops the spaces typed around it: echoed
+                    // while typing, it would eat a space before the next word.
+                    Binding on text { value: root.picker.name; when: !nameField.activeFocus; restoreMode: Binding.RestoreNone }
                     onTextEdited: root.picker.name = text
                     selectByMouse: true
                     font.family: Kit.fontFamily
@@ -312,6 +316,7 @@ Item {
                         color: KitPalette.dark ? Qt.rgba(0, 0, 0, 0.25) : Qt.rgba(1, 1, 1, 0.7)
                         border.color: nameField.activeFocus ? KitPalette.accent : KitPalette.hairline
                         border.width: nameField.activeFocus ? 2 : 1
+                        FocusRing { shown: Kit.keyboardFocus(nameField); radius: 9 }
                         // The template draws no prompt of its own.
                         Text {
                             objectName: "namePrompt"
@@ -436,6 +441,14 @@ Item {
             function onDownloadCardChanged() { cardLayer.follow() }
         }
         Component.onCompleted: follow()
+    }
+
+    // Over everything, the download card too, as the window's own control.
+    CloseButton {
+        x: 8
+        y: 8
+        behind: backdrop
+        onClicked: root.closePressed()
     }
 
     // Depth-first search of the drawn items, which views parent only visually.

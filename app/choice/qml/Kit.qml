@@ -15,4 +15,11 @@ QtObject {
     readonly property int entrance: 600
 
     readonly property string fontFamily: Qt.application.font.family
+
+    // Whether a text field's focus came by a key, as a control's visualFocus
+    // tells for the others.
+    function keyboardFocus(field) {
+        return field.activeFocus && (field.focusReason === Qt.TabFocusReason || field.focusReason === Qt.BacktabFocusReason
+                                     || field.focusReason === Qt.ShortcutFocusReason)
+    }
 }

@@ -147,7 +147,9 @@ Item {
                         font.underline: restore.hovered
                         color: KitPalette.accent
                     }
-                    background: null
+                    background: Item {
+                        FocusRing { shown: restore.visualFocus; radius: 4 }
+                    }
                     onClicked: section.picker.restoreOriginalColors()
                 }
             }
@@ -211,6 +213,7 @@ Item {
             color: KitPalette.primary
         }
         T.Button {
+            id: swatch
             objectName: well.objectName + "Swatch"
             anchors.verticalCenter: parent.verticalCenter
             implicitWidth: 34
@@ -220,6 +223,7 @@ Item {
                 color: well.color
                 border.width: 1
                 border.color: KitPalette.hairline
+                FocusRing { shown: swatch.visualFocus; radius: 8 }
             }
             onClicked: well.choose()
         }

@@ -38,6 +38,7 @@ T.Button {
         radius: height / 2
         color: control.fill
         Behavior on color { ColorAnimation { objectName: "hoverAnimation"; duration: Kit.hover; easing.type: Easing.OutQuad } }
+        FocusRing { shown: control.visualFocus; radius: height / 2 }
     }
 
     Behavior on scale { NumberAnimation { id: pressAnimation; duration: Kit.press; easing.type: Easing.Bezier; easing.bezierCurve: Kit.curve } }

@@ -52,6 +52,7 @@ T.Button {
             opacity: control.hovered ? 0.06 : 0
             Behavior on opacity { NumberAnimation { duration: Kit.hover; easing.type: Easing.OutQuad } }
         }
+        FocusRing { shown: control.visualFocus; radius: height / 2 }
     }
 
     Behavior on scale { NumberAnimation { objectName: "pressAnimation"; duration: Kit.press; easing.type: Easing.Bezier; easing.bezierCurve: Kit.curve } }

@@ -4,8 +4,9 @@ import Pelto.Choice
 
 // A row of equal segments of which one is chosen: a quiet track with the
 // chosen segment raised on a light tile. `label` names the choice for
-// assistive technology only.
-Item {
+// assistive technology only. The row is one stop of the Tab chain; Left and
+// Right choose the neighbouring segment.
+T.Control {
     id: picker
 
     property var segments: []
@@ -17,11 +18,15 @@ Item {
     implicitHeight: 28
     Accessible.role: Accessible.PageTabList
     Accessible.name: label
+    focusPolicy: Qt.TabFocus
+    Keys.onLeftPressed: if (currentIndex > 0) activated(currentIndex - 1)
+    Keys.onRightPressed: if (currentIndex < segments.length - 1) activated(currentIndex + 1)
 
     Rectangle {
         anchors.fill: parent
         radius: 7
         color: KitPalette.dark ? Qt.rgba(1, 1, 1, 0.08) : Qt.rgba(0, 0, 0, 0.06)
+        FocusRing { shown: picker.visualFocus; radius: 10 }
     }
     Rectangle {
         objectName: "chosenTile"
@@ -49,6 +54,7 @@ Item {
                 height: picker.height - 4
                 text: modelData
                 checkable: false
+                focusPolicy: Qt.NoFocus
                 Accessible.role: Accessible.PageTab
                 Accessible.selected: picker.currentIndex === index
                 onClicked: if (picker.currentIndex !== index) picker.activated(index)

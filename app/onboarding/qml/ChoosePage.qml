@@ -20,188 +20,198 @@ StepPage {
         when: page.choose !== null
     }
 
-    Item {
-        id: area
-        anchors.fill: parent
-        anchors.topMargin: 32
-        anchors.leftMargin: 22
-        anchors.rightMargin: 22
-        anchors.bottomMargin: 20
+    StepScroller {
+        objectName: "scroller"
+        designWidth: page.designWidth
+        designHeight: page.designHeight
 
-        Entrance {
-            id: card
-            objectName: "chooseCard"
-            width: page.choose.panelWidth + 36
-            height: area.height
-            isVisible: page.appeared
-            order: 0
-            reducesMotion: page.reducesMotion
+        Item {
+            id: area
+            anchors.fill: parent
+            anchors.topMargin: 32
+            anchors.leftMargin: 22
+            anchors.rightMargin: 22
+            anchors.bottomMargin: 20
 
-            GlassBackground {
-                anchors.fill: parent
-                radius: 22
-                behind: page.behind
-            }
+            Entrance {
+                id: card
+                objectName: "chooseCard"
+                width: page.choose.panelWidth + 36
+                height: area.height
+                isVisible: page.appeared
+                order: 0
+                reducesMotion: page.reducesMotion
 
-            Column {
-                id: cardContent
-                x: 18
-                y: 18
-                width: page.choose.panelWidth
-                height: parent.height - 36
-                spacing: 12
+                GlassBackground {
+                    anchors.fill: parent
+                    radius: 22
+                    behind: page.behind
+                }
 
-                Entrance {
-                    id: header
-                    width: parent.width
-                    height: headerColumn.implicitHeight
-                    isVisible: page.appeared
-                    order: 0
-                    reducesMotion: page.reducesMotion
-                    Column {
-                        id: headerColumn
+                Column {
+                    id: cardContent
+                    x: 18
+                    y: 18
+                    width: page.choose.panelWidth
+                    height: parent.height - 36
+                    spacing: 12
+
+                    Entrance {
+                        id: header
                         width: parent.width
-                        spacing: 4
-                        Text {
+                        height: headerColumn.implicitHeight
+                        isVisible: page.appeared
+                        order: 0
+                        reducesMotion: page.reducesMotion
+                        Column {
+                            id: headerColumn
                             width: parent.width
-                            text: "Choose your companion"
+                            spacing: 4
+                            Text {
+                                width: parent.width
+                                text: "Choose your companion"
+                                textFormat: Text.PlainText
+                                wrapMode: Text.Wrap
+                                font.family: Kit.fontFamily
+                                font.pixelSize: 24
+                                font.weight: Font.Bold
+                                font.letterSpacing: -0.72
+                                color: KitPalette.primary
+                            }
+                            Text {
+                                width: parent.width
+                                text: "Each one has its own personality."
+                                textFormat: Text.PlainText
+                                font.family: Kit.fontFamily
+                                font.pixelSize: 13
+                                color: KitPalette.secondary
+                            }
+                        }
+                    }
+
+                    CatGrid {
+                        id: grid
+                        objectName: "grid"
+                        width: parent.width
+                        height: parent.height - header.height - nameEntrance.height - (notice.visible ? notice.height + 12 : 0) - 24
+                        model: page.choose.grid
+                        columns: page.choose.columns
+                        selectedID: page.choose.selectedID
+                        isVisible: page.appeared
+                        reducesMotion: page.reducesMotion
+                        onSelect: (choiceID) => page.choose.select(choiceID)
+                    }
+
+                    Entrance {
+                        id: nameEntrance
+                        width: parent.width
+                        height: nameField.implicitHeight
+                        isVisible: page.appeared
+                        order: 10
+                        reducesMotion: page.reducesMotion
+                        TextField {
+                            id: nameField
+                            objectName: "nameField"
+                            width: parent.width
+                            placeholderText: "Name (optional)"
+                            Accessible.name: "Name"
+                            // The kept name drops the spaces typed around it:
+                            // echoed while typing, it would eat a space.
+                            Binding on text { value: page.choose.name; when: !nameField.activeFocus; restoreMode: Binding.RestoreNone }
+                            font.family: Kit.fontFamily
+                            font.pixelSize: 13
+                            palette.highlight: KitPalette.accent
+                            onTextEdited: page.choose.name = text
+                            FocusRing { shown: Kit.keyboardFocus(nameField); radius: 6 }
+                        }
+                    }
+
+                    Row {
+                        id: notice
+                        objectName: "loadFailed"
+                        visible: page.choose.loadFailed
+                        width: parent.width
+                        spacing: 6
+                        Symbol {
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: 14
+                            height: 14
+                            name: "exclamationmark.triangle"
+                            color: KitPalette.secondary
+                        }
+                        Text {
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: parent.width - 20
+                            text: "This cat couldn't be loaded. Choose another."
                             textFormat: Text.PlainText
                             wrapMode: Text.Wrap
                             font.family: Kit.fontFamily
-                            font.pixelSize: 24
-                            font.weight: Font.Bold
-                            font.letterSpacing: -0.72
-                            color: KitPalette.primary
-                        }
-                        Text {
-                            width: parent.width
-                            text: "Each one has its own personality."
-                            textFormat: Text.PlainText
-                            font.family: Kit.fontFamily
-                            font.pixelSize: 13
+                            font.pixelSize: 12
                             color: KitPalette.secondary
                         }
                     }
                 }
+            }
 
-                CatGrid {
-                    id: grid
-                    objectName: "grid"
-                    width: parent.width
-                    height: parent.height - header.height - nameEntrance.height - (notice.visible ? notice.height + 12 : 0) - 24
-                    model: page.choose.grid
-                    columns: page.choose.columns
-                    selectedID: page.choose.selectedID
+            Column {
+                anchors.right: parent.right
+                anchors.bottom: parent.bottom
+                spacing: 12
+
+                Entrance {
+                    anchors.right: parent.right
+                    width: caption.width
+                    height: caption.height
                     isVisible: page.appeared
+                    order: 4
                     reducesMotion: page.reducesMotion
-                    onSelect: (choiceID) => page.choose.select(choiceID)
+                    PhotoCaption {
+                        id: caption
+                        captionID: page.choose.focusedID
+                        title: page.choose.captionTitle
+                        detail: page.choose.captionDetail
+                        behind: page.behind
+                    }
                 }
 
                 Entrance {
-                    id: nameEntrance
-                    width: parent.width
-                    height: nameField.implicitHeight
+                    anchors.right: parent.right
+                    width: buttonRow.implicitWidth
+                    height: buttonRow.implicitHeight
                     isVisible: page.appeared
-                    order: 10
+                    order: 5
                     reducesMotion: page.reducesMotion
-                    TextField {
-                        id: nameField
-                        objectName: "nameField"
-                        width: parent.width
-                        placeholderText: "Name (optional)"
-                        Accessible.name: "Name"
-                        text: page.choose.name
-                        font.family: Kit.fontFamily
-                        font.pixelSize: 13
-                        palette.highlight: KitPalette.accent
-                        onTextEdited: page.choose.name = text
-                    }
-                }
-
-                Row {
-                    id: notice
-                    objectName: "loadFailed"
-                    visible: page.choose.loadFailed
-                    width: parent.width
-                    spacing: 6
-                    Symbol {
-                        anchors.verticalCenter: parent.verticalCenter
-                        width: 14
-                        height: 14
-                        name: "exclamationmark.triangle"
-                        color: KitPalette.secondary
-                    }
-                    Text {
-                        anchors.verticalCenter: parent.verticalCenter
-                        width: parent.width - 20
-                        text: "This cat couldn't be loaded. Choose another."
-                        textFormat: Text.PlainText
-                        wrapMode: Text.Wrap
-                        font.family: Kit.fontFamily
-                        font.pixelSize: 12
-                        color: KitPalette.secondary
-                    }
-                }
-            }
-        }
-
-        Column {
-            anchors.right: parent.right
-            anchors.bottom: parent.bottom
-            spacing: 12
-
-            Entrance {
-                anchors.right: parent.right
-                width: caption.width
-                height: caption.height
-                isVisible: page.appeared
-                order: 4
-                reducesMotion: page.reducesMotion
-                PhotoCaption {
-                    id: caption
-                    captionID: page.choose.focusedID
-                    title: page.choose.captionTitle
-                    detail: page.choose.captionDetail
-                    behind: page.behind
-                }
-            }
-
-            Entrance {
-                anchors.right: parent.right
-                width: buttonRow.implicitWidth
-                height: buttonRow.implicitHeight
-                isVisible: page.appeared
-                order: 5
-                reducesMotion: page.reducesMotion
-                Row {
-                    id: buttonRow
-                    spacing: 10
-                    BackButton {
-                        anchors.verticalCenter: parent.verticalCenter
-                        behind: page.behind
-                        onClicked: page.choose.goBack()
-                    }
-                    PillButtonStyle {
-                        id: proceed
-                        objectName: "continue"
-                        anchors.verticalCenter: parent.verticalCenter
-                        text: "Continue"
-                        enabled: page.choose.canContinue
-                        onClicked: page.choose.commit()
-                        contentItem: Row {
-                            spacing: 6
-                            Text {
-                                anchors.verticalCenter: parent.verticalCenter
-                                text: proceed.text
-                                font: proceed.font
-                                color: "white"
-                            }
-                            Symbol {
-                                anchors.verticalCenter: parent.verticalCenter
-                                width: 14
-                                height: 14
-                                name: "arrow.right"
-                                color: "white"
+                    Row {
+                        id: buttonRow
+                        spacing: 10
+                        BackButton {
+                            objectName: "back"
+                            anchors.verticalCenter: parent.verticalCenter
+                            behind: page.behind
+                            onClicked: page.choose.goBack()
+                        }
+                        PillButtonStyle {
+                            id: proceed
+                            objectName: "continue"
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: "Continue"
+                            enabled: page.choose.canContinue
+                            onClicked: page.choose.commit()
+                            contentItem: Row {
+                                spacing: 6
+                                Text {
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    text: proceed.text
+                                    font: proceed.font
+                                    color: "white"
+                                }
+                                Symbol {
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    width: 14
+                                    height: 14
+                                    name: "arrow.right"
+                                    color: "white"
+                                }
                             }
                         }
                     }

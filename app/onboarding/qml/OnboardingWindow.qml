@@ -4,13 +4,14 @@ import Pelto.Onboarding
 
 // "Welcome to Pelto": the photo behind every step, the current step's view,
 // which slides in as the old one slides out, and the step marks on top. Return
-// presses the current step's default button anywhere in the window.
+// presses the current step's default button anywhere in the window, and
+// Escape its cancel (the download card's).
 Item {
     id: window
 
     required property OnboardingView flow
-    // What moves the window when its background is dragged: an object with
-    // startMove(). None in a test.
+    // What moves the window when its background is dragged, and closes it:
+    // an object with startMove() and closeWindow(). None in a test.
     property QtObject host: null
     property bool reducesMotion: Motion.reduced
     readonly property Item currentPage: pages.current
@@ -48,10 +49,27 @@ Item {
         step: window.flow.step
     }
 
+    // A grid card the keyboard is on takes Return first: it chooses the card.
+    CloseButton {
+        x: 8
+        y: 8
+        behind: backdrop
+        onClicked: if (window.host) window.host.closeWindow()
+    }
+
     Shortcut {
         sequences: ["Return", "Enter"]
         context: Qt.WindowShortcut
-        onActivated: window.flow.pressReturn()
+        onActivated: {
+            const focused = window.Window.activeFocusItem
+            if (focused && typeof focused.pressReturn === "function" && focused.pressReturn()) return
+            window.flow.pressReturn()
+        }
+    }
+    Shortcut {
+        sequence: "Escape"
+        context: Qt.WindowShortcut
+        onActivated: window.flow.pressEscape()
     }
     // Once an item of the window has the focus (a card after a click), the key
     // comes to it and, unused there, up to here.
@@ -71,8 +89,10 @@ Item {
         }
         const component = ({ welcome: welcomePage, choose: choosePage, meet: meetPage })[flow.step]
         const page = component.createObject(pages, { step: flow.currentStep, behind: backdrop,
-                                                     width: window.width, height: window.height,
+                                                     designWidth: flow.windowWidth, designHeight: flow.windowHeight,
                                                      objectName: "page:" + flow.step })
+        page.width = Qt.binding(function() { return window.width })
+        page.height = Qt.binding(function() { return window.height })
         page.reducesMotion = Qt.binding(function() { return window.reducesMotion })
         pages.current = page
         if (transition) page.enter(transition)

@@ -13,6 +13,9 @@ Item {
     // What the step's glass blurs; see GlassBackground.
     property Item behind: null
     property bool reducesMotion: Motion.reduced
+    // The size the window rule lays the step out for; see StepScroller.
+    property real designWidth: width
+    property real designHeight: height
 
     // Where the slide stands.
     property real shift: 0

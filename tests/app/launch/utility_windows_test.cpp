@@ -109,6 +109,26 @@ TEST(UtilityWindows, EveryWindowStaysInTheFreeAreaOfTheScreenUnderThePointer) {
     }
 }
 
+// Onboarding on a screen too short for it: the frameless window fits the free
+// area, and its content takes the window's size to scroll inside it, not to
+// be cut.
+TEST(UtilityWindows, TheFramelessWindowFitsAShortScreenWithItsContent) {
+    LaunchFixture fixture;
+    auto& model = *fixture.model;
+    auto& desktop = fixture.stage.desktop();
+    desktop.pointer = Point{600, 400};
+    desktop.screenList.front().visibleFrame = Rect{0, 40, 1280, 496};
+    const QRect area(0, 264, 1280, 496);
+    ASSERT_EQ(model.freeAreaUnderPointer(), area);
+    model.openOnboarding();
+    const auto* window = fixture.window("onboarding");
+    ASSERT_TRUE(window && window->content());
+    EXPECT_TRUE(area.contains(window->frameGeometry()));
+    EXPECT_EQ(window->height(), 496);
+    EXPECT_EQ(window->content()->sizeHint().height(), 600);
+    EXPECT_EQ(window->content()->size(), window->size());
+}
+
 TEST(UtilityWindows, TheHeightStopsAtTheScreensFreeAreaBelowTheTitleBar) {
     struct Case {
         int wanted, available, titleBar, expected;

@@ -117,7 +117,7 @@ TEST_F(ChooseStepTest, APreviewIsDownloadedFirstAndThenChosenWithoutAnotherPress
     EXPECT_TRUE(step->pressReturn());
     ASSERT_NE(step->downloadCard(), nullptr);
     EXPECT_TRUE(model.chosen.empty());
-    EXPECT_FALSE(step->pressReturn());  // Return is off while the card is up
+    EXPECT_FALSE(step->pressReturn());  // the card's: nothing to try again yet
     step->downloadCard()->appear();
     advance(3.0);  // the card holds its states, then hands back the pack
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -146,6 +146,26 @@ TEST_F(ChooseStepTest, ACancelledOrAbandonedDownloadChoosesNothing) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(model.chosen.empty());
     EXPECT_EQ(nexts, 0);
+}
+
+// While the card is up, the window's keys are its own: Escape cancels, and
+// Return tries a failed download again.
+TEST_F(ChooseStepTest, EscapeAndReturnReachTheDownloadCard) {
+    model.packList = {pack("bengal", Species::cat, 1, true)};
+    model.installFails = true;
+    const auto step = open("bengal/v1");
+    EXPECT_FALSE(step->pressEscape()) << "nothing to cancel";
+    step->commit();
+    ASSERT_NE(step->downloadCard(), nullptr);
+    step->downloadCard()->appear();
+    for (int tick = 0; tick < 100 && !step->downloadCard()->showsTryAgain(); ++tick) advance(0.1);
+    ASSERT_TRUE(step->downloadCard()->showsTryAgain());
+    EXPECT_TRUE(step->pressReturn());
+    EXPECT_EQ(model.installs, 2);
+    EXPECT_TRUE(step->pressEscape());
+    EXPECT_EQ(step->downloadCard(), nullptr);
+    EXPECT_TRUE(model.chosen.empty());
+    EXPECT_EQ(step->selectedIDText(), "bengal/v1");
 }
 
 TEST_F(ChooseStepTest, TheNameIsTheModelsAndStoredOnEveryEdit) {

@@ -28,6 +28,10 @@ void FakeOnboardingModel::setPetName(const QString& value) {
 
 FakeOnboardingModel::Ticket FakeOnboardingModel::installPack(const Pack& pack, Progress, Completion completion) {
     ++installs;
+    if (installFails) {
+        completion(std::nullopt);
+        return static_cast<Ticket>(installs);
+    }
     const Pack installed = Pack::load(pack.url(), false);
     for (Pack& listed : packList) {
         if (listed.id() == pack.id()) listed = installed;

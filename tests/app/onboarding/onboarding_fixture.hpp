@@ -27,6 +27,7 @@ public:
     std::string hint = "Ctrl+Alt+Super+H";
     std::optional<std::filesystem::path> welcome;
     int installs = 0;
+    bool installFails = false;
 
     const std::vector<Pack>& packs() const override { return packList; }
     const std::optional<Character>& character() const override { return main; }
@@ -34,6 +35,8 @@ public:
     QString petName() const override { return name; }
     void setPetName(const QString& value) override;
     std::string shortcutHint() const override { return hint; }
+    bool tray = true;
+    bool hasTray() const override { return tray; }
     std::optional<std::filesystem::path> welcomeImage() const override { return welcome; }
     Ticket installPack(const Pack& pack, Progress progress, Completion completion) override;
     void cancelInstall(Ticket) override {}

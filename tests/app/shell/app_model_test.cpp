@@ -159,6 +159,37 @@ TEST(AppModel, ReadsEverySettingAndRestoresWhatStillExists) {
     }
 }
 
+TEST(AppModel, NamesAreKeptWithoutTheSpacesAndTabsAroundThem) {
+    // A file written before keeps what it holds; every reader gets the kept name.
+    ModelFixture fixture(R"({"petName": "  Mochi\t", "companionName": " Kiwi "})");
+    AppModel& model = *fixture.model;
+    EXPECT_EQ(model.petName(), "Mochi");
+    EXPECT_EQ(model.companionName(), "Kiwi");
+    const struct {
+        QString typed;
+        QString kept;
+    } cases[] = {
+        {"Mochi   ", "Mochi"},
+        {" \tMr Whiskers\t ", "Mr Whiskers"},  // spaces inside stay
+        {"   ", ""},
+        {"\nMochi\n", "\nMochi\n"},  // a line break is not a blank
+        {"\u00A0Mochi", "\u00A0Mochi"},  // nor a no-break space
+    };
+    for (const auto& row : cases) {
+        model.setPetName(row.typed);
+        model.setCompanionName(row.typed);
+        EXPECT_EQ(model.petName(), row.kept) << row.typed.toStdString();
+        EXPECT_EQ(model.companionName(), row.kept) << row.typed.toStdString();
+        EXPECT_EQ(fixture.stored().value("petName", ""), row.kept.toStdString()) << row.typed.toStdString();
+        EXPECT_EQ(fixture.stored().value("companionName", ""), row.kept.toStdString()) << row.typed.toStdString();
+    }
+    // Typing a space after the name changes nothing anybody reads.
+    model.setPetName("Mochi");
+    QSignalSpy spy(&model, &AppModel::petNameChanged);
+    model.setPetName("Mochi ");
+    EXPECT_EQ(spy.count(), 0);
+}
+
 TEST(AppModel, EqualValuesTellNobodyButFollowUpsStillRun) {
     ModelFixture fixture(R"({"petName": "Mochi", "speed": 3.5, "telemetryEnabled": true})");
     AppModel& model = *fixture.model;

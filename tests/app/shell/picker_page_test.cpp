@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include <QQuickItem>
@@ -112,6 +113,72 @@ TEST(PickerPage, DrawsTheStateAtTheWindowsSizeWithTheKeysBoundBeforeAnyClick) {
     EXPECT_TRUE(first.item("title")->isVisible());
     first.key(Qt::Key_Escape);
     EXPECT_EQ(first.closes, 0);
+}
+
+// Tab goes as the eye reads the window: the slot, the species, the grid (one
+// stop, the chosen card), the photo section, the name, then the buttons. The
+// accent ring shows only where a key brought the focus.
+TEST(PickerPage, TabFollowsTheEyeAndOnlyKeysDrawTheFocusRing) {
+    Picker picker;
+    QQuickWindow* scene = picker.page().view()->quickWindow();
+    const auto focused = [&] { return scene->activeFocusItem() ? scene->activeFocusItem()->objectName() : QString(); };
+    // The views parent the cards only visually.
+    const std::function<QQuickItem*(QQuickItem*, const QString&)> drawn = [&](QQuickItem* item, const QString& name) {
+        if (item->objectName() == name) return item;
+        for (QQuickItem* child : item->childItems()) {
+            if (QQuickItem* found = drawn(child, name)) return found;
+        }
+        return static_cast<QQuickItem*>(nullptr);
+    };
+    const auto ringShown = [&](const QString& name) {
+        QQuickItem* item = drawn(scene->contentItem(), name);
+        QQuickItem* ring = item ? drawn(item, "focusRing") : nullptr;
+        return ring && ring->isVisible();
+    };
+    QStringList chain;
+    for (int stop = 0; stop < 30 && (chain.size() < 2 || chain.back() != chain.front()); ++stop) {
+        QTest::keyClick(picker.page().view(), Qt::Key_Tab);
+        chain.push_back(focused());
+    }
+    ASSERT_EQ(chain.back(), chain.front()) << chain.join(", ").toStdString();
+    chain.pop_back();
+    const QStringList expected{"slotPicker", "speciesPicker", "card:realistic-cats/grey", "choosePhoto",
+                               "name", "cancel", "confirm", "closeButton"};
+    QStringList known;
+    for (const QString& name : chain) {
+        if (expected.contains(name)) known.push_back(name);
+    }
+    EXPECT_EQ(known, expected) << chain.join(", ").toStdString();
+    EXPECT_EQ(chain.count("card:realistic-cats/grey"), 1) << "the grid is one stop";
+
+    for (int stop = 0; stop < 30 && focused() != "card:realistic-cats/grey"; ++stop) {
+        QTest::keyClick(picker.page().view(), Qt::Key_Tab);
+    }
+    EXPECT_TRUE(ringShown("card:realistic-cats/grey"));
+    // The arrows move within the grid, and Space chooses.
+    QTest::keyClick(picker.page().view(), Qt::Key_Right);
+    const QString next = focused();
+    EXPECT_TRUE(next.startsWith("card:") && next != "card:realistic-cats/grey") << next.toStdString();
+    EXPECT_FALSE(ringShown("card:realistic-cats/grey"));
+    QTest::keyClick(picker.page().view(), Qt::Key_Space);
+    EXPECT_EQ(picker.state().selectedIDText(), next.mid(5));
+    // The segmented pickers take Left and Right.
+    for (int stop = 0; stop < 30 && focused() != "speciesPicker"; ++stop) {
+        QTest::keyClick(picker.page().view(), Qt::Key_Tab);
+    }
+    EXPECT_TRUE(ringShown("speciesPicker"));
+    QTest::keyClick(picker.page().view(), Qt::Key_Right);
+    EXPECT_EQ(picker.state().species(), Species::dog);
+    QTest::keyClick(picker.page().view(), Qt::Key_Left);
+    EXPECT_EQ(picker.state().species(), Species::cat);
+
+    // A click moves the focus without a ring.
+    QQuickItem* card = drawn(scene->contentItem(), "card:realistic-cats-siamese/seal");
+    ASSERT_TRUE(card);
+    QTest::mouseClick(picker.page().view(), Qt::LeftButton, {},
+                      card->mapToScene(QPointF(card->width() / 2, card->height() / 2)).toPoint());
+    EXPECT_EQ(focused(), "card:realistic-cats-siamese/seal");
+    EXPECT_FALSE(ringShown("card:realistic-cats-siamese/seal"));
 }
 
 TEST(PickerPage, ConfirmingChoosesForTheSlotShownThroughTheModel) {

@@ -15,6 +15,7 @@
 #include <QToolButton>
 
 #include "app/base/log.hpp"
+#include "app/shell/kept_name.hpp"
 #include "app/shell/launch_at_login.hpp"
 #include "app/shell/settings_view.hpp"
 #include "app/shell/shortcut_keys.hpp"
@@ -46,7 +47,11 @@ public:
     bool hasPet() const override { return pet; }
     bool hasCompanion() const override { return companion; }
     QString petName() const override { return name; }
-    void setPetName(const QString& text) override { name = text; nameChanges.push_back(text); }
+    // As the application model does, the name is kept without the blanks around it.
+    void setPetName(const QString& text) override {
+        name = keptName(text);
+        nameChanges.push_back(text);
+    }
     QString companionName() const override { return friendName; }
     void setCompanionName(const QString& text) override { friendName = text; }
     bool catsInteract() const override { return interact; }
@@ -172,6 +177,13 @@ TEST_F(SettingsWindow, SlidersRunContinuouslyFromHalfToDouble) {
     view.refresh();
     EXPECT_EQ(speed->value(), speed->minimum() + 750);
     EXPECT_DOUBLE_EQ(model.speedFactor, 1.25);
+
+    // The tracks line up in one column, whatever words stand at their ends.
+    view.show();
+    const QRect speedTrack(speed->mapTo(&view, QPoint()), speed->size());
+    const QRect activityTrack(activity->mapTo(&view, QPoint()), activity->size());
+    EXPECT_EQ(speedTrack.left(), activityTrack.left());
+    EXPECT_EQ(speedTrack.right(), activityTrack.right());
 }
 
 TEST_F(SettingsWindow, EachKeystrokeReachesTheModel) {
@@ -183,6 +195,16 @@ TEST_F(SettingsWindow, EachKeystrokeReachesTheModel) {
         QApplication::sendEvent(name, &press);
     }
     EXPECT_EQ(model.nameChanges, (std::vector<QString>{"M", "Mi"}));
+
+    // A space before the next word stays in the field while the model keeps
+    // the name without it.
+    for (const char* letter : {" ", "K"}) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, letter);
+        QApplication::sendEvent(name, &press);
+        view.refresh();
+    }
+    EXPECT_EQ(name->text(), "Mi K");
+    EXPECT_EQ(model.name, "Mi K");
 }
 
 TEST_F(SettingsWindow, DisplayChoiceMovesThePetsAndFollowsTheModel) {

@@ -20,6 +20,8 @@ Item {
         function open(step, reducesMotion) {
             const window = createTemporaryObject(windowComponent, host, { flow: flows.make(step), reducesMotion: reducesMotion })
             verify(window)
+            // As a new window's root does, whatever the last test's had.
+            window.forceActiveFocus()
             return window
         }
 
@@ -92,6 +94,78 @@ Item {
             compare(seen.entering.opacity, 0)
             compare(seen.leaving.shift, 0)
             compare(seen.leaving.blur, 0)
+        }
+
+        // Tabs `count` times; the names of what held the focus after each.
+        function tabChain(window, count) {
+            const names = []
+            for (let i = 0; i < count; ++i) {
+                keyClick(Qt.Key_Tab)
+                const focused = window.Window.activeFocusItem
+                names.push(focused ? focused.objectName : "")
+            }
+            return names
+        }
+        function ringShown(item) { return findChild(item, "focusRing").visible }
+
+        // Each step's Tab chain goes as the eye reads it, the window's close
+        // button last, and round again.
+        function test_tabOnTheWelcomeStep() {
+            const welcome = open("welcome", true)
+            compare(tabChain(welcome, 3), ["getStarted", "closeButton", "getStarted"])
+            verify(ringShown(findChild(welcome, "getStarted")))
+        }
+        function test_tabOnTheMeetStep() {
+            const meet = open("meet", true)
+            compare(tabChain(meet, 4), ["back", "done", "closeButton", "back"])
+        }
+
+        function cardIn(item) {
+            if (item.objectName.startsWith("card:")) return item
+            for (let i = 0; i < item.children.length; ++i) {
+                const found = cardIn(item.children[i])
+                if (found) return found
+            }
+            return null
+        }
+
+        function test_tabAndArrowsOnTheChooseStepAndOnlyKeysDrawTheRing() {
+            const window = open("choose", true)
+            const step = window.flow.currentStep
+            const cards = findChild(window, "cards")
+            tryVerify(function() { return cards.itemAtIndex(0) !== null && cards.itemAtIndex(3) !== null })
+            const first = cardIn(cards.itemAtIndex(0))
+            const second = cardIn(cards.itemAtIndex(1))
+            tryVerify(function() { return first.opacity > 0 && first.width > 0 })
+            // A click chooses the card and takes the focus, without a ring.
+            mouseClick(first)
+            compare(window.Window.activeFocusItem, first)
+            compare(step.selectedID, first.objectName.substring(5))
+            verify(!ringShown(first))
+            // The grid is one stop of the chain: the chosen card.
+            compare(tabChain(window, 5), ["nameField", "back", "continue", "closeButton", first.objectName])
+            verify(ringShown(first))
+            // The arrows move along the grid, and down a row by its columns.
+            keyClick(Qt.Key_Right)
+            compare(window.Window.activeFocusItem, second)
+            verify(ringShown(second) && !ringShown(first))
+            keyClick(Qt.Key_Left)
+            compare(window.Window.activeFocusItem, first)
+            keyClick(Qt.Key_Down)
+            const below = window.Window.activeFocusItem
+            compare(below, cardIn(cards.itemAtIndex(step.columns)))
+            keyClick(Qt.Key_Up)
+            compare(window.Window.activeFocusItem, first)
+            // Space chooses; so does Return, which on the chosen card continues.
+            keyClick(Qt.Key_Right)
+            keyClick(Qt.Key_Space)
+            compare(step.selectedID, second.objectName.substring(5))
+            keyClick(Qt.Key_Left)
+            keyClick(Qt.Key_Return)
+            compare(step.selectedID, first.objectName.substring(5))
+            compare(window.flow.step, "choose")
+            keyClick(Qt.Key_Return)
+            compare(window.flow.step, "meet")
         }
 
         function test_theStepIndicatorSitsElevenPixelsBelowTheTop() {
