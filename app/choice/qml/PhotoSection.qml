@@ -23,6 +23,7 @@ Item {
         id: title
         objectName: "photoTitle"
         text: qsTr("Match colors from a photo (optional)")
+        textFormat: Text.PlainText
         font.family: Kit.fontFamily
         font.pixelSize: 12
         font.weight: Font.DemiBold
@@ -97,6 +98,7 @@ Item {
                     objectName: "photoStatus"
                     width: parent.width
                     text: section.picker.photoStatusText
+                    textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     font.family: Kit.fontFamily
                     font.pixelSize: 12
@@ -142,6 +144,7 @@ Item {
                     implicitHeight: 24
                     contentItem: Text {
                         text: restore.text
+                        textFormat: Text.PlainText
                         verticalAlignment: Text.AlignVCenter
                         font.family: Kit.fontFamily
                         font.pixelSize: 12
@@ -216,6 +219,7 @@ Item {
             height: parent.height
             verticalAlignment: Text.AlignVCenter
             text: well.title
+            textFormat: Text.PlainText
             font.family: Kit.fontFamily
             font.pixelSize: 12
             color: KitPalette.primary
