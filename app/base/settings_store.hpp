@@ -26,8 +26,10 @@ std::optional<double> parseSettingNumber(std::string_view text);
 //
 // Setting a value it already holds changes nothing. Each change is written at
 // once, unless writes are deferred: then they wait for a quiet second, so a burst
-// of changes (clicks counted one by one) costs one write rather than one each.
-// flush() writes what is waiting, and the store flushes as it goes.
+// of changes (a slider dragged, clicks counted one by one) costs one write
+// rather than one each. flush() writes what is waiting, and the store flushes as
+// it goes; the owner flushes after a discrete act of the user (a choice, a
+// toggle), which must not wait for the quiet second.
 //
 // Reads are typed, and a value of another type counts as absent:
 // - boolean: a JSON Boolean; over the command line YES, NO, true, false (any

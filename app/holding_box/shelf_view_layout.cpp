@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "app/holding_box/shelf_view.hpp"
+#include "core/base/text_cut.hpp"
 
 // Where the view's parts go: the box, the icons, the opening, the badge and
 // the bubble, and what the bubble says.
@@ -123,15 +124,7 @@ QRectF ShelfView::bubbleRect(const std::string& text) const {
     return QRectF(x, box.top() - kBubbleGap - bubbleHeight, bubbleWidth, bubbleHeight);
 }
 
-std::string ShelfView::shownText(std::string_view text) {
-    // Cut between code points: the first byte of each is not a continuation byte.
-    std::size_t characters = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
-        if (characters++ == kMaxShownCharacters) return std::string(text.substr(0, i)) + "\u2026";
-    }
-    return std::string(text);
-}
+std::string ShelfView::shownText(std::string_view text) { return cutText(text, kMaxShownCharacters); }
 
 std::optional<std::size_t> ShelfView::itemIndex(QPointF at) const {
     const std::vector<Slot> shown = iconSlots();

@@ -24,6 +24,9 @@ namespace {
 constexpr double kUsageGrace = 0.3;
 // and waits at most this much longer for a report still on its way.
 constexpr double kLongestWaitForAnswers = 2.0;
+// A second start opens the menu at most this often; calls in between are
+// answered and change nothing.
+constexpr double kPresentInterval = 0.5;
 
 }  // namespace
 
@@ -90,6 +93,11 @@ void AppDelegate::watchPetsForMenu() {
 }
 
 void AppDelegate::answerSecondStart() {
+    // Each opening rebuilds the menu: a flood of calls must not make a queue
+    // of them.
+    const double now = model_->clock().mediaSeconds();
+    if (lastPresent_ && now - *lastPresent_ < kPresentInterval) return;
+    lastPresent_ = now;
     // Someone started Pelto again, maybe because the pets are hidden and no
     // tray shows the way back: bring them out and offer the menu.
     if (auto* stage = model_->stage(); stage && stage->status().isHiddenByUser) stage->setHiddenByUser(false);

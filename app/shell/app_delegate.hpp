@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include <QObject>
 
@@ -56,6 +57,8 @@ private:
     QuitSignals* quitSignals_ = nullptr;
     platform::AppBusService* bus_ = nullptr;
     bool quitting_ = false;
+    // When a second start last opened the menu, on the clock's media seconds.
+    std::optional<double> lastPresent_;
     std::unique_ptr<platform::LastWords> lastWords_;
 };
 

@@ -150,24 +150,28 @@ void AppModel::tuningFollowUp() {
 void AppModel::setSendsTelemetry(bool value) {
     if (store(sendsTelemetry_, value)) emit sendsTelemetryChanged();
     settings_.set(keys::telemetryEnabled, value);
+    settings_.flush();  // a toggle is written at once
     analytics_->configure(value);
 }
 
 void AppModel::setPlaysSounds(bool value) {
     if (store(playsSounds_, value)) emit playsSoundsChanged();
     settings_.set(keys::soundEnabled, value);
+    settings_.flush();  // a toggle is written at once
     if (stage_) stage_->setPlaysSounds(value);
 }
 
 void AppModel::setRemindsBreaks(bool value) {
     if (store(remindsBreaks_, value)) emit remindsBreaksChanged();
     settings_.set(keys::breakReminderEnabled, value);
+    settings_.flush();  // a toggle is written at once
     if (stage_) stage_->setRemindsBreaks(value);
 }
 
 void AppModel::setCatsInteract(bool value) {
     if (store(catsInteract_, value)) emit catsInteractChanged();
     settings_.set(keys::catsInteract, value);
+    settings_.flush();  // a toggle is written at once
     if (stage_) stage_->setInteracts(value);
 }
 

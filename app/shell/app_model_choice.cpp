@@ -34,6 +34,9 @@ bool AppModel::chooseCharacter(const Character& character) {
     // are written and the stage rescales when the step moved.
     const auto range = stage::PetTuning::sizeStepRange(character.pack);
     setSizeStep(std::clamp(tuning_.sizeStep, range.lower, range.upper));
+    // A choice is one act of the user's, not a stream: it reaches the disk now,
+    // so a crash in the next second cannot take it back.
+    settings_.flush();
 
     if (analytics_->isActive()) {
         analytics_->send("character.chosen", {{"pack", QString::fromStdString(packID)},
@@ -66,6 +69,7 @@ bool AppModel::chooseCompanion(const Character& companion) {
     // are remembered.
     settings_.set(keys::companionPackID, companion.pack.id());
     settings_.set(keys::companionVariantID, companion.variant);
+    settings_.flush();
     if (analytics_->isActive()) {
         analytics_->send("companion.chosen", {{"pack", QString::fromStdString(companion.pack.id())},
                                               {"variant", QString::fromStdString(companion.variant)}});
@@ -108,6 +112,7 @@ void AppModel::releaseCompanion() {
     setCompanionName(QString());
     settings_.remove(keys::companionPackID);
     settings_.remove(keys::companionVariantID);
+    settings_.flush();
 }
 
 }  // namespace pelto

@@ -70,6 +70,8 @@ void VisibilityShortcut::store(const std::optional<KeyCombination>& wanted) {
     } else {
         settings_.set(kToggleVisibility, wanted ? wanted->description() : std::string());
     }
+    // A recorded shortcut is one act, written at once.
+    settings_.flush();
 }
 
 }  // namespace pelto::shell

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -144,6 +145,12 @@ struct Manifest {
     std::map<std::string, State> states;
     std::optional<std::vector<Transition>> transitions;
     std::optional<Turn> turn;
+
+    // The longest texts kept for the user to read, in characters: a name (of
+    // the pack, a variant, a credit's author or licence) and a tagline or fact.
+    // Longer ones are cut there with an ellipsis as they are decoded.
+    static constexpr std::size_t kMaxNameCharacters = 100;
+    static constexpr std::size_t kMaxTaglineCharacters = 300;
 
     // Decodes a manifest from JSON text. Throws DecodingError for text that is
     // not JSON, a missing or null required key, or a value of the wrong type.

@@ -1,5 +1,6 @@
 #include <utility>
 
+#include "core/base/text_cut.hpp"
 #include "core/packs/json_reader.hpp"
 #include "core/packs/manifest.hpp"
 #include "core/packs/safe_path.hpp"
@@ -12,11 +13,19 @@ namespace {
 
 using json::Value;
 
+// A text the user reads: cut where it outgrows what any window can lay out.
+template <std::size_t MaxCharacters>
+std::string shownText(const Value& value, const std::string& where) {
+    return cutText(json::text(value, where), MaxCharacters);
+}
+constexpr auto nameText = shownText<Manifest::kMaxNameCharacters>;
+constexpr auto taglineText = shownText<Manifest::kMaxTaglineCharacters>;
+
 Manifest::Credits readCredits(const Value& value, const std::string& where) {
     const Value& o = json::object(value, where);
     return {
-        json::required(o, "author", where, json::text),
-        json::required(o, "license", where, json::text),
+        json::required(o, "author", where, nameText),
+        json::required(o, "license", where, nameText),
         json::required(o, "url", where, json::text),
     };
 }
@@ -46,7 +55,7 @@ Manifest::Variant readVariant(const Value& value, const std::string& where) {
     const Value& o = json::object(value, where);
     Manifest::Variant variant;
     variant.id = json::required(o, "id", where, json::text);
-    variant.name = json::required(o, "name", where, json::text);
+    variant.name = json::required(o, "name", where, nameText);
     variant.furColors = json::required(o, "furColors", where, readTexts);
     variant.fixedColors = json::optional(o, "fixedColors", where, readTexts);
     return variant;
@@ -171,9 +180,11 @@ Manifest Manifest::decode(std::string_view jsonText) {
     // The id names the pack's folder when it is installed and removed, so it must
     // be one harmless path component, whatever else it looks like.
     if (!isSafePathComponent(manifest.id)) json::fail("id", "not a safe folder name");
-    manifest.name = json::required(o, "name", where, json::text);
-    manifest.tagline = json::optional(o, "tagline", where, json::text);
-    manifest.facts = json::optional(o, "facts", where, readTexts);
+    manifest.name = json::required(o, "name", where, nameText);
+    manifest.tagline = json::optional(o, "tagline", where, taglineText);
+    manifest.facts = json::optional(o, "facts", where, [](const Value& list, const std::string& at) {
+        return json::list(list, at, taglineText);
+    });
     manifest.species = json::required(o, "species", where, json::vocabulary<Species>);
     manifest.style = json::required(o, "style", where, json::text);
     manifest.version = json::required(o, "version", where, json::integer);

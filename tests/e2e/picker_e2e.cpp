@@ -2,6 +2,7 @@
 
 #include <QImage>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -48,6 +49,21 @@ protected:
                                       "realistic-cats-bengal"};
         argv.insert(argv.end(), options.begin(), options.end());
         return std::make_unique<Process>(argv);
+    }
+
+    // The picker with usage reports going to `collector`: the photo analysis
+    // reports its result as a usage signal. `cascades`: the cat-face cascades
+    // to use instead of the system's.
+    std::unique_ptr<Process> startReporting(const HttpRecorder& collector, std::vector<std::string> options,
+                                            const std::string& cascades = "") {
+        ::setenv("PELTO_ANALYTICS_URL", collector.url("/collect").c_str(), 1);
+        ::setenv("PELTO_ANALYTICS_ID", "pelto-e2e", 1);
+        if (!cascades.empty()) ::setenv("PELTO_CASCADE_DIR", cascades.c_str(), 1);
+        std::vector<std::string> argv{binPath("pelto"), "-debugOpen", "picker", "-telemetryEnabled", "YES"};
+        argv.insert(argv.end(), options.begin(), options.end());
+        auto program = std::make_unique<Process>(argv);
+        for (const char* name : {"PELTO_ANALYTICS_URL", "PELTO_ANALYTICS_ID", "PELTO_CASCADE_DIR"}) ::unsetenv(name);
+        return program;
     }
 
     nlohmann::json stored() const {
@@ -106,11 +122,11 @@ TEST_F(Picker, ADownloadOptionInstallsThePreviewChoosesItAndCloses) {
     screenshot("picker-download");
     EXPECT_TRUE(waitUntil([] { return pickerWindow().empty(); }, {}, startupDeadline())) << "the window stays";
     EXPECT_TRUE(installed());
-    // Settings reach the disk a quiet moment after the last change.
-    nlohmann::json settings;
-    EXPECT_TRUE(waitUntil([&] { return (settings = stored()).value("packID", "") == "realistic-cats-bengal"; },
-                          [&] { return settings.dump(); }))
-        << "the choice stored";
+    // The choice is on disk by the time the window goes: killed at once, the
+    // program keeps it.
+    EXPECT_EQ(program->signalAndWait(SIGKILL), 128 + SIGKILL);
+    const nlohmann::json settings = stored();
+    EXPECT_EQ(settings.value("packID", ""), "realistic-cats-bengal") << settings.dump();
     EXPECT_EQ(settings.value("variantID", ""), "gold");
 }
 
@@ -172,14 +188,8 @@ TEST_F(Picker, APhotoDroppedOnThePhotoSectionIsAnalysed) {
     RgbaImage landscape(640, 480, {90, 150, 220, 255});
     landscape.fill(0, 320, 640, 160, {60, 120, 40, 255});
     writePng(config.path() / "landscape.png", landscape);
-    // The analysis reports its result as a usage signal: a collector of our
-    // own hears it.
     HttpRecorder collector;
-    ::setenv("PELTO_ANALYTICS_URL", collector.url("/collect").c_str(), 1);
-    ::setenv("PELTO_ANALYTICS_ID", "pelto-e2e", 1);
-    Process program({binPath("pelto"), "-debugOpen", "picker", "-telemetryEnabled", "YES"});
-    ::unsetenv("PELTO_ANALYTICS_URL");
-    ::unsetenv("PELTO_ANALYTICS_ID");
+    const auto program = startReporting(collector, {});
     ASSERT_TRUE(waitUntil([] { return !pickerWindow().empty(); }, {}, startupDeadline())) << "the window";
     const QRect box = geometry(pickerWindow());
 
@@ -200,6 +210,71 @@ TEST_F(Picker, APhotoDroppedOnThePhotoSectionIsAnalysed) {
                           {}, startupDeadline()))
         << "no analysis reported";
     screenshot("picker-photo-analysed");
+}
+
+// A cat-face "cascade" of one stage that every window passes: any photo then
+// holds a cat, so the match does not hang on what the photo shows.
+void writeAcceptingCascades(const std::filesystem::path& folder) {
+    std::filesystem::create_directories(folder);
+    const char* cascade = R"(<?xml version="1.0"?>
+<opencv_storage>
+<cascade>
+  <stageType>BOOST</stageType>
+  <featureType>HAAR</featureType>
+  <height>24</height>
+  <width>24</width>
+  <stageParams><boostType>GAB</boostType><minHitRate>0.995</minHitRate><maxFalseAlarm>0.5</maxFalseAlarm>
+    <weightTrimRate>0.95</weightTrimRate><maxDepth>1</maxDepth><maxWeakCount>1</maxWeakCount></stageParams>
+  <featureParams><maxCatCount>0</maxCatCount><featSize>1</featSize><mode>BASIC</mode></featureParams>
+  <stageNum>1</stageNum>
+  <stages>
+    <_>
+      <maxWeakCount>1</maxWeakCount>
+      <stageThreshold>-1.0e+06</stageThreshold>
+      <weakClassifiers>
+        <_><internalNodes>0 -1 0 0.</internalNodes><leafValues>1. 1.</leafValues></_></weakClassifiers></_></stages>
+  <features>
+    <_><rects><_>0 0 24 24 -1.</_><_>0 0 12 24 2.</_></rects><tilted>0</tilted></_></features></cascade>
+</opencv_storage>
+)";
+    for (const char* name : {"haarcascade_frontalcatface.xml", "haarcascade_frontalcatface_extended.xml"}) {
+        std::ofstream(folder / name) << cascade;
+    }
+}
+
+// A pack in the user's folder names its variants with markup that would fetch
+// a picture from a tracker of ours. After a photo match the photo section
+// names the variant; shown as plain text, nothing is fetched.
+TEST_F(Picker, AVariantNameHoldingMarkupFetchesNothing) {
+    HttpRecorder tracker;
+    tracker.answer("/seen.png", 200, "", "image/png");
+    const std::filesystem::path pack = data.path() / "pelto/Packs/aaa-markup-cats";
+    std::filesystem::create_directories(pack.parent_path());
+    std::filesystem::copy(std::filesystem::path(PELTO_TEST_BIN_DIR) / "../share/pelto/Packs/realistic-cats", pack,
+                          std::filesystem::copy_options::recursive);
+    nlohmann::json manifest = nlohmann::json::parse(std::ifstream(pack / "manifest.json"));
+    manifest["id"] = "aaa-markup-cats";  // first in the catalogue: the photo's match
+    for (auto& variant : manifest["variants"]) variant["name"] = "<img src=\"" + tracker.url("/seen.png") + "\">";
+    std::ofstream(pack / "manifest.json") << manifest.dump();
+    writeAcceptingCascades(config.path() / "cascades");
+    RgbaImage photo(96, 72, {90, 150, 220, 255});
+    photo.fill(24, 12, 48, 48, {200, 120, 40, 255});
+    writePng(config.path() / "photo.png", photo);
+
+    HttpRecorder collector;
+    const auto program =
+        startReporting(collector, {"-debugPhoto", (config.path() / "photo.png").string()}, config.path() / "cascades");
+    ASSERT_TRUE(waitUntil([] { return !pickerWindow().empty(); }, {}, startupDeadline())) << "the window";
+    ASSERT_TRUE(waitUntil([&] { return collected(collector, "photo.analyzed") && collected(collector, "matched"); },
+                          {}, startupDeadline()))
+        << "the photo was not matched";
+    // The name was laid out before the match was reported; a picture it named
+    // would be on its way by now. Closing the window takes another turn of
+    // the program's loop before the check.
+    run({"xdotool", "windowactivate", "--sync", pickerWindow()});
+    run({"xdotool", "key", "Escape"});
+    EXPECT_TRUE(waitUntil([] { return pickerWindow().empty(); })) << "the window stays";
+    EXPECT_TRUE(tracker.requests().empty()) << "the variant's name was read as markup";
 }
 
 }  // namespace

@@ -167,6 +167,49 @@ TEST(Shell, ASecondStartShowsHiddenPetsAndOpensTheMenu) {
     EXPECT_NE(said.find("status=0"), std::string::npos) << said;
 }
 
+// Whatever another client sends over the session bus, a second start still
+// gets its answer and a quit does not wait on the bus.
+TEST(Shell, TheBusStaysAnsweredAfterAHugeMessageAndAFloodOfCalls) {
+    Process first(peltoWithCat());
+    waitForPets(first);
+    const int shown = mappedWindows(first);
+    const std::string timeout = std::to_string(reactionDeadline().count() / 1000);
+    const auto menuOpensAndCloses = [&](const std::string& after) {
+        EXPECT_TRUE(waitUntil([&] { return mappedWindows(first) == shown + 1; })) << "no menu after " << after;
+        run({"xdotool", "key", "Escape"});
+        EXPECT_TRUE(waitUntil([&] { return mappedWindows(first) == shown; })) << "the menu stays after " << after;
+    };
+
+    // Bytes where Present takes none: refused, however many.
+    Process huge({binPath("pelto-test-bus-caller"), "--huge", "64", "--timeout", timeout});
+    const auto refused = huge.readLine(reactionDeadline() * 2);
+    ASSERT_TRUE(refused) << "no answer to the huge call";
+    EXPECT_EQ(refused->rfind("error org.freedesktop.DBus.Error.", 0), 0u) << *refused;
+    EXPECT_EQ(refused->find("NoReply"), std::string::npos) << *refused;
+    Process present({binPath("pelto-test-bus-caller"), "--present", "1", "--timeout", timeout});
+    EXPECT_EQ(present.readLine(reactionDeadline() * 2), "answered 1") << "Present after the huge call";
+    menuOpensAndCloses("the huge call");
+
+    // Thousands of calls at once are all answered, and the menu opens.
+    Process flood({binPath("pelto-test-bus-caller"), "--present", "10000", "--timeout", timeout});
+    EXPECT_EQ(flood.readLine(reactionDeadline() * 2), "answered 10000");
+    menuOpensAndCloses("the flood");
+
+    EXPECT_EQ(first.signalAndWait(SIGTERM), 0) << "the quit hangs";
+}
+
+// Another program on our bus name: the log says who holds it.
+TEST(Shell, TheLogNamesWhoHoldsTheBusName) {
+    Process holder({binPath("pelto-test-bus-caller"), "--hold-name"});
+    ASSERT_TRUE(holder.awaitReady());
+    Process program({"/bin/sh", "-c", "exec '" + binPath("pelto") +
+                                          "' -hasOnboarded YES -packID realistic-cats -variantID ginger 2>&1"});
+    const auto line = program.waitForLine("cannot take its name on the session bus", startupDeadline());
+    ASSERT_TRUE(line);
+    EXPECT_NE(line->find("org.pelto.Pelto is held by :"), std::string::npos) << *line;
+    EXPECT_NE(line->find(", process " + std::to_string(holder.pid())), std::string::npos) << *line;
+}
+
 TEST(Shell, AboutFitsAboveTheDockOfAnEightHundredPixelMonitor) {
     // The left monitor is 1280 x 800 with the test dock's 40 px strut along
     // its bottom; About's content is taller than what is left.

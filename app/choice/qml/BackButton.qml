@@ -17,6 +17,7 @@ QuietButtonStyle {
         Text {
             anchors.verticalCenter: parent.verticalCenter
             text: back.text
+            textFormat: Text.PlainText
             font: back.font
             color: back.ink
         }

@@ -48,6 +48,7 @@ Item {
         anchors.centerIn: parent
         visible: ring.phase === "downloading"
         text: ring.card ? ring.card.percentText : ""
+        textFormat: Text.PlainText
         color: "white"
         font.family: Kit.fontFamily
         font.pixelSize: 13

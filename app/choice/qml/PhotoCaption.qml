@@ -100,6 +100,8 @@ Item {
             text: stack.titleText
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
+            maximumLineCount: 2
+            elide: Text.ElideRight
             horizontalAlignment: Text.AlignRight
             font.family: Kit.fontFamily
             font.pixelSize: 20
@@ -113,6 +115,8 @@ Item {
             text: stack.detailText
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
+            maximumLineCount: 4
+            elide: Text.ElideRight
             horizontalAlignment: Text.AlignRight
             font.family: Kit.fontFamily
             font.pixelSize: 13

@@ -22,6 +22,7 @@ Item {
         id: title
         objectName: "photoTitle"
         text: qsTr("Match colors from a photo (optional)")
+        textFormat: Text.PlainText
         font.family: Kit.fontFamily
         font.pixelSize: 12
         font.weight: Font.DemiBold
@@ -96,6 +97,7 @@ Item {
                     objectName: "photoStatus"
                     width: parent.width
                     text: section.picker.photoStatusText
+                    textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     font.family: Kit.fontFamily
                     font.pixelSize: 12
@@ -141,6 +143,7 @@ Item {
                     implicitHeight: 24
                     contentItem: Text {
                         text: restore.text
+                        textFormat: Text.PlainText
                         verticalAlignment: Text.AlignVCenter
                         font.family: Kit.fontFamily
                         font.pixelSize: 12
@@ -208,6 +211,7 @@ Item {
             height: parent.height
             verticalAlignment: Text.AlignVCenter
             text: well.title
+            textFormat: Text.PlainText
             font.family: Kit.fontFamily
             font.pixelSize: 12
             color: KitPalette.primary

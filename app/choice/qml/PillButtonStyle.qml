@@ -27,6 +27,7 @@ T.Button {
 
     contentItem: Text {
         text: control.text
+        textFormat: Text.PlainText
         font: control.font
         color: "white"
         horizontalAlignment: Text.AlignHCenter

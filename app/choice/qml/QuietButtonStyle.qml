@@ -31,6 +31,7 @@ T.Button {
     contentItem: Text {
         id: labelText
         text: control.text
+        textFormat: Text.PlainText
         font: control.font
         color: control.ink
         horizontalAlignment: Text.AlignHCenter

@@ -202,6 +202,7 @@ StepPage {
                                 Text {
                                     anchors.verticalCenter: parent.verticalCenter
                                     text: proceed.text
+                                    textFormat: Text.PlainText
                                     font: proceed.font
                                     color: "white"
                                 }

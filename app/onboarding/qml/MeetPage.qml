@@ -187,6 +187,7 @@ StepPage {
                                 id: doneLabel
                                 anchors.centerIn: parent
                                 text: done.text
+                                textFormat: Text.PlainText
                                 font: done.font
                                 color: "white"
                             }

@@ -110,6 +110,7 @@ StepPage {
                                 Text {
                                     anchors.verticalCenter: parent.verticalCenter
                                     text: start.text
+                                    textFormat: Text.PlainText
                                     font: start.font
                                     color: "white"
                                 }

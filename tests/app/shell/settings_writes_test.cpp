@@ -12,6 +12,7 @@
 #include "app/quick_views/linked_quick_views.hpp"
 #include "app/shell/app_delegate.hpp"
 #include "app/shell/settings_writes.hpp"
+#include "tests/app/shell/stage_model_fixture.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace pelto::shell {
@@ -119,6 +120,61 @@ TEST(SettingsWrites, QuittingWritesWhatWaitsAtOnce) {
     delegate.requestQuit();
     EXPECT_FALSE(settings.hasUnwrittenChanges());
     EXPECT_EQ(stored(file)["petName"], "Mimi");
+}
+
+// The user's discrete acts reach the disk before the act returns, so a kill
+// right after one loses nothing; a slider's stream still waits for the quiet
+// second.
+TEST(SettingsWrites, ADiscreteActIsOnDiskAtOnceAndASliderWaits) {
+    const auto friendCat = testing::StageModelFixture::character("realistic-cats-tuxedo", "classic");
+    const struct {
+        const char* name;
+        std::function<void(AppModel&)> act;
+        const char* key;
+        json value;  // null: the key is gone
+    } cases[] = {
+        {"a character chosen", [](AppModel& m) { m.chooseCharacter(testing::StageModelFixture::character(
+                                                      "realistic-cats-siamese", "seal")); },
+         "packID", "realistic-cats-siamese"},
+        {"a friend chosen", [&](AppModel& m) { m.chooseCompanion(friendCat); }, "companionPackID",
+         "realistic-cats-tuxedo"},
+        {"the friend removed",
+         [&](AppModel& m) {
+             m.chooseCompanion(friendCat);
+             m.releaseCompanion();
+         },
+         "companionPackID", nullptr},
+        {"sounds switched off", [](AppModel& m) { m.setPlaysSounds(false); }, "soundEnabled", false},
+        {"usage reports switched off", [](AppModel& m) { m.setSendsTelemetry(false); }, "telemetryEnabled", false},
+        {"break reminders switched off", [](AppModel& m) { m.setRemindsBreaks(false); }, "breakReminderEnabled",
+         false},
+        {"cats kept apart", [](AppModel& m) { m.setCatsInteract(false); }, "catsInteract", false},
+    };
+    for (const auto& row : cases) {
+        testing::StageModelFixture model(R"({"packID": "realistic-cats", "variantID": "grey"})");
+        QObject owner;
+        deferSettingsWrites(*model.settings, owner);
+        model->startPet(*model->character());
+        model->setPetName("Mochi");  // typed: waits for the act that follows
+        row.act(*model);
+        const json stored = model.storedSettings();
+        if (row.value.is_null()) {
+            EXPECT_FALSE(stored.contains(row.key)) << row.name;
+        } else {
+            EXPECT_EQ(stored.value(row.key, json()), row.value) << row.name;
+        }
+        EXPECT_EQ(stored.value("petName", ""), "Mochi") << row.name << ": what waited goes along";
+    }
+
+    testing::StageModelFixture model(R"({"packID": "realistic-cats", "variantID": "grey"})");
+    QObject owner;
+    deferSettingsWrites(*model.settings, owner);
+    stage::PetTuning tuning = model->tuning();
+    tuning.speed = 1.75;
+    model->setTuning(tuning);
+    EXPECT_FALSE(model.storedSettings().contains("speed")) << "a slider's move waits";
+    model.scheduler.advance(SettingsStore::kWriteDelay + 0.01);
+    EXPECT_EQ(model.storedSettings().value("speed", 0.0), 1.75);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "app/base/log.hpp"
+#include "app/base/manual_scheduler.hpp"
+#include "app/shell/settings_writes.hpp"
 #include "app/shell/visibility_shortcut.hpp"
 #include "tests/support/temp_dir.hpp"
 
@@ -79,6 +81,16 @@ TEST_F(VisibilityShortcutTest, ClearingLeavesNoKeys) {
 
     SettingsStore reread(dir / "settings.json");
     EXPECT_EQ(VisibilityShortcut(reread, grabs, grabs.events).keys(), std::nullopt);
+}
+
+TEST_F(VisibilityShortcutTest, ARecordedShortcutIsOnDiskBeforeTheQuietSecond) {
+    ManualScheduler scheduler;
+    QObject owner;
+    deferSettingsWrites(settings, owner);
+    VisibilityShortcut shortcut(settings, grabs, grabs.events);
+    shortcut.activate([] {});
+    EXPECT_TRUE(shortcut.record(kSuperF9));
+    EXPECT_NE(storedFile().find("\"toggleVisibility\": \"Super+F9\""), std::string::npos) << storedFile();
 }
 
 TEST_F(VisibilityShortcutTest, KeysHeldElsewhereKeepTheOldOnes) {

@@ -141,6 +141,60 @@ TEST(ManifestDecoding, RefusesAlternatesNestedDeeperThanAnyPackNeeds) {
     EXPECT_THROW(Manifest::decode(withIdle(nestedText(100000))), DecodingError);
 }
 
+// Texts the user reads are cut as they load, between characters, so that no
+// window lays out a megabyte; texts at the limit stay whole.
+TEST(ManifestDecoding, CutsLongNamesAndTaglinesWithAnEllipsis) {
+    const std::string accented = "\u00E9";  // two bytes, one character
+    auto repeated = [](const std::string& piece, std::size_t times) {
+        std::string text;
+        for (std::size_t i = 0; i < times; ++i) text += piece;
+        return text;
+    };
+    const std::size_t name = Manifest::kMaxNameCharacters;
+    const std::size_t tagline = Manifest::kMaxTaglineCharacters;
+    const struct {
+        const char* field;
+        std::function<void(json&, const std::string&)> put;
+        std::function<std::string(const Manifest&)> read;
+        std::size_t limit;
+    } fields[] = {
+        {"name", [](json& m, const std::string& t) { m["name"] = t; }, [](const Manifest& m) { return m.name; }, name},
+        {"variant name", [](json& m, const std::string& t) { m["variants"][0]["name"] = t; },
+         [](const Manifest& m) { return m.variants.at(0).name; }, name},
+        {"author", [](json& m, const std::string& t) { m["credits"]["author"] = t; },
+         [](const Manifest& m) { return m.credits.author; }, name},
+        {"licence of the sounds",
+         [](json& m, const std::string& t) {
+             m["sounds"] = {{"credits", {{"author", "a"}, {"license", t}, {"url", "u"}}}};
+         },
+         [](const Manifest& m) { return m.sounds->credits->license; }, name},
+        {"tagline", [](json& m, const std::string& t) { m["tagline"] = t; },
+         [](const Manifest& m) { return *m.tagline; }, tagline},
+        {"fact", [](json& m, const std::string& t) { m["facts"] = {"short", t}; },
+         [](const Manifest& m) { return m.facts->at(1); }, tagline},
+    };
+    for (const auto& field : fields) {
+        const struct {
+            std::string text;
+            std::string kept;
+        } cases[] = {
+            {repeated("a", field.limit), repeated("a", field.limit)},
+            {repeated(accented, field.limit), repeated(accented, field.limit)},
+            {repeated("a", field.limit + 1), repeated("a", field.limit) + "\u2026"},
+            {repeated(accented, 100000), repeated(accented, field.limit) + "\u2026"},
+        };
+        for (const auto& c : cases) {
+            json m = base();
+            field.put(m, c.text);
+            EXPECT_EQ(field.read(decoded(m)), c.kept) << field.field << ", " << c.text.size() << " bytes";
+        }
+    }
+    // The link of a credit is no text to read and stays as it is.
+    json m = base();
+    m["credits"]["url"] = "https://example.org/" + repeated("a", 500);
+    EXPECT_EQ(decoded(m).credits.url.size(), 520u);
+}
+
 TEST(ManifestDecoding, AcceptsSafeIdsBeyondOurOwnConvention) {
     for (const char* id : {"realistic-cats", "Pixel Pets", "kissa_2", "...dots", "ünïcode"}) {
         json m = base();

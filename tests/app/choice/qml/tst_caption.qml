@@ -49,6 +49,19 @@ TestCase {
         verify(caption.width <= 280 + 32)
     }
 
+    // However long a name or tagline, the caption keeps to a few lines.
+    function test_aLongCaptionStopsAtItsLineCap() {
+        const words = (count) => Array(count).fill("purr").join(" ")
+        const capped = createTemporaryObject(captionComponent, this, { title: words(40), detail: words(120) })
+        const longer = createTemporaryObject(captionComponent, this, { title: words(400), detail: words(1200) })
+        const brief = createTemporaryObject(captionComponent, this, { title: "Ginger", detail: "Naps." })
+        const height = (caption) => caption.frontStack.implicitHeight
+        tryVerify(() => height(brief) > 0 && height(capped) > 0 && height(longer) > 0, 30000, "laid out")
+        verify(height(capped) > height(brief) + 40, "the long caption wraps")
+        compare(height(longer), height(capped))
+        verify(height(capped) < 200)
+    }
+
     function test_captionWithoutIdKeepsOnlyTheGlass() {
         const caption = createTemporaryObject(captionComponent, this, { captionID: "" })
         compare(caption.implicitWidth, 32)
