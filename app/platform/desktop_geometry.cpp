@@ -65,6 +65,13 @@ Rect visibleFrameOf(const Rect& monitor, std::span<const StrutArea> struts) {
     return Rect{minX, minY, std::max(0.0, maxX - minX), std::max(0.0, maxY - minY)};
 }
 
+Rect visibleFrameIn(const Rect& monitor, std::span<const StrutArea> struts, const std::optional<Rect>& workArea) {
+    const Rect visible = visibleFrameOf(monitor, struts);
+    if (!workArea) return visible;
+    const Rect inside = visible.intersection(*workArea);
+    return inside.isEmpty() ? visible : inside;
+}
+
 std::optional<Rect> bottomDockOf(const Rect& monitor, std::span<const Rect> docks) {
     for (const Rect& dock : docks) {
         if (dock.isEmpty() || dock.width() <= dock.height()) continue;

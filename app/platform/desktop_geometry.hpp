@@ -33,6 +33,11 @@ std::vector<StrutArea> strutAreas(std::span<const long> values, Size rootSize);
 // monitor never shrinks its neighbour.
 Rect visibleFrameOf(const Rect& monitor, std::span<const StrutArea> struts);
 
+// The same, also inside the window manager's work area where it publishes one:
+// a manager may keep a taskbar of its own that no client list shows. A work
+// area that misses the monitor altogether says nothing about it.
+Rect visibleFrameIn(const Rect& monitor, std::span<const StrutArea> struts, const std::optional<Rect>& workArea);
+
 // The Dock of a monitor among the dock windows' rectangles: the first that is
 // wider than high, overlaps the monitor horizontally and whose bottom lies on the
 // monitor's bottom. A top panel never qualifies.

@@ -48,6 +48,18 @@ TEST(VisibleFrame, StrutsShrinkOnlyTheMonitorTheyReach) {
     EXPECT_EQ(visibleFrameOf(left, {}), left);
 }
 
+TEST(VisibleFrame, TheWorkAreaCutsEachMonitorItMeets) {
+    const Rect left{0, 0, 1280, 800}, right{1280, 0, 1280, 800};
+    const std::vector<StrutArea> dock{{Edge::bottom, Rect{140, 760, 1000, 40}}};
+    // A taskbar no client list shows: the manager's work area leaves it out.
+    const Rect taskbarLeft{0, 0, 1280, 775};
+    EXPECT_EQ(visibleFrameIn(left, {}, taskbarLeft), (Rect{0, 0, 1280, 775}));
+    EXPECT_EQ(visibleFrameIn(right, {}, taskbarLeft), right) << "a work area that misses a monitor leaves it whole";
+    // The higher of strut and work area wins on each edge.
+    EXPECT_EQ(visibleFrameIn(left, dock, Rect{0, 30, 2560, 750}), (Rect{0, 30, 1280, 730}));
+    EXPECT_EQ(visibleFrameIn(left, dock, std::nullopt), (Rect{0, 0, 1280, 760}));
+}
+
 TEST(BottomDock, OnlyAWideWindowOnTheMonitorsBottom) {
     const Rect monitor{0, 0, 1280, 800};
     struct Case {
