@@ -207,7 +207,7 @@ void XDesktop::readScreens() {
     std::vector<Monitor> monitors;
     for (const XMonitor& m : raw) {
         ScreenInfo info{m.name, displayNumberFor(m.name), space.toGlobal(m.root),
-                        space.toGlobal(visibleFrameIn(m.root, struts, area)), productNameOf(m),
+                        space.toGlobal(visibleFrameIn(m.root, struts, area, root)), productNameOf(m),
                         toolkitPixelRatio(m.name)};
         monitors.push_back({std::move(info), m.root});
     }
