@@ -31,6 +31,11 @@ public:
     virtual bool isFullscreen(std::uint32_t displayNumber) = 0;
     // Where the pointer is.
     virtual Point pointerPosition() = 0;
+    // Whether the layer follows the windows as they change. A stage that is
+    // hidden, paused or locked away reads no windows, so it need not wake for
+    // every move of one; following again reads the desktop afresh. Monitor
+    // changes are followed either way. On at first.
+    virtual void followWindows(bool follow) = 0;
 };
 
 }  // namespace pelto::platform

@@ -65,6 +65,30 @@ Rect visibleFrameOf(const Rect& monitor, std::span<const StrutArea> struts) {
     return Rect{minX, minY, std::max(0.0, maxX - minX), std::max(0.0, maxY - minY)};
 }
 
+Rect visibleFrameIn(const Rect& monitor, std::span<const StrutArea> struts, const std::optional<Rect>& workArea,
+                    Size rootSize) {
+    const Rect visible = visibleFrameOf(monitor, struts);
+    if (!workArea) return visible;
+    // The work area the known struts make, as a manager reckons it.
+    double left = 0, right = rootSize.width, top = 0, bottom = rootSize.height;
+    for (const StrutArea& strut : struts) {
+        switch (strut.edge) {
+            case Edge::left: left = std::max(left, strut.rect.maxX()); break;
+            case Edge::right: right = std::min(right, strut.rect.minX()); break;
+            case Edge::top: top = std::max(top, strut.rect.maxY()); break;
+            case Edge::bottom: bottom = std::min(bottom, strut.rect.minY()); break;
+        }
+    }
+    double minX = visible.minX(), maxX = visible.maxX(), minY = visible.minY(), maxY = visible.maxY();
+    if (workArea->minX() > left) minX = std::max(minX, workArea->minX());
+    if (workArea->maxX() < right) maxX = std::min(maxX, workArea->maxX());
+    if (workArea->minY() > top) minY = std::max(minY, workArea->minY());
+    if (workArea->maxY() < bottom) maxY = std::min(maxY, workArea->maxY());
+    // A work area that leaves nothing of the monitor says nothing about it.
+    if (maxX <= minX || maxY <= minY) return visible;
+    return Rect{minX, minY, maxX - minX, maxY - minY};
+}
+
 std::optional<Rect> bottomDockOf(const Rect& monitor, std::span<const Rect> docks) {
     for (const Rect& dock : docks) {
         if (dock.isEmpty() || dock.width() <= dock.height()) continue;

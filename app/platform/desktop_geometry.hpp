@@ -33,6 +33,14 @@ std::vector<StrutArea> strutAreas(std::span<const long> values, Size rootSize);
 // monitor never shrinks its neighbour.
 Rect visibleFrameOf(const Rect& monitor, std::span<const StrutArea> struts);
 
+// The same, also inside the window manager's work area where it publishes one:
+// a manager may keep a taskbar of its own that nobody can see the strut of. The
+// work area is one rectangle for the whole root, which most managers cut by
+// every strut on any monitor; so only an edge the known struts do not explain
+// cuts the monitor.
+Rect visibleFrameIn(const Rect& monitor, std::span<const StrutArea> struts, const std::optional<Rect>& workArea,
+                    Size rootSize);
+
 // The Dock of a monitor among the dock windows' rectangles: the first that is
 // wider than high, overlaps the monitor horizontally and whose bottom lies on the
 // monitor's bottom. A top panel never qualifies.

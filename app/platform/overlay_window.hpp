@@ -38,6 +38,11 @@ public:
     virtual void prepare(WindowId window) = 0;
     // After it is shown, when a window manager may have put it on one desktop.
     virtual void placeOnAllDesktops(WindowId window) = 0;
+    // The window has no frame (it bypasses the window manager, so that no frame
+    // of the manager's own can catch the clicks the window lets through), and
+    // so nobody stacks it: while kept, it is raised again whenever a managed
+    // window comes up above it. Kept from when it shows until it hides.
+    virtual void keepOnTop(WindowId window, bool keep) = 0;
     // Whether a compositing manager owns this screen's _NET_WM_CM_S selection.
     virtual bool hasCompositor() = 0;
     // The window takes pointer events only inside these rectangles; none at all

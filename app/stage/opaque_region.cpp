@@ -35,12 +35,18 @@ std::vector<MaskRun> maskRuns(const AlphaMask& mask, bool mirrored) {
 std::vector<platform::PixelRect> placedRuns(const std::vector<MaskRun>& runs, double left, double top, double scale) {
     std::vector<platform::PixelRect> rects;
     rects.reserve(runs.size());
-    const auto edge = [](double v) { return static_cast<int>(std::lround(v)); };
+    // A pixel belongs to a run when its centre does, as the hit test reads it.
+    // The hit test floors in the y-up space, so a centre on a left edge belongs
+    // to the run right of it, and one on a top edge (a bottom edge, y up) to
+    // the row above it: the first pixel whose centre lies at or past a left
+    // edge, or strictly past a top edge.
+    const auto leftEdge = [](double v) { return static_cast<int>(std::ceil(v - 0.5)); };
+    const auto topEdge = [](double v) { return static_cast<int>(std::floor(v + 0.5)); };
     for (const MaskRun& run : runs) {
-        const int y0 = edge(top + run.row * scale);
-        const int y1 = edge(top + (run.row + 1) * scale);
-        const int x0 = edge(left + run.from * scale);
-        const int x1 = edge(left + run.to * scale);
+        const int y0 = topEdge(top + run.row * scale);
+        const int y1 = topEdge(top + (run.row + 1) * scale);
+        const int x0 = leftEdge(left + run.from * scale);
+        const int x1 = leftEdge(left + run.to * scale);
         if (y1 > y0 && x1 > x0) rects.push_back({x0, y0, x1 - x0, y1 - y0});
     }
     return rects;

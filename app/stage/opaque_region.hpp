@@ -22,7 +22,8 @@ std::vector<MaskRun> maskRuns(const AlphaMask& mask, bool mirrored);
 
 // The runs drawn with the frame's top-left corner at (left, top) of a window
 // (pixels, y down) and `scale` window pixels per frame pixel: one rectangle per
-// run, edges rounded to whole pixels, none for rows a small scale folds away.
+// run, holding the pixels whose centres the run covers, none for rows a small
+// scale folds away.
 std::vector<platform::PixelRect> placedRuns(const std::vector<MaskRun>& runs, double left, double top, double scale);
 
 // The opaque pixels of a frame drawn that way: one rectangle per run.

@@ -77,8 +77,15 @@ void MouseView::mouseReleaseEvent(QMouseEvent* event) {
 
 void MouseView::wheelEvent(QWheelEvent* event) { onScroll(globalPoint(event->position())); }
 
+// The window bypasses the window manager. A manager that frames it may not
+// give the frame the window's input region (some give the frame a full-size
+// input shape of its own), and then the frame takes every click meant for the
+// windows beneath. Without a frame the X server routes clicks by our region
+// alone, on any manager; the price is that nobody stacks the window, so the
+// overlay system raises it again whenever a managed window comes up over it.
+// Unmanaged, it is also on every desktop and in no taskbar or window switcher.
 OverlayPanel::OverlayPanel(platform::OverlayWindowSystem& system)
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::BypassWindowManagerHint |
                            Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint),
       system_(system),
       mouseView_(new MouseView(this)) {
@@ -86,7 +93,12 @@ OverlayPanel::OverlayPanel(platform::OverlayWindowSystem& system)
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_NoSystemBackground);
     setFocusPolicy(Qt::NoFocus);
-    mouseView_->toGlobal = [this](QPointF root) { return space_.toGlobal(Point{root.x(), root.y()}); };
+    // The X server routes a click by the pixel under the pointer, so the stage
+    // tests that pixel's centre: its edge is shared with the pixel beside it,
+    // above it in the y-up space, and floored there.
+    mouseView_->toGlobal = [this](QPointF root) {
+        return space_.toGlobal(Point{std::floor(root.x()) + 0.5, std::floor(root.y()) + 0.5});
+    };
 }
 
 void OverlayPanel::setFrame(const Rect& frame, double pixelRatio) {
@@ -107,6 +119,10 @@ void OverlayPanel::setFrame(const Rect& frame, double pixelRatio) {
     mouseView_->setGeometry(0, 0, geometry.width(), geometry.height());
 }
 
+OverlayPanel::~OverlayPanel() {
+    if (prepared_) system_.keepOnTop(windowId(), false);
+}
+
 platform::OverlayWindowSystem::WindowId OverlayPanel::windowId() {
     return static_cast<platform::OverlayWindowSystem::WindowId>(winId());
 }
@@ -121,14 +137,16 @@ void OverlayPanel::orderFront() {
     }
     if (isVisible()) return;
     show();
-    system_.placeOnAllDesktops(windowId());
-    // The window manager may have given the window a new input shape on map.
+    system_.keepOnTop(windowId(), true);
+    // The toolkit may set a shape of its own when it maps the window.
     sentRegion_.reset();
     sendInputRegion();
 }
 
 void OverlayPanel::orderOut() {
-    if (isVisible()) hide();
+    if (!isVisible()) return;
+    system_.keepOnTop(windowId(), false);
+    hide();
 }
 
 void OverlayPanel::setInputRegion(std::vector<platform::PixelRect> region) {

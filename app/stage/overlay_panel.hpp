@@ -29,7 +29,7 @@ public:
     // Runs before each paint: whatever depends on what is painted (the input
     // region, the shape) is brought up to date once per paint, not per change.
     std::function<void()> beforePaint = [] {};
-    // Root coordinates of the pointer to the global space.
+    // The root pixel under the pointer to the global space: its centre.
     std::function<Point(QPointF)> toGlobal = [](QPointF p) { return Point{p.x(), p.y()}; };
 
     // Where the view's top-left lies in root coordinates, and how many screen
@@ -63,7 +63,8 @@ private:
 };
 
 // The one transparent window of the stage: it covers the whole frame of one
-// screen, floats above ordinary windows on every desktop and never takes focus.
+// screen, floats above ordinary windows on every desktop and never takes focus;
+// no window manager frames it.
 // The X server routes each click by the window's input region, the pixels the
 // stage says are the pets': a click there reaches the stage, any other the
 // window beneath, with no round trip through the stage. Without a compositing
@@ -73,6 +74,7 @@ class OverlayPanel : public QWidget {
 
 public:
     explicit OverlayPanel(platform::OverlayWindowSystem& system);
+    ~OverlayPanel() override;
 
     MouseView& mouseView() { return *mouseView_; }
 

@@ -151,6 +151,8 @@ void PetController::applyVisibility() {
     // would notice it wake.
     const bool onlyAsleep = isDisplayAsleep_ && !isHiddenByUser_ && !pauseTimer_.isValid() && !isSessionLocked_;
     services_.platform.setWatching(isShowing() || onlyAsleep);
+    // Behind a full-screen window the beat still looks for its end.
+    services_.platform.desktop().followWindows(isActive());
     if (!isShowing()) {
         // Nothing wakes pets that do not show: not even a drag to follow.
         services_.platform.mouse().stop();

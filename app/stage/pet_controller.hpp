@@ -259,8 +259,13 @@ private:
     void sessionChanged();
     void compositorChanged();
     void windowGone();
-    // The pets' opaque pixels as drawn now, in the main panel's pixels (y down).
+    // The pets' opaque pixels as drawn now, in the main panel's pixels (y down);
+    // what was drawn is kept with them for the presses they let in.
     std::vector<platform::PixelRect> paintedRuns();
+    // The pet whose frame, as last painted, covers a point: the X server hands
+    // the stage a press by the region of that paint, while the pet may have
+    // moved on since.
+    Pet* paintedPetUnder(Point point);
     // The input region, and the shapes without a compositing manager.
     void updateRegions();
     // Repaints on the seam panel what changed on the main one.
@@ -354,6 +359,16 @@ private:
     // Something was painted differently since the regions were last made.
     bool regionsStale_ = true;
     OpaqueRunCache runCache_;
+    // A frame as the last region was made of it: its bottom-left corner in the
+    // global space, points per frame pixel and facing.
+    struct PaintedFrame {
+        Pet* pet = nullptr;
+        AlphaMask mask;
+        Point origin;
+        double scale = 1;
+        bool mirrored = false;
+    };
+    std::vector<PaintedFrame> painted_;
 };
 
 }  // namespace pelto::stage

@@ -21,7 +21,10 @@ void PetController::setPress(std::optional<Press> press) {
 }
 
 void PetController::mouseDown(Point point) {
-    Pet* pet = petUnder(point);
+    // The press came by the region of the last paint: what it hit is what was
+    // drawn there, even when the pet has moved on since.
+    Pet* pet = paintedPetUnder(point);
+    if (!pet) pet = petUnder(point);
     if (!pet) return;
     setPress(Press{pet, point, pet->engine.pose().position - point});
     dragTrail_.clear();

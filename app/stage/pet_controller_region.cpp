@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "app/stage/opaque_region.hpp"
 #include "app/stage/overlay_panel.hpp"
 #include "app/stage/pet_controller.hpp"
@@ -10,7 +12,9 @@ void PetController::updateClickThrough(Point) { updateRegions(); }
 
 std::vector<platform::PixelRect> PetController::paintedRuns() {
     std::vector<platform::PixelRect> runs;
-    const double panelHeight = panel_->frame().height();
+    painted_.clear();
+    const Rect& frame = panel_->frame();
+    const double panelHeight = frame.height();
     for (Pet* pet : stageOrder_) {
         const PetRenderer& renderer = pet->renderer();
         const SpriteAnimation* clip = renderer.showing();
@@ -25,10 +29,25 @@ std::vector<platform::PixelRect> PetController::paintedRuns() {
         const double left = sprite.position().x - sprite.anchorPoint().x * width;
         const double bottom = sprite.position().y - sprite.anchorPoint().y * height;
         const double top = panelHeight - (bottom + height);
-        const auto placed = runCache_.runs(mask, left, top, scale, !renderer.isFacingRight());
+        const bool mirrored = !renderer.isFacingRight();
+        const auto placed = runCache_.runs(mask, left, top, scale, mirrored);
         runs.insert(runs.end(), placed.begin(), placed.end());
+        painted_.push_back({pet, mask, Point{frame.minX() + left, frame.minY() + bottom}, scale, mirrored});
     }
     return runs;
+}
+
+Pet* PetController::paintedPetUnder(Point point) {
+    Pet* lastHit = nullptr;
+    bool frontHit = false;
+    for (const PaintedFrame& frame : painted_) {
+        // A pet let go since is no longer ours to take.
+        const bool stillHere = std::any_of(pets_.begin(), pets_.end(), [&](const auto& pet) { return pet.get() == frame.pet; });
+        if (!stillHere || !frame.mask.isOpaque(point - frame.origin, frame.scale, frame.mirrored)) continue;
+        lastHit = frame.pet;
+        if (frame.pet == frontPet_) frontHit = true;
+    }
+    return frontHit ? frontPet_ : lastHit;
 }
 
 void PetController::updateRegions() {

@@ -73,13 +73,7 @@ protected:
     // window manager, which copies where the overlay takes clicks to its
     // frame, has caught up with the still picture too.
     QImage stillPet() {
-        QImage now = screenshot("still");
-        EXPECT_TRUE(waitUntil([&] {
-            const QImage next = screenshot("still");
-            const bool still = changedPixels(now, next, kPetArea) < 300;
-            now = next;
-            return still;
-        })) << "the pet holds still";
+        const QImage now = stillScreen(kPetArea);
         EXPECT_EQ(run({binPath("pelto-test-xwait"), "--timeout", std::to_string(reactionDeadline().count() / 1000.0),
                        "input-copied", overlayId()}),
                   0)
@@ -99,21 +93,6 @@ protected:
 };
 
 void moveTo(QPoint point) { run({"xdotool", "mousemove", std::to_string(point.x()), std::to_string(point.y())}); }
-
-// The sound server's events, from once the listener is surely subscribed: a
-// sink of its own, loaded and unloaded, must have been heard first.
-std::unique_ptr<Process> listenToSounds() {
-    auto events = std::make_unique<Process>(std::vector<std::string>{"pactl", "subscribe"});
-    const auto deadline = std::chrono::steady_clock::now() + reactionDeadline();
-    while (true) {
-        const std::string module = capture("pactl load-module module-null-sink sink_name=pelto_probe");
-        run({"pactl", "unload-module", module.substr(0, module.find('\n'))});
-        if (events->readLine(std::chrono::milliseconds(500))) return events;
-        if (std::chrono::steady_clock::now() > deadline) break;
-    }
-    ADD_FAILURE() << "pactl subscribe heard nothing";
-    return events;
-}
 
 TEST_F(Stage, OverlayFloatsOnEveryDesktopWithoutFocusOverTheWholeMonitor) {
     start();
@@ -152,17 +131,6 @@ TEST_F(Stage, GoesOutWhileTheScreenSaverIsActiveAndComesBack) {
     })) << "the overlay stays while the session is locked";
     saver.writeLine("inactive");
     EXPECT_TRUE(waitUntil(mapped)) << "the overlay does not come back";
-}
-
-// The next button press xev reports, at its root coordinates; none when none
-// came.
-std::optional<QPoint> nextPress(Process& xev) {
-    if (!xev.waitForLine("ButtonPress")) return std::nullopt;
-    const auto line = xev.waitForLine("root:(");
-    if (!line) return std::nullopt;
-    int x = 0, y = 0;
-    if (std::sscanf(line->c_str() + line->find("root:("), "root:(%d,%d)", &x, &y) != 2) return std::nullopt;
-    return QPoint(x, y);
 }
 
 // The X server routes every click by the overlay's input region, the pet's

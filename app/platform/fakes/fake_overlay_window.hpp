@@ -15,6 +15,7 @@ public:
     bool compositor = true;
     std::vector<WindowId> prepared;
     std::vector<WindowId> placed;
+    std::vector<WindowId> keptOnTop;
     std::optional<std::vector<PixelRect>> input;
     std::optional<std::vector<PixelRect>> bounding;
     std::map<WindowId, std::optional<std::vector<PixelRect>>> boundingOf;
@@ -24,6 +25,10 @@ public:
     CoordinateSpace coordinates() override { return space; }
     void prepare(WindowId window) override { prepared.push_back(window); }
     void placeOnAllDesktops(WindowId window) override { placed.push_back(window); }
+    void keepOnTop(WindowId window, bool keep) override {
+        std::erase(keptOnTop, window);
+        if (keep) keptOnTop.push_back(window);
+    }
     bool hasCompositor() override { return compositor; }
     void setInputRegion(WindowId, const std::vector<PixelRect>& region) override {
         input = region;

@@ -23,6 +23,7 @@ public:
     double keyIdle = 0;
     std::map<std::uint32_t, bool> fullscreen;
     Point pointer;
+    bool followingWindows = true;
 
     std::vector<ScreenInfo> screens() override { return screenList; }
     std::vector<DesktopWindow> windows() override { return windowList; }
@@ -37,6 +38,7 @@ public:
         return found != fullscreen.end() && found->second;
     }
     Point pointerPosition() override { return pointer; }
+    void followWindows(bool follow) override { followingWindows = follow; }
 
     void changeScreens(std::vector<ScreenInfo> screens) {
         screenList = std::move(screens);

@@ -147,6 +147,11 @@ void XConnection::selectRootEvents(long mask) {
     XSelectInput(display_, root_, rootMask_);
 }
 
+void XConnection::deselectRootEvents(long mask) {
+    rootMask_ &= ~mask;
+    XSelectInput(display_, root_, rootMask_);
+}
+
 void XConnection::selectRootInputEvent(int xiEventType, bool on) {
     if (!xinputOpcode_) return;
     int& users = xiSelections_[xiEventType];

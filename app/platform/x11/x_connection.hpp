@@ -37,6 +37,9 @@ public:
     // Adds to the events this connection selects on the root window; every
     // service shares that one selection, so none may replace it.
     void selectRootEvents(long mask);
+    // Takes back what selectRootEvents added: for a service that listens only
+    // for a while. The caller knows no other service shares those bits.
+    void deselectRootEvents(long mask);
     // The same for XInput2 events on the master devices of the root window.
     // Counted: an event stays selected until every service that asked for it
     // has let it go.

@@ -3,6 +3,7 @@
 
 #include "app/platform/x11/x_desktop.hpp"
 
+#include <X11/Xatom.h>
 #include <X11/extensions/XInput2.h>
 #include <X11/extensions/Xrandr.h>
 #include <X11/extensions/scrnsaver.h>
@@ -12,9 +13,20 @@
 #include "app/platform/desktop_geometry.hpp"
 #include "app/platform/toolkit_screens.hpp"
 #include "app/platform/x11/x_monitors.hpp"
+#include "app/platform/x11/x_properties.hpp"
 
 namespace pelto::platform::x11 {
 namespace {
+
+// The window an event maps, unmaps or destroys; None for any other event.
+::Window mappingChangeOf(const XEvent& event) {
+    switch (event.type) {
+        case MapNotify: return event.xmap.window;
+        case UnmapNotify: return event.xunmap.window;
+        case DestroyNotify: return event.xdestroywindow.window;
+        default: return None;
+    }
+}
 
 double secondsSince(std::chrono::steady_clock::time_point then) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - then).count();
@@ -68,6 +80,14 @@ void XDesktop::onEvent(XEvent& event) {
         productNames_.clear();
     } else if (event.type == ConfigureNotify && event.xconfigure.window == connection_.root()) {
         screensDirty_ = true;
+    } else if (event.type == PropertyNotify && event.xproperty.window == connection_.root() &&
+               event.xproperty.atom == connection_.atoms()._NET_WORKAREA) {
+        // The manager's answer to any strut, listed client or not.
+        screensDirty_ = true;
+    } else if (const ::Window shown = mappingChangeOf(event);
+               shown != None && std::find(unlistedHolders_.begin(), unlistedHolders_.end(), shown) !=
+                                    unlistedHolders_.end()) {
+        screensDirty_ = true;
     }
 }
 
@@ -80,14 +100,28 @@ void XDesktop::afterDrain() {
     // Whatever stood on a window that just went must fall now, not at the
     // next look at the window list.
     if (tracker_.takeWindowGone()) connection_.post([events = &events_] { emit events->windowGone(); });
-    // A dock that appears, moves or changes its strut changes visible frames.
-    if (tracker_.strutsMayHaveChanged()) tracker_.refresh();
-    std::vector<long> struts = strutSignature();
-    if (struts != lastStruts_) {
-        lastStruts_ = std::move(struts);
-        screensDirty_ = true;
+    // A dock that appears, moves or changes its strut changes visible frames;
+    // not followed meanwhile, they are all read again when followed.
+    if (tracker_.isListening()) {
+        if (tracker_.strutsMayHaveChanged()) tracker_.refresh();
+        std::vector<long> struts = strutSignature();
+        if (struts != lastStruts_) {
+            lastStruts_ = std::move(struts);
+            screensDirty_ = true;
+        }
     }
     if (screensDirty_) readScreens();
+}
+
+void XDesktop::followWindows(bool follow) {
+    if (follow == tracker_.isListening()) return;
+    tracker_.setListening(follow);
+    if (!follow) return;
+    // Whatever changed meanwhile: the tracker reads every client afresh, and
+    // the struts and work area with it.
+    takeInEvents();
+    lastStruts_ = strutSignature();
+    readScreens();
 }
 
 std::vector<long> XDesktop::strutSignature() const {
@@ -113,23 +147,68 @@ std::vector<Rect> XDesktop::dockRectsInRoot() const {
     return docks;
 }
 
+std::vector<StrutArea> XDesktop::unlistedStruts(Size root) {
+    Display* display = connection_.display();
+    const XAtoms& atoms = connection_.atoms();
+    unlistedHolders_.clear();
+    std::vector<StrutArea> struts;
+    ErrorTrap trap(display);
+    ::Window rootReturn = None, parent = None;
+    ::Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, connection_.root(), &rootReturn, &parent, &children, &count)) return struts;
+    const std::vector<::Window> topLevels(children, children + count);
+    if (children) XFree(children);
+    for (const ::Window window : topLevels) {
+        // A listed client's struts are the tracker's; its frame carries none.
+        if (tracker_.facts(window)) continue;
+        auto values = readLongs(display, window, atoms._NET_WM_STRUT_PARTIAL, XA_CARDINAL);
+        if (!values) values = readLongs(display, window, atoms._NET_WM_STRUT, XA_CARDINAL);
+        if (!values) continue;
+        XWindowAttributes attributes;
+        if (!XGetWindowAttributes(display, window, &attributes)) continue;
+        unlistedHolders_.push_back(window);
+        if (attributes.map_state != IsViewable) continue;
+        for (const StrutArea& area : strutAreas(*values, root)) struts.push_back(area);
+    }
+    // A window gone between the list and the reads just holds no strut.
+    trap.sync();
+    return struts;
+}
+
+std::optional<Rect> XDesktop::workArea() {
+    Display* display = connection_.display();
+    ErrorTrap trap(display);
+    const auto values = readLongs(display, connection_.root(), connection_.atoms()._NET_WORKAREA, XA_CARDINAL);
+    if (trap.sync() != 0 || !values) return std::nullopt;
+    // Four values per desktop.
+    const std::size_t at = 4 * static_cast<std::size_t>(tracker_.currentDesktop().value_or(0));
+    if (values->size() < at + 4) return std::nullopt;
+    const Rect area{static_cast<double>((*values)[at]), static_cast<double>((*values)[at + 1]),
+                    static_cast<double>((*values)[at + 2]), static_cast<double>((*values)[at + 3])};
+    if (area.isEmpty()) return std::nullopt;
+    return area;
+}
+
 void XDesktop::readScreens() {
     screensDirty_ = false;
     const std::vector<XMonitor> raw = readMonitors(connection_);
     const Size root = rootSize(connection_);
-    std::vector<StrutArea> struts;
+    std::vector<StrutArea> struts = unlistedStruts(root);
     for (::Window window : tracker_.frontToBack()) {
         const ClientFacts* client = tracker_.facts(window);
         if (!client || !client->viewable || client->strut.empty()) continue;
         for (const StrutArea& area : strutAreas(client->strut, root)) struts.push_back(area);
     }
+    const std::optional<Rect> area = workArea();
 
     const CoordinateSpace space(raw.front().root);
     connection_.setCoordinates(space);
     std::vector<Monitor> monitors;
     for (const XMonitor& m : raw) {
         ScreenInfo info{m.name, displayNumberFor(m.name), space.toGlobal(m.root),
-                        space.toGlobal(visibleFrameOf(m.root, struts)), productNameOf(m), toolkitPixelRatio(m.name)};
+                        space.toGlobal(visibleFrameIn(m.root, struts, area, root)), productNameOf(m),
+                        toolkitPixelRatio(m.name)};
         monitors.push_back({std::move(info), m.root});
     }
     const bool changed = monitors.size() != monitors_.size() ||

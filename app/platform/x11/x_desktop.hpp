@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/platform/desktop.hpp"
+#include "app/platform/desktop_geometry.hpp"
 #include "app/platform/x11/x_connection.hpp"
 #include "app/platform/x11/x_monitors.hpp"
 #include "app/platform/x11/x_window_tracker.hpp"
@@ -36,6 +37,7 @@ public:
     double keyIdleSeconds() override;
     bool isFullscreen(std::uint32_t displayNumber) override;
     Point pointerPosition() override { return connection_.pointerPosition(); }
+    void followWindows(bool follow) override;
 
     const XWindowTracker& tracker() const { return tracker_; }
 
@@ -53,6 +55,11 @@ private:
     // the last one.
     void readScreens();
     std::vector<Rect> dockRectsInRoot() const;
+    // Struts of shown top-level windows the manager does not list as clients
+    // (some managers' own taskbars); remembers which windows hold them.
+    std::vector<StrutArea> unlistedStruts(Size root);
+    // The manager's work area of the current desktop, in root coordinates.
+    std::optional<Rect> workArea();
     std::string productNameOf(const XMonitor& monitor);
     std::vector<long> strutSignature() const;
     const Monitor* monitor(std::uint32_t displayNumber) const;
@@ -67,6 +74,7 @@ private:
     std::vector<Monitor> monitors_;
     std::map<unsigned long, std::optional<std::string>> productNames_;
     std::vector<long> lastStruts_;
+    std::vector<::Window> unlistedHolders_;
     bool hasScreenSaver_ = false;
     std::chrono::steady_clock::time_point listeningSince_;
     std::optional<std::chrono::steady_clock::time_point> lastKey_;

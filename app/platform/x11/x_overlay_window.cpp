@@ -4,6 +4,7 @@
 #include <X11/extensions/Xfixes.h>
 #include <X11/extensions/shape.h>
 
+#include <algorithm>
 #include <string>
 
 #include "app/platform/x11/x_monitors.hpp"
@@ -46,11 +47,58 @@ XOverlayWindow::XOverlayWindow(std::unique_ptr<XConnection> connection)
 XOverlayWindow::~XOverlayWindow() { connection_.removeListener(listenerId_); }
 
 void XOverlayWindow::onEvent(XEvent& event) {
+    if (coversKept(event)) {
+        raiseKept();
+        return;
+    }
     if (fixesEventBase_ < 0 || event.type != fixesEventBase_ + XFixesSelectionNotify) return;
     const auto& notify = reinterpret_cast<const XFixesSelectionNotifyEvent&>(event);
     if (notify.selection != atoms_.compositorSelection) return;
     // Queued, so that receivers never run inside whatever drained the event.
     QMetaObject::invokeMethod(this, &XOverlayWindow::compositorChanged, Qt::QueuedConnection);
+}
+
+bool XOverlayWindow::coversKept(const XEvent& event) const {
+    const auto ours = [this](::Window window) { return std::find(kept_.begin(), kept_.end(), window) != kept_.end(); };
+    // Menus and tooltips bypass the manager too; they may stand above the pets.
+    switch (event.type) {
+        case MapNotify:
+            // A window mapped comes up on top of every sibling.
+            return event.xmap.event == connection_.root() && !event.xmap.override_redirect && !ours(event.xmap.window);
+        case ConfigureNotify:
+            // Only a window right above one of ours can have come up over it:
+            // the ones above that were already there when ours were raised.
+            return event.xconfigure.event == connection_.root() && !event.xconfigure.override_redirect &&
+                   !ours(event.xconfigure.window) && ours(event.xconfigure.above);
+        case CirculateNotify:
+            return event.xcirculate.event == connection_.root() && event.xcirculate.place == PlaceOnTop &&
+                   !ours(event.xcirculate.window);
+        default:
+            return false;
+    }
+}
+
+void XOverlayWindow::raiseKept() {
+    Display* display = connection_.display();
+    // A window that went meanwhile needs no raising; the handler drops its error.
+    for (const WindowId window : kept_) XRaiseWindow(display, window);
+    XFlush(display);
+}
+
+void XOverlayWindow::keepOnTop(WindowId window, bool keep) {
+    const bool wasKeeping = !kept_.empty();
+    std::erase(kept_, window);
+    if (keep) kept_.push_back(window);
+    // Structure events of every top-level window only while an overlay shows:
+    // a hidden stage has nothing to keep on top and need not wake for them.
+    if (kept_.empty() == !wasKeeping) return;
+    if (kept_.empty()) {
+        connection_.deselectRootEvents(SubstructureNotifyMask);
+    } else {
+        connection_.selectRootEvents(SubstructureNotifyMask);
+        raiseKept();
+    }
+    XFlush(connection_.display());
 }
 
 CoordinateSpace XOverlayWindow::coordinates() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "app/platform/overlay_window.hpp"
 #include "app/platform/x11/x_connection.hpp"
@@ -18,6 +19,7 @@ public:
     CoordinateSpace coordinates() override;
     void prepare(WindowId window) override;
     void placeOnAllDesktops(WindowId window) override;
+    void keepOnTop(WindowId window, bool keep) override;
     bool hasCompositor() override;
     void setInputRegion(WindowId window, const std::vector<PixelRect>& region) override;
     void setBoundingRegion(WindowId window, const std::optional<std::vector<PixelRect>>& region) override;
@@ -25,6 +27,9 @@ public:
 private:
     void onEvent(XEvent& event);
     void setRegion(WindowId window, int kind, const std::vector<PixelRect>* region);
+    // Whether a root child's change of stacking may have put it above ours.
+    bool coversKept(const XEvent& event) const;
+    void raiseKept();
 
     std::unique_ptr<XConnection> owned_;
     XConnection& connection_;
@@ -43,6 +48,8 @@ private:
     int fixesEventBase_ = -1;
     bool hasShape_ = false;
     int listenerId_ = 0;
+    // The shown overlays, raised in this order, so the last is on top.
+    std::vector<WindowId> kept_;
 };
 
 }  // namespace pelto::platform::x11

@@ -11,6 +11,7 @@ namespace pelto::platform::x11 {
 namespace {
 
 constexpr long kClientEvents = PropertyChangeMask | StructureNotifyMask;
+constexpr long kRootEvents = PropertyChangeMask | SubstructureNotifyMask;
 
 Extents extentsFrom(const std::optional<std::vector<long>>& values) {
     if (!values || values->size() < 4) return {};
@@ -22,7 +23,7 @@ Extents extentsFrom(const std::optional<std::vector<long>>& values) {
 }  // namespace
 
 XWindowTracker::XWindowTracker(XConnection& connection) : connection_(connection) {
-    connection_.selectRootEvents(PropertyChangeMask | SubstructureNotifyMask);
+    connection_.selectRootEvents(kRootEvents);
     listenerId_ = connection_.addListener([this](XEvent& event) { onEvent(event); });
     refresh();
 }
@@ -49,6 +50,26 @@ void XWindowTracker::noteGone(::Window window) {
             return;
         }
     }
+}
+
+void XWindowTracker::setListening(bool listening) {
+    if (listening == listening_) return;
+    listening_ = listening;
+    Display* display = connection_.display();
+    if (listening) {
+        connection_.selectRootEvents(kRootEvents);
+        rootDirty_ = true;
+        listDirty_ = true;
+        return;
+    }
+    connection_.deselectRootEvents(kRootEvents);
+    ErrorTrap trap(display);
+    for (const auto& [window, entry] : clients_) XSelectInput(display, window, NoEventMask);
+    // Forgotten, so that listening again selects and reads every client anew.
+    clients_.clear();
+    order_.clear();
+    windowGone_ = false;
+    XFlush(display);
 }
 
 bool XWindowTracker::takeWindowGone() { return std::exchange(windowGone_, false); }
@@ -308,6 +329,7 @@ bool XWindowTracker::readGeometry(::Window window, Entry& entry) {
 }
 
 void XWindowTracker::refresh() {
+    if (!listening_) return;
     if (rootDirty_) readRootState();
     if (listDirty_) readList();
     for (auto it = clients_.begin(); it != clients_.end();) {

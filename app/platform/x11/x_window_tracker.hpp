@@ -41,6 +41,12 @@ public:
     // How many clients were read from the server since the tracker started.
     std::uint64_t clientReads() const { return clientReads_; }
 
+    // Off, no event of the root's children or of any client is selected, and
+    // the picture goes stale; on again, everything is read afresh at the next
+    // refresh. On at first.
+    void setListening(bool listening);
+    bool isListening() const { return listening_; }
+
     // Whether a client that was on screen has been unmapped or destroyed since
     // the last call; the call clears it.
     bool takeWindowGone();
@@ -78,6 +84,7 @@ private:
     ::Window wmCheck_ = None;
     std::uint64_t clientReads_ = 0;
     bool windowGone_ = false;
+    bool listening_ = true;
 };
 
 }  // namespace pelto::platform::x11

@@ -48,6 +48,26 @@ TEST(VisibleFrame, StrutsShrinkOnlyTheMonitorTheyReach) {
     EXPECT_EQ(visibleFrameOf(left, {}), left);
 }
 
+TEST(VisibleFrame, TheWorkAreaCutsOnlyWhereNoKnownStrutExplainsIt) {
+    const Rect left{0, 0, 1280, 800}, right{1280, 0, 1280, 800};
+    const Size root{2560, 800};
+    // A taskbar whose strut nobody can see: the manager's work area shows it.
+    const Rect taskbar{0, 0, 2560, 774};
+    EXPECT_EQ(visibleFrameIn(left, {}, taskbar, root), (Rect{0, 0, 1280, 774}));
+    EXPECT_EQ(visibleFrameIn(right, {}, taskbar, root), (Rect{1280, 0, 1280, 774}));
+    // Our dock on the left and a tray on the right: a manager cuts the one work
+    // area by both, but each monitor keeps what its own struts leave.
+    const std::vector<StrutArea> panels{{Edge::bottom, Rect{140, 760, 1000, 40}}, {Edge::top, Rect{1280, 0, 300, 24}}};
+    const Rect both{0, 24, 2560, 736};
+    EXPECT_EQ(visibleFrameIn(left, panels, both, root), (Rect{0, 0, 1280, 760}));
+    EXPECT_EQ(visibleFrameIn(right, panels, both, root), (Rect{1280, 24, 1280, 776}));
+    // The dock known, a taskbar at the top unknown: only the top is cut.
+    const std::vector<StrutArea> dock{{Edge::bottom, Rect{140, 760, 1000, 40}}};
+    EXPECT_EQ(visibleFrameIn(left, dock, Rect{0, 30, 2560, 730}, root), (Rect{0, 30, 1280, 730}));
+    EXPECT_EQ(visibleFrameIn(left, dock, std::nullopt, root), (Rect{0, 0, 1280, 760}));
+    EXPECT_EQ(visibleFrameIn(left, {}, Rect{1300, 0, 100, 100}, root), left) << "a work area missing the monitor";
+}
+
 TEST(BottomDock, OnlyAWideWindowOnTheMonitorsBottom) {
     const Rect monitor{0, 0, 1280, 800};
     struct Case {

@@ -49,14 +49,15 @@ TEST_F(MouseViewEvents, PressesCloseInTimeAndPlaceCountUp) {
 }
 
 TEST_F(MouseViewEvents, PointsReachTheStageInTheGlobalSpace) {
-    // The fake's primary monitor is 800 high: root y 700 is global y 100.
+    // The fake's primary monitor is 800 high: root pixel row 700 spans global
+    // y 99 to 100, and the stage gets the pixel's centre.
     panel.setFrame(Rect{0, 0, 1280, 800});
     click({300, 700}, 1000);
     ASSERT_EQ(downs.size(), 1u);
-    EXPECT_EQ(downs[0], (Point{300, 100}));
+    EXPECT_EQ(downs[0], (Point{300.5, 99.5}));
     QWheelEvent wheel({300, 700}, {300, 700}, {}, {0, -120}, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(&view, &wheel);
-    EXPECT_EQ(scrolls, std::vector<Point>{(Point{300, 100})});
+    EXPECT_EQ(scrolls, std::vector<Point>{(Point{300.5, 99.5})});
 }
 
 }  // namespace

@@ -4,8 +4,11 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <set>
+#include <utility>
 
 #include "app/stage/overlay_panel.hpp"
 #include "core/packs/pack_error.hpp"
@@ -60,10 +63,12 @@ TEST(PetController, ALockedSessionHidesTheStageAndLeavesNothingScheduled) {
     EXPECT_FALSE(controller->panel().isOrderedFront());
     EXPECT_FALSE(probe(*controller).isBeatPending());
     EXPECT_FALSE(stage.platform.watching) << "an inactive stage asks the layer for no polling";
+    EXPECT_FALSE(stage.desktop().followingWindows) << "nor for the windows' events";
     EXPECT_FALSE(stage.published.back().isShowing);
     EXPECT_TRUE(stage.scheduler.pending().empty());
 
     stage.platform.fakeSession.set(false, false);
+    EXPECT_TRUE(stage.desktop().followingWindows);
     EXPECT_TRUE(controller->panel().isOrderedFront());
     EXPECT_TRUE(probe(*controller).isBeatPending());
     EXPECT_TRUE(stage.published.back().isShowing);
@@ -85,6 +90,7 @@ TEST(PetController, BehindAFullScreenWindowThePanelIsOutButTheBeatGoesOnOnceASec
     EXPECT_FALSE(controller->panel().isOrderedFront());
     EXPECT_TRUE(probe(*controller).isBeatPending());
     EXPECT_DOUBLE_EQ(probe(*controller).lastInterval(), 1.0);
+    EXPECT_TRUE(stage.desktop().followingWindows) << "the beat looks for the window's end";
     stage.desktop().fullscreen[11] = false;
     stage.advance(1.5);
     EXPECT_TRUE(controller->panel().isOrderedFront());
@@ -299,6 +305,51 @@ TEST(PetController, OnlyOpaquePixelsTakeThePointerFacingEitherWay) {
     }
 }
 
+TEST(PetController, EveryPixelThatTakesThePointerHitsThePetAndNoOtherDoes) {
+    // The X server hands the stage a press on any pixel of the input region;
+    // the hit test must take exactly those, top and left edges included, at
+    // whole and half-pixel places, either facing and either pixel ratio.
+    for (const double ratio : {1.0, 2.0}) {
+        StageFixture stage;
+        stage.screen.pixelRatio = ratio;
+        stage.desktop().screenList.front().pixelRatio = ratio;
+        auto controller = stage.make();
+        controller->applyDebugState("sleep");
+        controller->refresh();
+        Pet& pet = *controller->pets().front();
+        for (const Point offset : {Point{0, 0}, Point{0.5, 0.5}, Point{0.75, 0.25}}) {
+            for (const bool facingRight : {true, false}) {
+                SCOPED_TRACE(::testing::Message() << "ratio " << ratio << ", offset " << offset.x << "," << offset.y
+                                                  << (facingRight ? ", right" : ", left"));
+                testing::standAt(pet, 300);
+                inside(pet.engine).pose.position = inside(pet.engine).pose.position + offset;
+                inside(pet.engine).pose.facingRight = facingRight;
+                probe(*controller).render(true);
+                controller->updateClickThrough({});
+                std::set<std::pair<int, int>> region;
+                int minX = 1 << 20, minY = 1 << 20, maxX = -1, maxY = -1;
+                for (const platform::PixelRect& r : controller->panel().inputRegion()) {
+                    for (int py = r.y; py < r.y + r.height; ++py)
+                        for (int px = r.x; px < r.x + r.width; ++px) region.emplace(px, py);
+                    minX = std::min(minX, r.x), minY = std::min(minY, r.y);
+                    maxX = std::max(maxX, r.x + r.width), maxY = std::max(maxY, r.y + r.height);
+                }
+                ASSERT_FALSE(region.empty());
+                MouseView& view = controller->panel().mouseView();
+                int wrong = 0;
+                for (int py = minY - 1; py <= maxY; ++py) {
+                    for (int px = minX - 1; px <= maxX; ++px) {
+                        const bool taken = region.count({px, py}) > 0;
+                        const bool hit = controller->petUnder(view.toGlobal(QPointF(px, py))) == &pet;
+                        if (taken != hit && ++wrong <= 5) ADD_FAILURE() << "pixel " << px << "," << py << " taken " << taken;
+                    }
+                }
+                EXPECT_EQ(wrong, 0);
+            }
+        }
+    }
+}
+
 // A pixel that shows opaque in `shown` and clear in `other`, with its eight
 // neighbours alike, so that rounding at the edges cannot blur the answer:
 // (column, row from the top) as drawn, mirrored where asked.
@@ -319,6 +370,20 @@ std::optional<std::pair<int, int>> pixelOnlyIn(const AlphaMask& shown, bool show
         }
     }
     return std::nullopt;
+}
+
+TEST_F(StillPetTest, APressInTheLastPaintedRegionTakesThePetThatHasMovedOnSince) {
+    probe(*controller).render(true);
+    controller->updateClickThrough({});
+    const Point painted = testing::opaquePointOf(*pet);
+    // The pet moves on; the X server still routes by the region of the last paint.
+    testing::standAt(*pet, inside(pet->engine).pose.position.x + 300);
+    probe(*controller).render(true);
+    ASSERT_EQ(controller->petUnder(painted), nullptr);
+    controller->mouseDown(painted);
+    EXPECT_TRUE(controller->panel().holdsPointer()) << "the press is the pet's";
+    controller->mouseUp(1);
+    EXPECT_FALSE(controller->panel().holdsPointer());
 }
 
 TEST_F(StillPetTest, TheInputRegionFollowsEachPaintedFrameAndFacing) {

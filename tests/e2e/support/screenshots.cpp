@@ -46,4 +46,15 @@ std::optional<QPoint> middleOfChange(const QImage& before, const QImage& after, 
     });
 }
 
+QImage stillScreen(const QRect& area, const std::string& name) {
+    QImage now = screenshot(name);
+    EXPECT_TRUE(waitUntil([&] {
+        const QImage next = screenshot(name);
+        const bool settled = changedPixels(now, next, area) < 300;
+        now = next;
+        return settled;
+    })) << "the picture holds still";
+    return now;
+}
+
 }  // namespace pelto::testing::e2e

@@ -24,4 +24,8 @@ int changedPixels(const QImage& a, const QImage& b, const QRect& area);
 // a tail that moves. None when fewer than 50 changed.
 std::optional<QPoint> middleOfChange(const QImage& before, const QImage& after, const QRect& area);
 
+// The screen once what shows inside `area` holds still between two pictures
+// (fewer than 300 pixels change); the test fails when it never does.
+QImage stillScreen(const QRect& area, const std::string& name = "still");
+
 }  // namespace pelto::testing::e2e

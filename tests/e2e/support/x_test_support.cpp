@@ -435,4 +435,26 @@ std::vector<long> frameExtents(unsigned long window) {
     return out;
 }
 
+std::unique_ptr<Process> listenToSounds() {
+    auto events = std::make_unique<Process>(std::vector<std::string>{"pactl", "subscribe"});
+    const auto deadline = std::chrono::steady_clock::now() + reactionDeadline();
+    while (true) {
+        const std::string module = capture("pactl load-module module-null-sink sink_name=pelto_probe");
+        run({"pactl", "unload-module", module.substr(0, module.find('\n'))});
+        if (events->readLine(std::chrono::milliseconds(500))) return events;
+        if (std::chrono::steady_clock::now() > deadline) break;
+    }
+    ADD_FAILURE() << "pactl subscribe heard nothing";
+    return events;
+}
+
+std::optional<QPoint> nextPress(Process& xev) {
+    if (!xev.waitForLine("ButtonPress")) return std::nullopt;
+    const auto line = xev.waitForLine("root:(");
+    if (!line) return std::nullopt;
+    int x = 0, y = 0;
+    if (std::sscanf(line->c_str() + line->find("root:("), "root:(%d,%d)", &x, &y) != 2) return std::nullopt;
+    return QPoint(x, y);
+}
+
 }  // namespace pelto::testing::e2e

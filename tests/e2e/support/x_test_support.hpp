@@ -3,6 +3,7 @@
 #include <sys/types.h>
 
 #include <QObject>
+#include <QPoint>
 
 #include <chrono>
 #include <functional>
@@ -154,6 +155,14 @@ public:
 private:
     void* display_ = nullptr;
 };
+
+// The sound server's events, from once the listener is surely subscribed: a
+// sink of its own, loaded and unloaded, must have been heard first.
+std::unique_ptr<Process> listenToSounds();
+
+// The next button press xev reports, at its root coordinates; none when none
+// came.
+std::optional<QPoint> nextPress(Process& xev);
 
 // _NET_FRAME_EXTENTS of a client (left, right, top, bottom), read directly.
 std::vector<long> frameExtents(unsigned long window);
