@@ -6,7 +6,9 @@ namespace pelto::choice {
 
 std::array<double, 2> searchScales(int width, int height) {
     const int longer = std::max(width, height);
-    const double full = longer > 0 ? static_cast<double>(kSearchLongSide) / longer : 1.0;
+    // A small photo is enlarged at most twice: more only multiplies the windows
+    // to search, and a face of a few pixels holds no fur worth reading.
+    const double full = longer > 0 ? std::min(kMaxSearchEnlargement, static_cast<double>(kSearchLongSide) / longer) : 1.0;
     return {full, full / 2};
 }
 

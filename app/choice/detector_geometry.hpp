@@ -18,6 +18,7 @@ int searchBorder(int width, int height);
 // the cascades' windows otherwise). A small photo is enlarged first, so that a
 // face is searched for at the same size in the photo however large the file.
 inline constexpr int kSearchLongSide = 768;
+inline constexpr double kMaxSearchEnlargement = 2.0;
 std::array<double, 2> searchScales(int width, int height);
 
 // A box found in the searched image (the photo inside `border` pixels of

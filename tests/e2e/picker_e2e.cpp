@@ -257,8 +257,10 @@ TEST_F(Picker, AVariantNameHoldingMarkupFetchesNothing) {
     for (auto& variant : manifest["variants"]) variant["name"] = "<img src=\"" + tracker.url("/seen.png") + "\">";
     std::ofstream(pack / "manifest.json") << manifest.dump();
     writeAcceptingCascades(config.path() / "cascades");
-    RgbaImage photo(96, 72, {90, 150, 220, 255});
-    photo.fill(24, 12, 48, 48, {200, 120, 40, 255});
+    // Small: with a cascade that takes every window, the search's cost grows
+    // with the photo's area.
+    RgbaImage photo(48, 36, {90, 150, 220, 255});
+    photo.fill(12, 6, 24, 24, {200, 120, 40, 255});
     writePng(config.path() / "photo.png", photo);
 
     HttpRecorder collector;
