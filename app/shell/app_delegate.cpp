@@ -101,6 +101,9 @@ void AppDelegate::answerSecondStart() {
     // Someone started Pelto again, maybe because the pets are hidden and no
     // tray shows the way back: bring them out and offer the menu.
     if (auto* stage = model_->stage(); stage && stage->status().isHiddenByUser) stage->setHiddenByUser(false);
+    // A menu that is open already stays where it is, rather than popped up
+    // over itself for each call.
+    if (menu_->isVisible()) return;
     menu_->popup(QCursor::pos());
 }
 

@@ -14,6 +14,7 @@
 
 #include "tests/e2e/support/screenshots.hpp"
 #include "tests/e2e/support/x_test_support.hpp"
+#include "tests/support/scoped_environment.hpp"
 #include "tests/support/temp_dir.hpp"
 
 // A new user's first run: the welcome with no pet yet, the choice of the first
@@ -140,20 +141,13 @@ TEST(Onboarding, AFirstRunFromTheWelcomeToAPetOnTheDesktop) {
 class FirstRun : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME"}) {
-            const char* value = std::getenv(name);
-            saved.emplace_back(name, value ? value : "");
-        }
-        ::setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
-        ::setenv("XDG_DATA_HOME", data.path().c_str(), 1);
-    }
-    void TearDown() override {
-        for (const auto& [name, value] : saved) ::setenv(name.c_str(), value.c_str(), 1);
+        environment.set("XDG_CONFIG_HOME", config.path());
+        environment.set("XDG_DATA_HOME", data.path());
     }
 
     pelto::testing::TempDir config;
     pelto::testing::TempDir data;
-    std::vector<std::pair<std::string, std::string>> saved;
+    pelto::testing::ScopedEnvironment environment;
 };
 
 void keys(std::initializer_list<std::string> names) {
@@ -229,12 +223,16 @@ TEST_F(FirstRun, OnASmallScreenEveryButtonIsReachedByMouse) {
     const auto scrollToAndClick = [&](const QRect& area, const std::string& picture) {
         const std::string x = std::to_string(frame.right() - 150);
         const std::string y = std::to_string(frame.y() + frame.height() / 3);
+        // A wheel turn may still be gliding the content on: the pill counts
+        // once two pictures in a row show it in the same place.
         std::optional<QPoint> pill;
         const bool found = waitUntil([&] {
-            pill = accentPill(screenshot(picture), area);
-            if (!pill) run({"xdotool", "mousemove", x, y, "click", "5"});
-            return pill.has_value();
-        });
+            const auto seen = accentPill(screenshot(picture), area);
+            if (!seen) run({"xdotool", "mousemove", x, y, "click", "5"});
+            const bool still = seen && pill && (*seen - *pill).manhattanLength() <= 1;
+            pill = seen;
+            return still;
+        }, {}, startupDeadline());  // several wheel turns, each waited for
         if (found) run({"xdotool", "mousemove", std::to_string(pill->x()), std::to_string(pill->y()), "click", "1"});
         return found;
     };
@@ -242,13 +240,20 @@ TEST_F(FirstRun, OnASmallScreenEveryButtonIsReachedByMouse) {
     ASSERT_TRUE(showsStep(1, kChooseHeader, "small-choose"));
     run({"xdotool", "mousemove", std::to_string(frame.x() + 110), std::to_string(frame.y() + 160), "click", "1"});
     // Continue, at the bottom right, below the screen's free area until
-    // scrolled; before, the caption's glass lies there.
-    const QPoint proceed(frame.right() - 22 - 50, frame.bottom() - 20 - 19);
+    // scrolled; before, the caption's glass lies there. Its pill shows left
+    // of its words and right of its arrow; the backdrop's own orange does
+    // not reach those two points.
+    const QPoint proceed(frame.right() - 145, frame.bottom() - 38);
+    const QPoint proceedEnd(frame.right() - 33, frame.bottom() - 38);
+    bool shownBefore = false;
     ASSERT_TRUE(waitUntil([&] {
-        if (isAccent(screenshot("small-choose-scrolled").pixel(proceed))) return true;
-        run({"xdotool", "mousemove", std::to_string(frame.right() - 150), std::to_string(frame.y() + 200), "click", "5"});
-        return false;
-    })) << "Continue never came into the window";
+        const QImage shot = screenshot("small-choose-scrolled");
+        const bool shown = isAccent(shot.pixel(proceed)) && isAccent(shot.pixel(proceedEnd));
+        if (!shown) run({"xdotool", "mousemove", std::to_string(frame.right() - 150), std::to_string(frame.y() + 200), "click", "5"});
+        const bool still = shown && shownBefore;
+        shownBefore = shown;
+        return still;
+    }, {}, startupDeadline())) << "Continue never came into the window";
     run({"xdotool", "mousemove", std::to_string(proceed.x()), std::to_string(proceed.y()), "click", "1"});
     // The meet step comes once the pet runs on the desktop.
     ASSERT_TRUE(showsStep(2, QRect(40, 60, 380, 200), "small-meet")) << "Continue did not choose the cat";

@@ -15,6 +15,7 @@
 #include "tests/support/http_recorder.hpp"
 #include "tests/support/image_files.hpp"
 #include "tests/e2e/support/x_test_support.hpp"
+#include "tests/support/scoped_environment.hpp"
 #include "tests/support/temp_dir.hpp"
 
 // The "Choose a Character" window of the whole program on the test stack,
@@ -33,15 +34,8 @@ protected:
         std::filesystem::create_directories(config.path() / "pelto");
         std::ofstream(config.path() / "pelto/settings.json")
             << R"({"hasOnboarded": true, "packID": "realistic-cats", "variantID": "grey"})";
-        for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME"}) {
-            const char* value = std::getenv(name);
-            saved.emplace_back(name, value ? value : "");
-        }
-        ::setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
-        ::setenv("XDG_DATA_HOME", data.path().c_str(), 1);
-    }
-    void TearDown() override {
-        for (const auto& [name, value] : saved) ::setenv(name.c_str(), value.c_str(), 1);
+        environment.set("XDG_CONFIG_HOME", config.path());
+        environment.set("XDG_DATA_HOME", data.path());
     }
 
     std::unique_ptr<Process> start(std::vector<std::string> options) {
@@ -74,7 +68,7 @@ protected:
 
     TempDir config;
     TempDir data;
-    std::vector<std::pair<std::string, std::string>> saved;
+    pelto::testing::ScopedEnvironment environment;
 };
 
 std::string pickerWindow() {

@@ -125,8 +125,10 @@ TEST(Program, SignalsFlushUsageAndEndWithZero) {
         Process program(pelto({"-telemetryEnabled", "YES"}));
         ::unsetenv("PELTO_ANALYTICS_URL");
         ::unsetenv("PELTO_ANALYTICS_ID");
-        ASSERT_TRUE(waitUntil([&] { return lineCount(visibleWindows(program)) >= 2; }, windowsOf(program),
-                          startupDeadline()));
+        // The pets count as on screen once their overlay shows, which on a
+        // busy machine can be a while after the tray's paw.
+        ASSERT_TRUE(waitUntil([&] { return !overlayWindow(program).empty(); }, windowsOf(program),
+                              startupDeadline()));
         // The report counts the time the pets were on screen, and only more than
         // a second of it: that span is what is tested.
         std::this_thread::sleep_for(std::chrono::milliseconds(2000));

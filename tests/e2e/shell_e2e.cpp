@@ -180,9 +180,12 @@ TEST(Shell, TheBusStaysAnsweredAfterAHugeMessageAndAFloodOfCalls) {
         EXPECT_TRUE(waitUntil([&] { return mappedWindows(first) == shown; })) << "the menu stays after " << after;
     };
 
-    // Bytes where Present takes none: refused, however many.
-    Process huge({binPath("pelto-test-bus-caller"), "--huge", "64", "--timeout", timeout});
-    const auto refused = huge.readLine(reactionDeadline() * 2);
+    // Bytes where Present takes none: refused, however many. Reading 64 MiB
+    // off the bus is slow under the sanitizers, so this answer has the
+    // start's deadline.
+    const std::string hugeTimeout = std::to_string(startupDeadline().count() / 1000);
+    Process huge({binPath("pelto-test-bus-caller"), "--huge", "64", "--timeout", hugeTimeout});
+    const auto refused = huge.readLine(startupDeadline() * 2);
     ASSERT_TRUE(refused) << "no answer to the huge call";
     EXPECT_EQ(refused->rfind("error org.freedesktop.DBus.Error.", 0), 0u) << *refused;
     EXPECT_EQ(refused->find("NoReply"), std::string::npos) << *refused;

@@ -73,7 +73,9 @@ protected:
     // window manager, which copies where the overlay takes clicks to its
     // frame, has caught up with the still picture too.
     QImage stillPet() {
-        const QImage now = stillScreen(kPetArea);
+        // Longer than the pet's answer to a click, so a picture is never
+        // taken between two of its frames.
+        const QImage now = stillScreen(kPetArea, "still", std::chrono::milliseconds(1500));
         EXPECT_EQ(run({binPath("pelto-test-xwait"), "--timeout", std::to_string(reactionDeadline().count() / 1000.0),
                        "input-copied", overlayId()}),
                   0)
@@ -170,7 +172,7 @@ TEST_F(Stage, EveryClickOnThePetIsItsAndEveryClickBesideItGoesBeneath) {
             // Pixels of the pet 10 px apart, in turn, so that no two clicks
             // make a double click.
             QPoint on = *pixel + QPoint(i % 2 == 0 ? -5 : 5, 0);
-            if (difference(before.pixel(on), now.pixel(on)) <= 60) on = *pixel;
+            if (!deepInChange(before, now, on)) on = *pixel;
             int left = on.x();
             for (int x = on.x(); x > on.x() - 200; --x) {
                 for (int y = on.y() - 20; y <= on.y() + 20; ++y) {
@@ -186,12 +188,18 @@ TEST_F(Stage, EveryClickOnThePetIsItsAndEveryClickBesideItGoesBeneath) {
             ++onThePet;
             restOn(on);
             clickAt(beside);
-            // xev hears the click beside the pet next, not the one on it.
-            const auto heard = nextPress(xev);
+            // xev hears the click beside the pet next, not the one on it. A
+            // click on the pet that went beneath is read past, so that it
+            // fails only its own round.
+            auto heard = nextPress(xev);
+            if (heard && *heard == on) {
+                ADD_FAILURE() << "click " << i << ": the click on the pet at (" << on.x() << ", " << on.y()
+                              << ") reached xev";
+                heard = nextPress(xev);
+            }
             ASSERT_TRUE(heard.has_value()) << "click " << i << " beside the pet at (" << beside.x() << ", "
                                            << beside.y() << ") did not reach xev";
-            EXPECT_EQ(*heard, beside) << "click " << i << ": the click on the pet at (" << on.x() << ", " << on.y()
-                                      << ") reached xev";
+            EXPECT_EQ(*heard, beside) << "click " << i << ": xev heard a click nobody made";
         }
     }
     EXPECT_EQ(capture("xdotool getactivewindow"), active) << "a click on the pet took the focus";

@@ -28,6 +28,12 @@ int changedPixels(const QImage& a, const QImage& b, const QRect& area) {
     return changed;
 }
 
+bool deepInChange(const QImage& before, const QImage& after, QPoint point, int margin) {
+    const QRect around(point.x() - margin, point.y() - margin, 2 * margin + 1, 2 * margin + 1);
+    if (!before.rect().contains(around) || !after.rect().contains(around)) return false;
+    return changedPixels(before, after, around) == around.width() * around.height();
+}
+
 std::optional<QPoint> middleOfChange(const QImage& before, const QImage& after, const QRect& area) {
     std::vector<QPoint> changed;
     double sx = 0, sy = 0;
@@ -41,20 +47,29 @@ std::optional<QPoint> middleOfChange(const QImage& before, const QImage& after, 
     }
     if (changed.size() < 50) return std::nullopt;
     const QPointF centre(sx / static_cast<double>(changed.size()), sy / static_cast<double>(changed.size()));
-    return *std::min_element(changed.begin(), changed.end(), [&](QPoint a, QPoint b) {
-        return QLineF(centre, a).length() < QLineF(centre, b).length();
-    });
+    const auto nearer = [&](QPoint a, QPoint b) { return QLineF(centre, a).length() < QLineF(centre, b).length(); };
+    // The centre of a sitting cat can fall between its legs; the changed
+    // pixel nearest to it is then on an outline that moves with each breath.
+    std::sort(changed.begin(), changed.end(), nearer);
+    const auto deep = std::find_if(changed.begin(), changed.end(),
+                                   [&](QPoint p) { return deepInChange(before, after, p); });
+    return deep != changed.end() ? *deep : changed.front();
 }
 
-QImage stillScreen(const QRect& area, const std::string& name) {
-    QImage now = screenshot(name);
+QImage stillScreen(const QRect& area, const std::string& name, std::chrono::milliseconds holdFor) {
+    using Clock = std::chrono::steady_clock;
+    QImage held = screenshot(name);
+    auto since = Clock::now();
     EXPECT_TRUE(waitUntil([&] {
         const QImage next = screenshot(name);
-        const bool settled = changedPixels(now, next, area) < 300;
-        now = next;
-        return settled;
+        if (changedPixels(held, next, area) >= 300) {
+            held = next;
+            since = Clock::now();
+            return false;
+        }
+        return Clock::now() - since >= holdFor;
     })) << "the picture holds still";
-    return now;
+    return held;
 }
 
 }  // namespace pelto::testing::e2e
