@@ -25,6 +25,8 @@ namespace {
 
 // Where the cat is drawn: above the dock, about the left monitor's middle.
 const QRect kPetArea(440, 600, 400, 160);
+// On the right monitor, far from the cat.
+const QPoint kAway(1900, 400);
 
 class Stage : public ::testing::Test {
 protected:
@@ -73,9 +75,10 @@ protected:
     // window manager, which copies where the overlay takes clicks to its
     // frame, has caught up with the still picture too.
     QImage stillPet() {
-        // Longer than the pet's answer to a click, so a picture is never
-        // taken between two of its frames.
-        const QImage now = stillScreen(kPetArea, "still", std::chrono::milliseconds(1500));
+        // The pet answers a click and then turns towards the pointer, about
+        // 2 s of frames together: a hold longer than any of its frames, seen
+        // in two pictures, comes after them.
+        const QImage now = stillScreen(kPetArea, "still", std::chrono::milliseconds(1200));
         EXPECT_EQ(run({binPath("pelto-test-xwait"), "--timeout", std::to_string(reactionDeadline().count() / 1000.0),
                        "input-copied", overlayId()}),
                   0)
@@ -200,6 +203,10 @@ TEST_F(Stage, EveryClickOnThePetIsItsAndEveryClickBesideItGoesBeneath) {
             ASSERT_TRUE(heard.has_value()) << "click " << i << " beside the pet at (" << beside.x() << ", "
                                            << beside.y() << ") did not reach xev";
             EXPECT_EQ(*heard, beside) << "click " << i << ": xev heard a click nobody made";
+            // A pet faces a pointer near it, and one that lingers it comes to
+            // rub against: away on the other monitor, the pointer leaves the
+            // pet as the next picture shows it.
+            moveTo(kAway);
         }
     }
     EXPECT_EQ(capture("xdotool getactivewindow"), active) << "a click on the pet took the focus";

@@ -60,15 +60,20 @@ QImage stillScreen(const QRect& area, const std::string& name, std::chrono::mill
     using Clock = std::chrono::steady_clock;
     QImage held = screenshot(name);
     auto since = Clock::now();
+    int alike = 0;  // pictures since `held` that match it
     EXPECT_TRUE(waitUntil([&] {
         const QImage next = screenshot(name);
         if (changedPixels(held, next, area) >= 300) {
             held = next;
             since = Clock::now();
+            alike = 0;
             return false;
         }
-        return Clock::now() - since >= holdFor;
-    })) << "the picture holds still";
+        // A hold is seen in two pictures at least: on a slow machine one
+        // picture can span a pose that only pauses.
+        ++alike;
+        return Clock::now() - since >= holdFor && (holdFor.count() == 0 || alike >= 2);
+    }, {}, holdFor.count() > 0 ? startupDeadline() : reactionDeadline())) << "the picture holds still";
     return held;
 }
 
