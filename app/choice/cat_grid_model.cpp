@@ -45,6 +45,12 @@ void CatGridModel::setChoices(std::vector<CatChoice> choices) {
     emit countChanged();
 }
 
+int CatGridModel::indexOf(const QString& choiceID) const {
+    const std::string id = choiceID.toStdString();
+    const auto found = std::find_if(choices_.begin(), choices_.end(), [&](const auto& c) { return c.id() == id; });
+    return found == choices_.end() ? -1 : static_cast<int>(found - choices_.begin());
+}
+
 CatGridModel::Poses CatGridModel::poses(const QString& choiceID, int pixelHeight) {
     const std::string id = choiceID.toStdString();
     if (auto found = poses_.find(id); found != poses_.end()) {
@@ -52,8 +58,9 @@ CatGridModel::Poses CatGridModel::poses(const QString& choiceID, int pixelHeight
         return found->second.poses;
     }
     // An id not on the list is not remembered: it may arrive with the next list.
-    const auto choice = std::find_if(choices_.begin(), choices_.end(), [&](const auto& c) { return c.id() == id; });
-    if (choice == choices_.end()) return nullptr;
+    const int index = indexOf(choiceID);
+    if (index < 0) return nullptr;
+    const CatChoice* choice = &choices_[static_cast<std::size_t>(index)];
     poses_.emplace(id, Entry{nullptr, 0, ++uses_});
     readers_.start([this, id, pack = choice->pack, variantID = choice->variant.id, pixelHeight, closing = closing_] {
         auto read = std::make_shared<const std::vector<SpriteAnimation>>(

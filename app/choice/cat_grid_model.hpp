@@ -58,6 +58,8 @@ public:
     void setChoices(std::vector<CatChoice> choices);
     const std::vector<CatChoice>& choices() const { return choices_; }
     int count() const { return static_cast<int>(choices_.size()); }
+    // The row of the choice; -1 for an id not on the list.
+    Q_INVOKABLE int indexOf(const QString& choiceID) const;
 
     using Poses = std::shared_ptr<const std::vector<SpriteAnimation>>;
     // The preview clips of a choice once read, the first clip's frames reduced

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <map>
 #include <utility>
 
@@ -64,10 +65,12 @@ public:
 
 private:
     // The sheet's frames, decoded on first asking; none once the bound is
-    // reached. A sheet that fails to decode throws.
+    // reached. A sheet that fails to decode throws, and throws again when
+    // asked again without another decode: the sit clip fills three slots.
     const std::vector<Image>* sheet(const std::filesystem::path& file, const SheetCut& cut) {
         auto key = std::make_pair(file, cut);
         if (const auto found = sheets_.find(key); found != sheets_.end()) return &found->second;
+        if (const auto failed = failures_.find(key); failed != failures_.end()) std::rethrow_exception(failed->second);
         if (ended()) return nullptr;
         const auto side = [&](int length) { return static_cast<std::size_t>((length + factor_ - 1) / factor_); };
         const std::size_t bytes = cut.frameCount() * side(cut.frameWidth) * side(cut.frameHeight) * 4;
@@ -76,7 +79,13 @@ private:
             return nullptr;
         }
         spent_ += bytes;
-        return &sheets_.emplace(std::move(key), decodeSheetReduced(file, cut, factor_)).first->second;
+        try {
+            return &sheets_.emplace(key, decodeSheetReduced(file, cut, factor_)).first->second;
+        } catch (...) {
+            spent_ -= bytes;
+            failures_.emplace(std::move(key), std::current_exception());
+            throw;
+        }
     }
 
     const Pack& pack_;
@@ -87,6 +96,7 @@ private:
     std::size_t spent_ = 0;
     bool full_ = false;
     std::map<std::pair<std::filesystem::path, SheetCut>, std::vector<Image>> sheets_;
+    std::map<std::pair<std::filesystem::path, SheetCut>, std::exception_ptr> failures_;
 };
 
 // The manifest clips of a state: the resolved state's clip and alternates.

@@ -36,7 +36,9 @@ void ClipBuilder::build(Slot slot, std::vector<stage::PetCharacter> characters, 
             try {
                 character.clips = stage::buildClips(character);
             } catch (...) {
-                // Left without clips: the main thread meets the same error and reports it.
+                // Carried to the main thread, which reports it as it reports any
+                // failure to take a character.
+                character.clipsFailure = std::current_exception();
             }
         }
         QMetaObject::invokeMethod(

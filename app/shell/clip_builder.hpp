@@ -24,8 +24,9 @@ class ClipBuilder : public QObject {
 public:
     enum class Slot : std::uint8_t { main, companion };
     // The characters as asked for, each with its clips where they could be
-    // built; one whose pack fails keeps none, so that taking it on the main
-    // thread meets the error where it always has.
+    // built; one whose pack fails carries the failure instead, so that taking
+    // it on the main thread meets the error where it always has, without
+    // decoding the pack again there.
     using Completion = std::function<void(std::vector<stage::PetCharacter>)>;
 
     explicit ClipBuilder(QObject* parent = nullptr);

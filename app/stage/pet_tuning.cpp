@@ -28,7 +28,9 @@ std::shared_ptr<const CharacterClips> buildClips(const PetCharacter& character) 
 }
 
 std::shared_ptr<const CharacterClips> clipsOf(const PetCharacter& character) {
-    return character.clips ? character.clips : buildClips(character);
+    if (character.clips) return character.clips;
+    if (character.clipsFailure) std::rethrow_exception(character.clipsFailure);
+    return buildClips(character);
 }
 
 ClosedRange<int> PetTuning::sizeStepRange(const Pack& pack) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cmath>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,11 +32,14 @@ struct PetCharacter {
     // The clips, built ahead of time off the main thread; none: they are built
     // when a pet takes the character.
     std::shared_ptr<const CharacterClips> clips = nullptr;
+    // What building them ahead threw: a pet taking the character meets it
+    // again without decoding the pack a second time, on the main thread.
+    std::exception_ptr clipsFailure = nullptr;
 };
 
 // Decodes the character's clips; throws what loading the pack's frames throws.
 std::shared_ptr<const CharacterClips> buildClips(const PetCharacter& character);
-// The clips built ahead, else built now.
+// The clips built ahead, else the failure met building them ahead, else built now.
 std::shared_ptr<const CharacterClips> clipsOf(const PetCharacter& character);
 
 // The user's size step, speed and activity. Speed and activity must be

@@ -9,6 +9,11 @@ import Pelto.Choice
 //
 // The grid is one stop of the Tab chain: the selected card, else the one the
 // keyboard was last on. The arrow keys move the focus from card to card.
+//
+// Inside a Flickable that scrolls the grid as a whole (the grid as tall as all
+// its rows), the owner names the part in view with viewTop and viewHeight:
+// cards are made only for the rows there, however many choices there are, and
+// a card the keyboard moves to outside it asks the owner to scroll.
 Item {
     id: catGrid
 
@@ -20,12 +25,18 @@ Item {
     property bool isVisible: false
     property bool reducesMotion: Motion.reduced
     readonly property alias hoveredID: tracker.hoveredID
+    // The part of the grid in view, in the grid's own coordinates; a negative
+    // height leaves the grid to scroll by itself within its own height.
+    property real viewTop: 0
+    property real viewHeight: -1
 
     readonly property real cardHeight: 4 + 66 + 3 + 2 + titleMetrics.height + 7
     readonly property real columnSpacing: 8
     readonly property real rowSpacing: 7
 
     signal select(string choiceID)
+    // The owner's Flickable moves by `delta` to bring a card into view.
+    signal scrollRequested(real delta)
     // Where the selected card is, while one of the grid's is; -1 otherwise.
     property int selectedIndex: -1
 
@@ -35,11 +46,26 @@ Item {
         for (let to = from + step; to >= 0 && to < view.count; to += step) {
             view.currentIndex = to
             if (view.currentItem && view.currentItem.takeFocus()) {
-                view.positionViewAtIndex(to, GridView.Contain)
+                if (view.followsView) {
+                    const top = cardTop(to)
+                    const bottom = top + cardHeight
+                    if (top < view.shownTop) scrollRequested(top - view.shownTop)
+                    else if (bottom > view.shownTop + viewHeight) scrollRequested(bottom - view.shownTop - viewHeight)
+                } else {
+                    view.positionViewAtIndex(to, GridView.Contain)
+                }
                 return
             }
         }
         view.currentIndex = from
+    }
+
+    // The top of the card at `index` in the grid; of `choiceID`'s card, -1 for
+    // an id not in the grid.
+    function cardTop(index) { return Math.floor(index / Math.max(1, columns)) * view.cellHeight }
+    function cardTopOf(choiceID) {
+        const index = model ? model.indexOf(choiceID) : -1
+        return index < 0 ? -1 : cardTop(index)
     }
 
     HoverTracker { id: tracker }
@@ -55,16 +81,52 @@ Item {
     GridView {
         id: view
         objectName: "cards"
+
+        // Following the owner's view, the grid's rows in view and no more.
+        readonly property bool followsView: catGrid.viewHeight >= 0
+        readonly property real shownTop: followsView ? Math.max(0, Math.min(catGrid.viewTop, catGrid.height)) : 0
+        readonly property real shownBottom: followsView
+            ? Math.max(shownTop, Math.min(catGrid.height, catGrid.viewTop + catGrid.viewHeight)) : catGrid.height
+
+        y: shownTop
         // The last column's spacing lies outside the grid, so columns are equal.
         width: catGrid.width + catGrid.columnSpacing
-        height: catGrid.height
+        height: shownBottom - shownTop
         cellWidth: width / Math.max(1, catGrid.columns)
         cellHeight: catGrid.cardHeight + catGrid.rowSpacing
         model: catGrid.model
         boundsBehavior: Flickable.StopAtBounds
         keyNavigationEnabled: false
-        interactive: contentHeight > height
-        ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+        // Only the owner scrolls a grid that follows its view.
+        highlightFollowsCurrentItem: !followsView
+        interactive: !followsView && contentHeight > height
+        // The view resets its place when the list changes; following the
+        // owner, it goes back to the rows in view.
+        onContentYChanged: keepToShownRows()
+        onShownTopChanged: keepToShownRows()
+        onOriginYChanged: keepToShownRows()
+        function keepToShownRows() {
+            if (followsView && Math.abs(contentY - (originY + shownTop)) > 0.5) contentY = originY + shownTop
+        }
+        // Following the owner's view, the selected card is the view's current
+        // one, so it is made wherever it lies and stays the grid's stop in the
+        // Tab chain.
+        Connections {
+            target: catGrid
+            function onSelectedIDChanged() { view.followSelection() }
+            function onModelChanged() { view.followSelection() }
+        }
+        Connections {
+            target: catGrid.model
+            function onModelReset() { view.followSelection() }
+        }
+        Component.onCompleted: followSelection()
+        function followSelection() {
+            if (!followsView) return
+            const index = catGrid.model && catGrid.selectedID !== "" ? catGrid.model.indexOf(catGrid.selectedID) : -1
+            if (index >= 0) currentIndex = index
+        }
+        ScrollBar.vertical: ScrollBar { policy: view.followsView ? ScrollBar.AlwaysOff : ScrollBar.AsNeeded }
 
         delegate: Item {
             id: cell

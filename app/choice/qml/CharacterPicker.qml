@@ -177,8 +177,14 @@ Item {
                         disabledPackID: root.picker.disabledPackID
                         isVisible: root.hasAppeared
                         reducesMotion: root.reducesMotion
+                        viewTop: choices.contentY - y
+                        viewHeight: choices.height
                         onSelect: (choiceID) => root.picker.selectChoiceID(choiceID)
                         onHoveredIDChanged: root.picker.hoveredID = hoveredID
+                        onScrollRequested: (delta) => {
+                            choices.contentY = Math.max(0, Math.min(choices.contentHeight - choices.height,
+                                                                    choices.contentY + delta))
+                        }
                     }
                     Loader {
                         id: photoLoader
@@ -241,9 +247,11 @@ Item {
                     if (root.picker.selectedID === centredID) return
                     centredID = root.picker.selectedID
                     if (!interactive || centredID === "") return
-                    const card = root.findByName(grid, "card:" + centredID)
-                    if (!card) return
-                    const middle = card.mapToItem(choiceColumn, 0, card.height / 2).y
+                    // Worked out from the card's place in the list: a card out
+                    // of view is not made.
+                    const top = grid.cardTopOf(centredID)
+                    if (top < 0) return
+                    const middle = grid.y + top + grid.cardHeight / 2
                     contentY = Math.max(0, Math.min(contentHeight - height, middle - height / 2))
                 }
             }
@@ -449,15 +457,5 @@ Item {
         y: 8
         behind: backdrop
         onClicked: root.closePressed()
-    }
-
-    // Depth-first search of the drawn items, which views parent only visually.
-    function findByName(item, name) {
-        if (item.objectName === name) return item
-        for (let i = 0; i < item.children.length; ++i) {
-            const found = findByName(item.children[i], name)
-            if (found) return found
-        }
-        return null
     }
 }
