@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -69,6 +70,37 @@ TEST(DetectorGeometry, TheLargestFaceWinsAndGrowsIntoABodyInsideThePhoto) {
     EXPECT_EQ(bodyBoxAround(Rect(0, 0, 100, 100), 120, 150), Rect(0, 0, 120, 150));
 
     EXPECT_TRUE(sameBox(normalizedBox(Rect(20, 50, 100, 30), 200, 100), Rect(0.1, 0.2, 0.5, 0.3)));
+}
+
+Bitmap gradient(int width, int height);
+
+TEST(DetectorGeometry, AFlatCanvasAroundThePhotoIsLeftOut) {
+    const auto onCanvas = [](int width, int height, int x, int y, std::uint8_t grey) {
+        Bitmap canvas(width, height);
+        for (std::size_t i = 0; i < canvas.bgra.size(); i += 4) {
+            canvas.bgra[i] = canvas.bgra[i + 1] = canvas.bgra[i + 2] = grey;
+            canvas.bgra[i + 3] = 255;
+        }
+        const Bitmap photo = gradient(40, 30);
+        for (int row = 0; row < photo.height(); ++row) {
+            std::copy_n(photo.bgra.begin() + 4 * row * photo.width(), 4 * photo.width(),
+                        canvas.bgra.begin() + 4 * ((y + row) * width + x));
+        }
+        return canvas;
+    };
+    struct Case {
+        const char* name;
+        Bitmap photo;
+        PixelBox content;
+    };
+    const std::vector<Case> cases{
+        {"no canvas", gradient(40, 30), {0, 0, 40, 30}},
+        {"white on both sides", onCanvas(80, 30, 20, 0, 255), {20, 0, 40, 30}},
+        {"black, off centre", onCanvas(70, 50, 0, 12, 0), {0, 12, 40, 30}},
+        {"grey all round", onCanvas(60, 50, 10, 10, 128), {10, 10, 40, 30}},
+        {"all flat", Bitmap(8, 6), {0, 0, 8, 6}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(contentBox(c.photo), c.content) << c.name;
 }
 
 Bitmap gradient(int width, int height) {
