@@ -15,9 +15,11 @@ namespace {
 constexpr std::array<const char*, 2> kCascadeFiles{"haarcascade_frontalcatface.xml",
                                                    "haarcascade_frontalcatface_extended.xml"};
 // Fine steps: a face the cascades only just accept is found between coarse
-// ones at one size of the photo and missed at the next.
+// ones at one size of the photo and missed at the next. Two neighbours are
+// enough for one look, as a face must also be found by another look
+// (confirmedFace) to count.
 constexpr double kScaleStep = 1.05;
-constexpr int kMinNeighbors = 3;
+constexpr int kMinNeighbors = 2;
 constexpr int kGrabCutIterations = 4;
 constexpr std::size_t kErrorSize = 512;
 
@@ -95,7 +97,7 @@ std::vector<FaceHit> CatFaceDetector::searchFaces(const Bitmap& photo, int borde
     FoundFaces found{Size{double(photo.width() + 2 * border), double(photo.height() + 2 * border)},
                      border, photo.width(), photo.height(), {}};
     std::array<char, kErrorSize> error{};
-    const std::array<double, 2> scales = searchScales(photo.width(), photo.height());
+    const auto scales = searchScales(photo.width(), photo.height());
     if (search_->module.find(search_->handle, photo.bgra.data(), photo.width(), photo.height(), border,
                              scales.data(), static_cast<int>(scales.size()), kScaleStep,
                              smallestFaceSide(photo.width(), photo.height()), kMinNeighbors, &FoundFaces::add, &found,
@@ -111,7 +113,18 @@ CatDetection CatFaceDetector::detect(const Bitmap& photo) {
     CatDetection detection;
     if (width <= 0 || height <= 0) return detection;
 
-    const Rect face = confirmedFace(searchFaces(photo, searchBorder(width, height)));
+    // A canvas around the photo is left out of the search; boxes come back
+    // into the whole photo.
+    const PixelBox content = contentBox(photo);
+    std::vector<FaceHit> hits;
+    if (content == PixelBox{0, 0, width, height}) {
+        hits = searchFaces(photo, searchBorder(width, height));
+    } else {
+        const Bitmap inside = *photo.cropped(content.x, content.y, content.width, content.height);
+        hits = searchFaces(inside, searchBorder(content.width, content.height));
+        for (FaceHit& hit : hits) hit.box = hit.box.offsetBy(content.x, content.y);
+    }
+    const Rect face = confirmedFace(hits);
     if (face.isNull()) return detection;
     const Rect body = bodyBoxAround(face, width, height);
     detection.objects.push_back({normalizedBox(body, width, height), {{std::string(kCatIdentifier), 1.0F}}});

@@ -1,15 +1,57 @@
 #include "app/choice/detector_geometry.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 namespace pelto::choice {
 
-std::array<double, 2> searchScales(int width, int height) {
+std::array<double, kSearchScaleCount> searchScales(int width, int height) {
     const int longer = std::max(width, height);
     // A small photo is enlarged at most twice: more only multiplies the windows
     // to search, and a face of a few pixels holds no fur worth reading.
     const double full = longer > 0 ? std::min(kMaxSearchEnlargement, static_cast<double>(kSearchLongSide) / longer) : 1.0;
-    return {full, full / 2};
+    std::array<double, kSearchScaleCount> scales{};
+    for (std::size_t i = 0; i < scales.size(); ++i) scales[i] = full / std::pow(std::sqrt(2.0), double(i));
+    return scales;
+}
+
+PixelBox contentBox(const Bitmap& photo) {
+    const int width = photo.width();
+    const int height = photo.height();
+    const PixelBox whole{0, 0, width, height};
+    if (width <= 0 || height <= 0) return whole;
+    const auto pixel = [&](int x, int y) { return photo.bgra.data() + 4 * (std::size_t(y) * std::size_t(width) + std::size_t(x)); };
+    const std::uint8_t* canvas = pixel(0, 0);
+    const auto flat = [&](int x, int y) {
+        const std::uint8_t* p = pixel(x, y);
+        for (std::size_t c = 0; c < 4; ++c) {
+            if (std::abs(int(p[c]) - int(canvas[c])) > kFlatMarginTolerance) return false;
+        }
+        return true;
+    };
+    const auto flatRow = [&](int y, int x0, int x1) {
+        for (int x = x0; x < x1; ++x) {
+            if (!flat(x, y)) return false;
+        }
+        return true;
+    };
+    const auto flatColumn = [&](int x, int y0, int y1) {
+        for (int y = y0; y < y1; ++y) {
+            if (!flat(x, y)) return false;
+        }
+        return true;
+    };
+    int top = 0;
+    while (top < height && flatRow(top, 0, width)) ++top;
+    if (top == height) return whole;
+    int bottom = height;
+    while (flatRow(bottom - 1, 0, width)) --bottom;
+    int left = 0;
+    while (flatColumn(left, top, bottom)) ++left;
+    int right = width;
+    while (flatColumn(right - 1, top, bottom)) --right;
+    return {left, top, right - left, bottom - top};
 }
 
 int searchBorder(int width, int height) { return std::max(0, std::min(width, height) / 3); }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/base/geometry.hpp"
+#include "core/packs/bitmap.hpp"
 
 // The arithmetic of the cat-face search, apart from the search itself. Boxes
 // are in pixels with the origin at the top-left, as the detector reports them.
@@ -13,13 +14,31 @@ namespace pelto::choice {
 // the photo's edge, as in a close-up, is then whole enough to be found.
 int searchBorder(int width, int height);
 
+// The part of a photo inside flat margins: whole rows and columns at its edges
+// within kFlatMarginTolerance of the top-left pixel, as the canvas a photo was
+// set on. Equalising over such a margin squeezes the photo's own tones, and a
+// face by the photo's edge is found with that edge replicated, not the canvas.
+// The whole photo when nothing or everything is flat.
+inline constexpr int kFlatMarginTolerance = 12;
+struct PixelBox {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    friend bool operator==(const PixelBox&, const PixelBox&) = default;
+};
+PixelBox contentBox(const Bitmap& photo);
+
 // The sizes the padded photo is searched at, as factors: with its longer side
-// at kSearchLongSide, then halved (a face that fills a close-up is too big for
-// the cascades' windows otherwise). A small photo is enlarged first, so that a
-// face is searched for at the same size in the photo however large the file.
+// at kSearchLongSide, then three more each a half octave smaller. A face the
+// cascades only just accept is found at some of these sizes and missed at
+// others, so several looks find it however the photo was scaled. A small
+// photo is enlarged first, so that a face is searched for at the same size in
+// the photo however large the file.
 inline constexpr int kSearchLongSide = 768;
 inline constexpr double kMaxSearchEnlargement = 2.0;
-std::array<double, 2> searchScales(int width, int height);
+inline constexpr std::size_t kSearchScaleCount = 4;
+std::array<double, kSearchScaleCount> searchScales(int width, int height);
 
 // A box found in the searched image (the photo inside `border` pixels of
 // border, `padded` in size, then scaled to `searched`) in the photo's own

@@ -25,6 +25,12 @@ namespace pelto::testing::e2e {
 namespace {
 
 const std::string kWindowName = "Choose a Character";
+// Within the window, with the list scrolled to its end: the photo section's
+// "Choose Photo…" button, the start of its status line and the "Main color"
+// well.
+const QPoint kChoosePhoto(124, 425);
+const QPoint kPhotoStatus(46, 450);
+const QPoint kMainColor(131, 504);
 
 // Settings and installed packs of their own for each test, with a saved
 // grey house cat.
@@ -206,6 +212,72 @@ TEST_F(Picker, APhotoDroppedOnThePhotoSectionIsAnalysed) {
     screenshot("picker-photo-analysed");
 }
 
+std::string visibleWindow(const std::string& name) {
+    const std::string ids = capture("xdotool search --onlyvisible --name '^" + name + "$' 2>/dev/null");
+    return ids.substr(0, ids.find('\n'));
+}
+
+void clickAt(QPoint at) {
+    run({"xdotool", "mousemove", "--sync", std::to_string(at.x()), std::to_string(at.y())});
+    run({"xdotool", "click", "1"});
+}
+
+// Escape in the dialog named `name` (its keyboard focus given first) closes it.
+::testing::AssertionResult escapeCloses(const std::string& name) {
+    const std::string dialog = visibleWindow(name);
+    if (dialog.empty()) return ::testing::AssertionFailure() << name << " is not shown";
+    run({"xdotool", "windowactivate", "--sync", dialog});
+    run({"xdotool", "key", "Escape"});
+    return waitUntil([&] { return visibleWindow(name).empty(); });
+}
+
+// The photo section's buttons open the desktop's dialogs: a photo chosen by
+// its path in the file dialog is analysed, a colour well opens the colour
+// dialog, Escape closes each, and the program goes on with its pet.
+TEST_F(Picker, ChoosePhotoAndTheColorWellsOpenDialogsThatEscapeCloses) {
+    const std::filesystem::path photo = config.path() / "cat.png";
+    std::filesystem::copy_file(std::filesystem::path(PELTO_TEST_PHOTOS) / "chelsea.png", photo);
+    HttpRecorder collector;
+    const auto program = startReporting(collector, {});
+    ASSERT_TRUE(waitUntil([] { return !pickerWindow().empty(); }, {}, startupDeadline())) << "the window";
+    ASSERT_TRUE(waitUntil([&] { return !overlayWindow(*program).empty(); }, {}, startupDeadline())) << "the pet";
+    const QRect box = geometry(pickerWindow());
+    run({"xdotool", "mousemove", std::to_string(box.left() + 200), std::to_string(box.top() + 300)});
+    for (int i = 0; i < 20; ++i) run({"xdotool", "click", "5"});
+    const QRect status(box.topLeft() + kPhotoStatus, QSize(380, 30));
+    const QImage before = stillScreen(status, "picker-photo-idle");
+
+    clickAt(box.topLeft() + kChoosePhoto);
+    ASSERT_TRUE(waitUntil([] { return !visibleWindow("Choose Photo").empty(); }, {}, startupDeadline()))
+        << "no file dialog";
+    screenshot("picker-file-dialog");
+    EXPECT_TRUE(escapeCloses("Choose Photo")) << "the file dialog stays";
+    EXPECT_FALSE(collected(collector, "photo.analyzed")) << "a cancelled dialog started an analysis";
+
+    clickAt(box.topLeft() + kChoosePhoto);
+    ASSERT_TRUE(waitUntil([] { return !visibleWindow("Choose Photo").empty(); }, {}, startupDeadline()))
+        << "no file dialog the second time";
+    run({"xdotool", "windowactivate", "--sync", visibleWindow("Choose Photo")});
+    run({"xdotool", "type", "--delay", "20", photo.string()});
+    run({"xdotool", "key", "Return"});
+    EXPECT_TRUE(waitUntil([] { return visibleWindow("Choose Photo").empty(); })) << "the file dialog stays";
+    EXPECT_TRUE(waitUntil([&] { return collected(collector, "photo.analyzed") && collected(collector, "matched"); },
+                          {}, startupDeadline()))
+        << "the chosen photo was not analysed";
+    const QImage after = stillScreen(status, "picker-photo-matched");
+    EXPECT_GT(changedPixels(before, after, status), 100) << "the status line did not change";
+
+    clickAt(box.topLeft() + kMainColor);
+    ASSERT_TRUE(waitUntil([] { return !visibleWindow("Main color").empty(); }, {}, startupDeadline()))
+        << "no colour dialog";
+    screenshot("picker-color-dialog");
+    EXPECT_TRUE(escapeCloses("Main color")) << "the colour dialog stays";
+
+    EXPECT_FALSE(program->exitStatus().has_value()) << "the program ended";
+    EXPECT_FALSE(overlayWindow(*program).empty()) << "the pet is gone";
+    EXPECT_FALSE(pickerWindow().empty()) << "the picker closed with a dialog";
+}
+
 // A cat-face "cascade" of one stage that every window passes: any photo then
 // holds a cat, so the match does not hang on what the photo shows.
 void writeAcceptingCascades(const std::filesystem::path& folder) {
@@ -255,6 +327,8 @@ TEST_F(Picker, AVariantNameHoldingMarkupFetchesNothing) {
     // with the photo's area.
     RgbaImage photo(48, 36, {90, 150, 220, 255});
     photo.fill(12, 6, 24, 24, {200, 120, 40, 255});
+    // A flat window is never a face: the search leaves the sky out as a canvas.
+    photo.fill(18, 12, 12, 12, {120, 60, 20, 255});
     writePng(config.path() / "photo.png", photo);
 
     HttpRecorder collector;

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <variant>
 
+#include <QImage>
+#include <QPainter>
 
 #include "app/choice/cat_face_detector.hpp"
 #include "app/choice/detector_geometry.hpp"
@@ -68,6 +72,37 @@ TEST(DetectorGeometry, TheLargestFaceWinsAndGrowsIntoABodyInsideThePhoto) {
     EXPECT_TRUE(sameBox(normalizedBox(Rect(20, 50, 100, 30), 200, 100), Rect(0.1, 0.2, 0.5, 0.3)));
 }
 
+Bitmap gradient(int width, int height);
+
+TEST(DetectorGeometry, AFlatCanvasAroundThePhotoIsLeftOut) {
+    const auto onCanvas = [](int width, int height, int x, int y, std::uint8_t grey) {
+        Bitmap canvas(width, height);
+        for (std::size_t i = 0; i < canvas.bgra.size(); i += 4) {
+            canvas.bgra[i] = canvas.bgra[i + 1] = canvas.bgra[i + 2] = grey;
+            canvas.bgra[i + 3] = 255;
+        }
+        const Bitmap photo = gradient(40, 30);
+        for (int row = 0; row < photo.height(); ++row) {
+            std::copy_n(photo.bgra.begin() + 4 * row * photo.width(), 4 * photo.width(),
+                        canvas.bgra.begin() + 4 * ((y + row) * width + x));
+        }
+        return canvas;
+    };
+    struct Case {
+        const char* name;
+        Bitmap photo;
+        PixelBox content;
+    };
+    const std::vector<Case> cases{
+        {"no canvas", gradient(40, 30), {0, 0, 40, 30}},
+        {"white on both sides", onCanvas(80, 30, 20, 0, 255), {20, 0, 40, 30}},
+        {"black, off centre", onCanvas(70, 50, 0, 12, 0), {0, 12, 40, 30}},
+        {"grey all round", onCanvas(60, 50, 10, 10, 128), {10, 10, 40, 30}},
+        {"all flat", Bitmap(8, 6), {0, 0, 8, 6}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(contentBox(c.photo), c.content) << c.name;
+}
+
 Bitmap gradient(int width, int height) {
     Bitmap bitmap(width, height);
     for (int y = 0; y < height; ++y) {
@@ -100,6 +135,63 @@ std::string verdict(const PhotoOutcome& outcome) {
     }
     if (const auto* error = std::get_if<PhotoError>(&outcome)) return error->what();
     return "failure: " + std::get<PhotoFailure>(outcome).message;
+}
+
+// The cat fixture as a user might hold it: each copy made and saved as a file,
+// then read as the picker reads it.
+struct HeldCopy {
+    const char* name;
+    std::function<QImage(const QImage&)> make;
+    const char* format = "PNG";
+};
+
+QImage scaledBy(const QImage& photo, double factor) {
+    return photo.scaled(QSize(int(std::lround(photo.width() * factor)), int(std::lround(photo.height() * factor))),
+                        Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+QImage onCanvas(const QImage& photo, int width, int height, QColor canvas, QPoint at) {
+    QImage wider(width, height, QImage::Format_RGB32);
+    wider.fill(canvas);
+    QPainter(&wider).drawImage(at, photo);
+    return wider;
+}
+
+const std::vector<HeldCopy>& heldCopies() {
+    static const std::vector<HeldCopy> copies{
+        {"as it is", [](const QImage& p) { return p; }},
+        {"mirrored", [](const QImage& p) { return p.mirrored(true, false); }},
+        {"0.5x", [](const QImage& p) { return scaledBy(p, 0.5); }},
+        {"0.6x", [](const QImage& p) { return scaledBy(p, 0.6); }},
+        {"0.8x", [](const QImage& p) { return scaledBy(p, 0.8); }},
+        {"0.9x", [](const QImage& p) { return scaledBy(p, 0.9); }},
+        {"1.25x", [](const QImage& p) { return scaledBy(p, 1.25); }},
+        {"2x", [](const QImage& p) { return scaledBy(p, 2); }},
+        {"3x", [](const QImage& p) { return scaledBy(p, 3); }},
+        {"on a wider white canvas",
+         [](const QImage& p) { return onCanvas(p, p.width() * 3 / 2, p.height(), Qt::white, {p.width() / 4, 0}); }},
+        {"on a larger black canvas, off centre",
+         [](const QImage& p) { return onCanvas(p, p.width() * 3 / 2, p.height() * 5 / 4, Qt::black, {0, p.height() / 8}); }},
+        {"as a JPEG", [](const QImage& p) { return p; }, "JPEG"},
+        {"mirrored, as a JPEG", [](const QImage& p) { return p.mirrored(true, false); }, "JPEG"},
+        {"2x, as a JPEG", [](const QImage& p) { return scaledBy(p, 2); }, "JPEG"},
+    };
+    return copies;
+}
+
+std::filesystem::path savedCopy(const HeldCopy& copy, const QImage& photo, const std::filesystem::path& folder) {
+    const std::filesystem::path file = folder / (std::string(copy.name) + (copy.format == std::string("JPEG") ? ".jpg" : ".png"));
+    EXPECT_TRUE(copy.make(photo).save(QString::fromStdString(file.string()), copy.format, 90)) << copy.name;
+    return file;
+}
+
+TEST(CatFaceDetector, TheCatIsFoundHoweverItsPhotoIsHeld) {
+    testing::TempDir dir;
+    const QImage cat(QString::fromStdString((kPhotos / "chelsea.png").string()));
+    ASSERT_FALSE(cat.isNull());
+    for (const HeldCopy& copy : heldCopies()) {
+        EXPECT_EQ(verdict(photoOutcome(savedCopy(copy, cat, dir.path()))), "cat") << copy.name;
+    }
 }
 
 TEST(CatFaceDetector, RealPhotosWithoutACatHaveNone) {
