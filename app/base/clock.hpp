@@ -3,6 +3,8 @@
 #include <ctime>
 #include <string>
 
+#include "pelto_app_export.hpp"
+
 namespace pelto {
 
 // A day and hour on the user's local calendar.
@@ -49,11 +51,11 @@ public:
 };
 
 // The process's one system clock.
-Clock& systemClock();
+PELTO_APP_EXPORT Clock& systemClock();
 
 // A clock that moves only when told. Its calendar is its wall time shifted by a
 // fixed offset from UTC, so tests do not depend on the machine's time zone.
-class ManualClock final : public Clock {
+class PELTO_APP_EXPORT ManualClock final : public Clock {
 public:
     explicit ManualClock(double wallSeconds = 0, int utcOffsetSeconds = 0)
         : wall_(wallSeconds), utcOffset_(utcOffsetSeconds) {}

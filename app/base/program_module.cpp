@@ -13,7 +13,9 @@ std::filesystem::path besideProgram(const char* name) {
     return (program.parent_path() / ".." / name).lexically_normal();
 }
 
-ProgramModule::ProgramModule(const std::string& file) : path_(besideProgram("lib") / "pelto" / file) {
+std::filesystem::path programModulePath(const std::string& file) { return besideProgram("lib") / "pelto" / file; }
+
+ProgramModule::ProgramModule(const std::string& file) : path_(programModulePath(file)) {
     handle_ = dlopen(path_.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle_ == nullptr) {
         const char* reason = dlerror();

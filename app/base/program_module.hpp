@@ -4,18 +4,25 @@
 #include <stdexcept>
 #include <string>
 
+#include "pelto_app_export.hpp"
+
 namespace pelto {
 
 // A folder beside the program's own (<folder of the program>/../name); relative
 // to the working folder when the program cannot be found.
-std::filesystem::path besideProgram(const char* name);
+PELTO_APP_EXPORT std::filesystem::path besideProgram(const char* name);
 
-// One of the program's own modules: code whose libraries cost memory from the
-// moment they load and that only some sessions need (the face search, the
-// sound output). It is opened on first use from lib/pelto beside the program's
-// folder and stays open until exit, since the libraries inside do not promise
-// to unload cleanly.
-class ProgramModule {
+// Where the program's own module or plugin `file` lies: lib/pelto beside the
+// program's folder, in the build tree as installed.
+PELTO_APP_EXPORT std::filesystem::path programModulePath(const std::string& file);
+
+// One of the program's own modules with a plain C interface: code whose
+// libraries cost memory from the moment they load and that only some sessions
+// need (the face search). It is opened on first use from programModulePath
+// and stays open until exit, since the libraries inside do not promise to
+// unload cleanly. The modules with a C++ interface are Qt plugins
+// (program_plugin.hpp).
+class PELTO_APP_EXPORT ProgramModule {
 public:
     // Opens lib/pelto/<file>; throws std::runtime_error with the reason.
     explicit ProgramModule(const std::string& file);

@@ -4,13 +4,15 @@
 #include <optional>
 #include <string>
 
+#include "pelto_app_export.hpp"
+
 namespace pelto {
 
 // The data the program ships with, in its share folder: PELTO_SHARE_DIR when
 // that is set and not empty, else <folder of the program>/../share/pelto. Each
 // item is none when it is missing, so a partial install degrades instead of
 // failing.
-class Resources {
+class PELTO_APP_EXPORT Resources {
 public:
     static std::filesystem::path defaultShareFolder();
 

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/base/resources.hpp"
+#include "pelto_app_export.hpp"
 
 namespace pelto {
 
@@ -45,7 +46,7 @@ std::optional<double> parseSettingNumber(std::string_view text);
 // no regular file) gives defaults and one log line. Just before the first
 // write it is moved aside under a name of its own (moveCorruptCopyAside), so
 // nothing is lost. A write that fails is logged and the value stays in memory.
-class SettingsStore {
+class PELTO_APP_EXPORT SettingsStore {
 public:
     using Overlay = std::map<std::string, std::string, std::less<>>;
 

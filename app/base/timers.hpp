@@ -7,6 +7,7 @@
 
 #include "app/base/manual_scheduler.hpp"
 #include "app/base/timer_handle.hpp"
+#include "pelto_app_export.hpp"
 
 namespace pelto {
 
@@ -41,11 +42,11 @@ TimerHandle makeMainTimer(QObject& owner, double interval, bool repeats, std::fu
                           std::optional<Qt::TimerType> type = std::nullopt);
 
 // Runs `block` once, `after` seconds from now; the handle is invalid from then on.
-TimerHandle scheduleOnce(QObject& owner, double after, std::function<void()> block,
+PELTO_APP_EXPORT TimerHandle scheduleOnce(QObject& owner, double after, std::function<void()> block,
                          std::optional<Qt::TimerType> type = std::nullopt);
 
 // Runs `block` every `every` seconds until the handle is invalidated.
-TimerHandle scheduleRepeating(QObject& owner, double every, std::function<void()> block,
+PELTO_APP_EXPORT TimerHandle scheduleRepeating(QObject& owner, double every, std::function<void()> block,
                               std::optional<Qt::TimerType> type = std::nullopt);
 
 // Timers that keep in step: precise timers that fall due only at whole

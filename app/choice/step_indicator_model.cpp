@@ -1,6 +1,6 @@
 #include "app/choice/step_indicator_model.hpp"
 
-#include "app/shell/onboarding_step.hpp"
+#include "app/choice/onboarding_step.hpp"
 
 namespace pelto::choice {
 
@@ -12,10 +12,10 @@ void StepIndicatorModel::setStep(const QString& step) {
     emit stepChanged();
 }
 
-int StepIndicatorModel::count() const { return static_cast<int>(caseCount<shell::OnboardingStep>()); }
+int StepIndicatorModel::count() const { return static_cast<int>(caseCount<OnboardingStep>()); }
 
 int StepIndicatorModel::currentIndex() const {
-    const auto step = shell::parseOnboardingStep(step_.toStdString());
+    const auto step = parseOnboardingStep(step_.toStdString());
     return step ? static_cast<int>(*step) : -1;
 }
 

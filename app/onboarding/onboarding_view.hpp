@@ -16,7 +16,7 @@
 #include "app/onboarding/onboarding_model.hpp"
 #include "app/onboarding/step_state.hpp"
 #include "app/onboarding/step_transition.hpp"
-#include "app/shell/onboarding_step.hpp"
+#include "app/choice/onboarding_step.hpp"
 
 namespace pelto::onboarding {
 
@@ -37,7 +37,7 @@ class OnboardingView : public QObject {
     Q_PROPERTY(int windowHeight READ windowHeight CONSTANT)
 
 public:
-    using Step = shell::OnboardingStep;
+    using Step = choice::OnboardingStep;
     using Path = std::filesystem::path;
 
     // `close` closes the window; the model outlives the view.

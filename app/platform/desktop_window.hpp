@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/base/geometry.hpp"
-#include "core/engine/window_record.hpp"
+#include "core/base/window_record.hpp"
 
 namespace pelto::platform {
 

@@ -3,6 +3,10 @@
 #include <filesystem>
 #include <memory>
 
+#include <QtPlugin>
+
+#include "app/base/build_config.hpp"
+
 namespace pelto::platform {
 
 // One sound file, loaded once and played as often as asked.
@@ -16,7 +20,7 @@ public:
     virtual void play(double volume) = 0;
 };
 
-// The sound system as the stage needs it.
+// The sound system as the stage needs it; the sound plugin offers one.
 class SoundOutput {
 public:
     virtual ~SoundOutput() = default;
@@ -30,3 +34,5 @@ public:
 std::unique_ptr<SoundOutput> makeSystemSoundOutput();
 
 }  // namespace pelto::platform
+
+Q_DECLARE_INTERFACE(pelto::platform::SoundOutput, PELTO_SOUND_OUTPUT_IID)

@@ -2,11 +2,11 @@
 
 #include <QQuickWindow>
 
+#include "app/choice/onboarding_step.hpp"
 #include "app/onboarding/onboarding_window.hpp"
 #include "app/quick_views/onboarding_binding.hpp"
 #include "app/quick_views/picker_page.hpp"
 #include "app/shell/app_model.hpp"
-#include "app/shell/onboarding_step.hpp"
 
 namespace pelto::shell {
 namespace {
@@ -21,8 +21,8 @@ public:
     QWidget* makeOnboarding(AppModel& model, std::function<void()> close) override {
         drawOnTheCPU();
         // An unknown or missing step opens the window at its start.
-        const auto step = parseOnboardingStep(model.settings().text("debugOnboardingStep").value_or(""))
-                              .value_or(OnboardingStep::welcome);
+        const auto step = choice::parseOnboardingStep(model.settings().text("debugOnboardingStep").value_or(""))
+                              .value_or(choice::OnboardingStep::welcome);
         return new onboarding::OnboardingWindow(std::make_unique<OnboardingBinding>(model), std::move(close), step,
                                                 model.clock());
     }

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "app/rendering/badge.hpp"
-#include "app/rendering/prop_art_item.hpp"
+#include "core/packs/prop_art_item.hpp"
 
 namespace pelto {
 

@@ -6,6 +6,7 @@
 #include <QImage>
 
 #include "core/packs/bitmap.hpp"
+#include "pelto_app_export.hpp"
 
 namespace pelto {
 
@@ -13,7 +14,7 @@ namespace pelto {
 // form QPainter draws fastest: no copy is made, and the image keeps the frame
 // alive for as long as any copy of it exists. A missing or empty frame gives a
 // null image.
-QImage frameImage(const Image& frame);
+PELTO_APP_EXPORT QImage frameImage(const Image& frame);
 
 // One image per distinct frame, so that showing a frame again hands the layer
 // the very image it had (layers repaint only for an image they have not

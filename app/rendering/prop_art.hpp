@@ -6,8 +6,8 @@
 
 #include <QImage>
 
-#include "app/rendering/prop_art_item.hpp"
 #include "core/engine/prop.hpp"
+#include "core/packs/prop_art_item.hpp"
 
 // The pictures of props, badges and the trash bin, sized for a pet. A pack style
 // may ship its own PNG for an item in Props/<style>/<item>.png; without one the

@@ -8,6 +8,7 @@
 #include <QUrl>
 
 #include "app/shell/analytics_client.hpp"
+#include "pelto_app_export.hpp"
 
 namespace pelto {
 
@@ -26,7 +27,7 @@ AnalyticsConfiguration analyticsConfiguration();
 // The application's one switch for usage analytics. It is active only between
 // a successful start of the client and its stop, and every signal of the
 // application passes through send(), which drops it while inactive.
-class Analytics : public QObject {
+class PELTO_APP_EXPORT Analytics : public QObject {
     Q_OBJECT
 
 public:

@@ -36,6 +36,7 @@
 #include "core/duet/duet_scene.hpp"
 #include "core/engine/command.hpp"
 #include "core/engine/trackers/daily_tally.hpp"
+#include "pelto_app_export.hpp"
 
 namespace pelto {
 
@@ -72,7 +73,7 @@ struct ShelfState {
 // value of a comparable member tells nobody (packs, character, companion and
 // shelf always tell). A member's follow-up (writing its setting, pushing it
 // into the stage, switching analytics) runs on every assignment, equal or not.
-class AppModel : public QObject {
+class PELTO_APP_EXPORT AppModel : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool hasPet READ hasPet NOTIFY hasPetChanged)
     Q_PROPERTY(bool isAsleep READ isAsleep NOTIFY isAsleepChanged)

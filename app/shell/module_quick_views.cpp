@@ -5,6 +5,7 @@
 
 #include "app/base/log.hpp"
 #include "app/base/program_module.hpp"
+#include "app/base/program_plugin.hpp"
 #include "app/shell/quick_views.hpp"
 
 namespace pelto::shell {
@@ -12,9 +13,9 @@ namespace {
 
 constexpr const char* kModuleFile = "libpelto-quick-views.so";
 
-// Opens the module with the first window it draws and forwards to the views
-// inside. A module that cannot be opened is said once, to the user as well as
-// the log; its windows stay shut.
+// Opens the plugin with the first window it draws and forwards to the views
+// inside. A plugin that cannot be opened, or is of another version, is said
+// once, to the user as well as the log; its windows stay shut.
 class ModuleQuickViews : public QuickViews {
 public:
     QWidget* makePicker(AppModel& model, std::function<void()> close) override {
@@ -32,8 +33,7 @@ private:
         if (tried_) return views_;
         tried_ = true;
         try {
-            module_ = std::make_unique<ProgramModule>(kModuleFile);
-            views_ = module_->function<QuickViews* (*)()>("pelto_quick_views")();
+            views_ = loadPlugin<QuickViews>(programModulePath(kModuleFile));
         } catch (const std::exception& error) {
             appLogger().error(std::string("The character picker and the welcome cannot open: ") + error.what());
             sayMissing(error.what());
@@ -43,7 +43,7 @@ private:
 
     // Not modal: the pets go on while it is up.
     static void sayMissing(const std::string& reason) {
-        const std::string file = (besideProgram("lib") / "pelto" / kModuleFile).string();
+        const std::string file = programModulePath(kModuleFile).string();
         auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Pelto"),
                                     QStringLiteral("Pelto cannot open %1, so the character picker and the welcome "
                                                    "window are turned off. Your pets still run; reinstalling Pelto "
@@ -57,8 +57,7 @@ private:
     }
 
     bool tried_ = false;
-    std::unique_ptr<ProgramModule> module_;
-    // The module's own, living as long as it.
+    // The plugin's own, living until exit.
     QuickViews* views_ = nullptr;
 };
 

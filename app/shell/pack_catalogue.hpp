@@ -14,6 +14,7 @@
 #include "app/shell/pack_installer.hpp"
 #include "core/packs/pack.hpp"
 #include "core/packs/pack_downloader.hpp"
+#include "pelto_app_export.hpp"
 
 namespace pelto {
 
@@ -28,7 +29,7 @@ class Analytics;
 // The packs the application offers, installed and preview alike, in id order,
 // each id once. Built once per run; afterwards only an install changes it, by
 // putting the installed pack in place of its preview.
-class PackCatalogue : public QObject {
+class PELTO_APP_EXPORT PackCatalogue : public QObject {
     Q_OBJECT
 
 public:

@@ -12,6 +12,7 @@
 
 #include "core/packs/pack.hpp"
 #include "core/packs/pack_downloader.hpp"
+#include "pelto_app_export.hpp"
 
 namespace pelto {
 
@@ -27,7 +28,7 @@ struct InstallOutcome {
 // racing it on the same folders, and every caller gets the result. Results
 // come back on the main thread. Destroying the installer stops every install
 // and waits for its worker.
-class PackInstaller : public QObject {
+class PELTO_APP_EXPORT PackInstaller : public QObject {
     Q_OBJECT
 
 public:

@@ -18,6 +18,7 @@
 #include "core/duet/duet_scene.hpp"
 #include "core/engine/command.hpp"
 #include "core/shelf/shelf.hpp"
+#include "pelto_app_export.hpp"
 
 namespace pelto::stage {
 class PetController;
@@ -36,7 +37,7 @@ struct HoldingBoxReading {
 // The shell's one way in to the desktop stage: the operations the model, the
 // menu and the delegate call by their own names, and the stage's reports as
 // signals. Some are virtual so that tests may script them.
-class PetStage : public QObject, public StageSettings {
+class PELTO_APP_EXPORT PetStage : public QObject, public StageSettings {
     Q_OBJECT
 
 public:

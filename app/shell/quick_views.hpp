@@ -3,6 +3,10 @@
 #include <functional>
 #include <memory>
 
+#include <QtPlugin>
+
+#include "app/base/build_config.hpp"
+
 class QWidget;
 
 namespace pelto {
@@ -14,7 +18,7 @@ namespace pelto::shell {
 // The windows drawn with Qt Quick, the character picker and the welcome, as the
 // window owner builds them. Qt Quick and QML cost several MiB from the moment
 // they load while most sessions never open either window, so the program
-// reaches them through a module opened with the first of them
+// reaches them through a plugin opened with the first of them
 // (moduleQuickViews); tests link them in (app/quick_views/linked_quick_views.hpp).
 class QuickViews {
 public:
@@ -31,3 +35,5 @@ public:
 std::unique_ptr<QuickViews> moduleQuickViews();
 
 }  // namespace pelto::shell
+
+Q_DECLARE_INTERFACE(pelto::shell::QuickViews, PELTO_QUICK_VIEWS_IID)

@@ -10,13 +10,14 @@
 #include "app/platform/global_shortcuts.hpp"
 #include "app/platform/key_combination.hpp"
 #include "app/platform/platform_events.hpp"
+#include "pelto_app_export.hpp"
 
 namespace pelto::shell {
 
 // The shortcut that hides and shows the pets. Its keys are kept under the
 // setting "toggleVisibility" as their readable description: absent means the
 // default Ctrl+Alt+Super+H (which is never written), empty means none.
-class VisibilityShortcut : public QObject {
+class PELTO_APP_EXPORT VisibilityShortcut : public QObject {
     Q_OBJECT
 
 public:

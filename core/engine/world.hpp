@@ -9,7 +9,7 @@
 #include "core/base/closed_range.hpp"
 #include "core/base/enum_names.hpp"
 #include "core/base/geometry.hpp"
-#include "core/engine/window_record.hpp"
+#include "core/base/window_record.hpp"
 
 namespace pelto {
 

@@ -13,9 +13,9 @@
 #include <string>
 #include <sys/wait.h>
 
-#include "app/rendering/prop_art_item.hpp"
 #include "core/packs/image_reader.hpp"
 #include "core/packs/pack.hpp"
+#include "core/packs/prop_art_item.hpp"
 #include "tests/support/temp_dir.hpp"
 
 // The art packgen paints at build time, checked with the real pack loader.

@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/rendering/prop_art_item.hpp"
 #include "core/base/enum_names.hpp"
+#include "core/packs/prop_art_item.hpp"
 #include "tools/packgen/contact_sheet.hpp"
 #include "tools/packgen/encode.hpp"
 #include "tools/packgen/pack_design.hpp"

@@ -2,7 +2,7 @@
 
 #include <QImage>
 
-#include "app/rendering/prop_art_item.hpp"
+#include "core/packs/prop_art_item.hpp"
 
 namespace pelto::packgen {
 

@@ -7,13 +7,15 @@
 
 #include <QDBusMessage>
 
+#include "pelto_app_export.hpp"
+
 namespace pelto::platform {
 
 // The desktop's colour scheme and animation preference, read from the settings
 // portal that desktops offer on the session bus. Nothing waits on the bus: the
 // values are asked for asynchronously and stay unknown until answered (or for
 // good, without a portal). Later changes arrive as changed().
-class AppearancePortal : public QObject {
+class PELTO_APP_EXPORT AppearancePortal : public QObject {
     Q_OBJECT
 public:
     // Empty address: the process's own session bus.

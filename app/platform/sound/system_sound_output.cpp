@@ -3,6 +3,7 @@
 
 #include "app/base/log.hpp"
 #include "app/base/program_module.hpp"
+#include "app/base/program_plugin.hpp"
 #include "app/platform/sound/wav_header.hpp"
 #include "app/platform/sound_output.hpp"
 
@@ -11,8 +12,8 @@ namespace {
 
 constexpr const char* kModuleFile = "libpelto-sound.so";
 
-// Checks each file itself and hands it to the sound module, which it opens
-// with the first sound. Without the module every sound is silent, said once.
+// Checks each file itself and hands it to the sound plugin, which it opens
+// with the first sound. Without the plugin every sound is silent, said once.
 class SystemSoundOutput : public SoundOutput {
 public:
     bool hasOutputDevice() override {
@@ -33,22 +34,19 @@ public:
 
 private:
     SoundOutput* system() {
-        if (opened_) return output_.get();
+        if (opened_) return output_;
         opened_ = true;
         try {
-            module_ = std::make_unique<ProgramModule>(kModuleFile);
-            const auto create = module_->function<SoundOutput* (*)()>("pelto_sound_output_create");
-            output_.reset(create());
+            output_ = loadPlugin<SoundOutput>(programModulePath(kModuleFile));
         } catch (const std::exception& error) {
             appLogger().error(std::string("Sounds are off: ") + error.what());
         }
-        return output_.get();
+        return output_;
     }
 
     bool opened_ = false;
-    std::unique_ptr<ProgramModule> module_;
-    // Made by the module, so it goes before the module's handle.
-    std::unique_ptr<SoundOutput> output_;
+    // The plugin's own, shared by every stage and living until exit.
+    SoundOutput* output_ = nullptr;
 };
 
 }  // namespace

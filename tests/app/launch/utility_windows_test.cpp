@@ -149,7 +149,7 @@ TEST(UtilityWindows, OnboardingOpensAtTheNamedStepAndQuotesTheHidingKeys) {
     fixture.launch();
     auto* onboarding = onboardingOf(fixture);
     ASSERT_TRUE(onboarding);
-    EXPECT_EQ(onboarding->view().step(), shell::OnboardingStep::meet);
+    EXPECT_EQ(onboarding->view().step(), choice::OnboardingStep::meet);
     const auto* meet = qobject_cast<onboarding::MeetStep*>(onboarding->view().currentStep());
     ASSERT_TRUE(meet);
     EXPECT_EQ(meet->tips().back().title, "Ctrl+Alt+Super+H");
@@ -166,7 +166,7 @@ TEST(UtilityWindows, OnboardingOpensAtTheNamedStepAndQuotesTheHidingKeys) {
         LaunchFixture other({}, overlay);
         other.launch();
         ASSERT_TRUE(onboardingOf(other));
-        EXPECT_EQ(onboardingOf(other)->view().step(), shell::OnboardingStep::welcome) << word.value_or("none");
+        EXPECT_EQ(onboardingOf(other)->view().step(), choice::OnboardingStep::welcome) << word.value_or("none");
     }
 }
 
@@ -192,7 +192,7 @@ TEST(UtilityWindows, TheWelcomeTakesTheFirstPetThroughItsDownloadAndDoneClosesIt
     // Once installed, the pet starts without another press.
     ASSERT_TRUE(runEventsUntil([&] {
         fixture.stage.advance(0.1);
-        return view.step() == shell::OnboardingStep::meet;
+        return view.step() == choice::OnboardingStep::meet;
     }));
     EXPECT_EQ(fixture.stored()["hasOnboarded"], true);
     EXPECT_EQ(fixture.stored()["packID"], "realistic-cats-bengal");

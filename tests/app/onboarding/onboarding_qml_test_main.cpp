@@ -27,14 +27,14 @@ public:
     }
 
     Q_INVOKABLE pelto::onboarding::OnboardingView* make(const QString& step) {
-        const auto parsed = pelto::shell::parseOnboardingStep(step.toStdString());
+        const auto parsed = pelto::choice::parseOnboardingStep(step.toStdString());
         return new pelto::onboarding::OnboardingView(
             model_,
             [this] {
                 ++closes_;
                 emit closed();
             },
-            parsed.value_or(pelto::shell::OnboardingStep::welcome), pelto::systemClock(), this);
+            parsed.value_or(pelto::choice::OnboardingStep::welcome), pelto::systemClock(), this);
     }
 
 signals:

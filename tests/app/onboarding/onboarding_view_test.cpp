@@ -32,7 +32,7 @@ TEST_F(OnboardingViewTest, TheLaunchOptionNamesTheFirstStepExactly) {
     for (const auto& [text, step] : std::vector<std::pair<std::string, std::optional<Step>>>{
              {"welcome", Step::welcome}, {"choose", Step::choose}, {"meet", Step::meet},
              {"Meet", std::nullopt}, {"", std::nullopt}, {" meet", std::nullopt}}) {
-        EXPECT_EQ(shell::parseOnboardingStep(text), step) << text;
+        EXPECT_EQ(choice::parseOnboardingStep(text), step) << text;
     }
     const auto view = open(Step::meet);
     EXPECT_EQ(view->stepName(), "meet");

@@ -1,4 +1,4 @@
-// Qt Multimedia's sound effects, built as a module of the program's own: the
+// Qt Multimedia's sound effects, built as a plugin of the program's own: the
 // multimedia libraries and the sound server's client cost memory from the
 // moment they load, and a session without sounds never needs them.
 #include <QAudioDevice>
@@ -52,8 +52,13 @@ private:
     bool failed_ = false;
 };
 
-// Files reach it checked (system_sound_output.cpp).
-class QtSoundOutput : public SoundOutput {
+// The plugin's root object, the one sound output of the process. Files reach
+// it checked (system_sound_output.cpp).
+class QtSoundOutput : public QObject, public SoundOutput {
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID PELTO_SOUND_OUTPUT_IID)
+    Q_INTERFACES(pelto::platform::SoundOutput)
+
 public:
     bool hasOutputDevice() override { return !QMediaDevices::audioOutputs().isEmpty(); }
     std::unique_ptr<SoundClip> load(const std::filesystem::path& file) override {
@@ -64,7 +69,4 @@ public:
 }  // namespace
 }  // namespace pelto::platform
 
-// The module's one entry: a new sound output, owned by the caller.
-extern "C" __attribute__((visibility("default"))) pelto::platform::SoundOutput* pelto_sound_output_create() {
-    return new pelto::platform::QtSoundOutput();
-}
+#include "sound_module.moc"

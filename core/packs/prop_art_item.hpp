@@ -8,9 +8,10 @@
 
 namespace pelto {
 
-// The renderer's vocabulary of prop pictures. A pack style's folder holds one PNG
-// per item, named after the item; the first eleven (bowl to trashTip) also have a
-// built-in drawing, so only the rest depend on a style shipping its picture.
+// The vocabulary of prop pictures, which the renderer reads and the art
+// generator paints. A pack style's folder holds one PNG per item, named after
+// the item; the first eleven (bowl to trashTip) also have a built-in drawing,
+// so only the rest depend on a style shipping its picture.
 enum class PropArtItem : std::uint8_t {
     bowl, ball, laser, heart, cup, snore, mouse, yarn, fishBone, bin, trashTip,
     box, post, butterfly, cushion, catnip, piano, fishbowl, balloon, treat, feather,
