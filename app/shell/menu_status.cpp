@@ -6,6 +6,7 @@
 #include "app/shell/menu_status_texts.hpp"
 #include "app/shell/pet_session.hpp"
 #include "app/shell/settings_keys.hpp"
+#include "app/shell/stored_member.hpp"
 #include "app/shell/settings_state.hpp"
 #include "core/base/enum_names.hpp"
 
@@ -16,14 +17,6 @@ namespace {
 // are not shared moments.
 bool isCountedScene(DuetScene scene) {
     return scene != DuetScene::gasp && scene != DuetScene::follow && scene != DuetScene::joinBreak;
-}
-
-// Stores the value and tells only of a real change.
-template <typename T>
-bool store(T& member, const T& value) {
-    if (member == value) return false;
-    member = value;
-    return true;
 }
 
 }  // namespace
@@ -41,27 +34,27 @@ void MenuStatus::setShelf(ShelfState shelf) {
 }
 
 void MenuStatus::setDuetScene(std::optional<DuetScene> scene) {
-    if (store(duetScene_, scene)) emit duetSceneChanged();
+    if (storeChanged(duetScene_, scene)) emit duetSceneChanged();
 }
 
 void MenuStatus::setIsAsleep(bool value) {
-    if (store(isAsleep_, value)) emit isAsleepChanged();
+    if (storeChanged(isAsleep_, value)) emit isAsleepChanged();
 }
 
 void MenuStatus::setIsHidden(bool value) {
-    if (store(isHidden_, value)) emit isHiddenChanged();
+    if (storeChanged(isHidden_, value)) emit isHiddenChanged();
 }
 
 void MenuStatus::setIsPaused(bool value) {
-    if (store(isPaused_, value)) emit isPausedChanged();
+    if (storeChanged(isPaused_, value)) emit isPausedChanged();
 }
 
 void MenuStatus::setScreenID(std::uint32_t value) {
-    if (store(screenID_, value)) emit screenIDChanged();
+    if (storeChanged(screenID_, value)) emit screenIDChanged();
 }
 
 void MenuStatus::setTally(const DailyTally& tally) {
-    if (store(tally_, tally)) emit tallyChanged();
+    if (storeChanged(tally_, tally)) emit tallyChanged();
     services_.settings.set(keys::dailyTally, nlohmann::json(tally_));
 }
 

@@ -7,19 +7,9 @@
 #include "app/shell/pet_session.hpp"
 #include "app/shell/saved_settings.hpp"
 #include "app/shell/settings_keys.hpp"
+#include "app/shell/stored_member.hpp"
 
 namespace pelto::shell {
-namespace {
-
-// Stores the value and tells only of a real change.
-template <typename T>
-bool store(T& member, const T& value) {
-    if (member == value) return false;
-    member = value;
-    return true;
-}
-
-}  // namespace
 
 SettingsState::SettingsState(SettingsStore& settings, Analytics& analytics, const SavedSettings& saved, Parts parts,
                              QObject* parent)
@@ -41,7 +31,7 @@ bool SettingsState::hasCompanion() const { return parts_.session.companion().has
 // ---- The tuning ----
 
 void SettingsState::setTuning(const stage::PetTuning& tuning) {
-    if (store(tuning_, tuning)) emit tuningChanged();
+    if (storeChanged(tuning_, tuning)) emit tuningChanged();
     tuningFollowUp();
 }
 
@@ -85,28 +75,28 @@ QString SettingsState::sizeLabel() const {
 // ---- The toggles ----
 
 void SettingsState::setSendsTelemetry(bool value) {
-    if (store(sendsTelemetry_, value)) emit sendsTelemetryChanged();
+    if (storeChanged(sendsTelemetry_, value)) emit sendsTelemetryChanged();
     settings_.set(keys::telemetryEnabled, value);
     settings_.flush();  // a toggle is written at once
     analytics_.configure(value);
 }
 
 void SettingsState::setPlaysSounds(bool value) {
-    if (store(playsSounds_, value)) emit playsSoundsChanged();
+    if (storeChanged(playsSounds_, value)) emit playsSoundsChanged();
     settings_.set(keys::soundEnabled, value);
     settings_.flush();  // a toggle is written at once
     if (StageSettings* stage = parts_.session.stage()) stage->setPlaysSounds(value);
 }
 
 void SettingsState::setRemindsBreaks(bool value) {
-    if (store(remindsBreaks_, value)) emit remindsBreaksChanged();
+    if (storeChanged(remindsBreaks_, value)) emit remindsBreaksChanged();
     settings_.set(keys::breakReminderEnabled, value);
     settings_.flush();  // a toggle is written at once
     if (StageSettings* stage = parts_.session.stage()) stage->setRemindsBreaks(value);
 }
 
 void SettingsState::setCatsInteract(bool value) {
-    if (store(catsInteract_, value)) emit catsInteractChanged();
+    if (storeChanged(catsInteract_, value)) emit catsInteractChanged();
     settings_.set(keys::catsInteract, value);
     settings_.flush();  // a toggle is written at once
     if (StageSettings* stage = parts_.session.stage()) stage->setInteracts(value);
@@ -116,13 +106,13 @@ void SettingsState::setCatsInteract(bool value) {
 
 void SettingsState::setPetName(const QString& value) {
     const QString name = keptName(value);
-    if (store(petName_, name)) emit petNameChanged();
+    if (storeChanged(petName_, name)) emit petNameChanged();
     settings_.set(keys::petName, name.toStdString());
 }
 
 void SettingsState::setCompanionName(const QString& value) {
     const QString name = keptName(value);
-    if (store(companionName_, name)) emit companionNameChanged();
+    if (storeChanged(companionName_, name)) emit companionNameChanged();
     settings_.set(keys::companionName, name.toStdString());
 }
 
