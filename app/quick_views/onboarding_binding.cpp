@@ -8,9 +8,9 @@ namespace pelto::shell {
 
 OnboardingBinding::OnboardingBinding(AppModel& model) : model_(model) {
     connect(&model_, &AppModel::packsChanged, this, &OnboardingBinding::packsChanged);
-    connect(&model_, &AppModel::characterChanged, this, &OnboardingBinding::characterChanged);
-    connect(&model_, &AppModel::petNameChanged, this, &OnboardingBinding::petNameChanged);
-    if (auto* shortcut = model_.visibilityShortcut()) {
+    connect(&model_.session(), &PetSession::characterChanged, this, &OnboardingBinding::characterChanged);
+    connect(&model_.preferences(), &SettingsState::petNameChanged, this, &OnboardingBinding::petNameChanged);
+    if (auto* shortcut = model_.launcher().visibilityShortcut()) {
         connect(shortcut, &VisibilityShortcut::changed, this, &OnboardingBinding::shortcutChanged);
     }
 }
@@ -18,21 +18,21 @@ OnboardingBinding::OnboardingBinding(AppModel& model) : model_(model) {
 const std::vector<Pack>& OnboardingBinding::packs() const { return model_.packs(); }
 
 const std::optional<OnboardingBinding::Character>& OnboardingBinding::character() const {
-    return model_.character();
+    return model_.session().character();
 }
 
 void OnboardingBinding::chooseCharacter(const Character& character, Chosen chosen) {
     // The clips are built off the main thread; the welcome goes on meanwhile.
-    model_.requestCharacter(character, std::move(chosen));
+    model_.session().requestCharacter(character, std::move(chosen));
 }
 
-QString OnboardingBinding::petName() const { return model_.petName(); }
+QString OnboardingBinding::petName() const { return model_.preferences().petName(); }
 
-void OnboardingBinding::setPetName(const QString& name) { model_.setPetName(name); }
+void OnboardingBinding::setPetName(const QString& name) { model_.preferences().setPetName(name); }
 
 std::string OnboardingBinding::shortcutHint() const {
     // Without a desktop there are no keys to hold.
-    const auto* shortcut = model_.visibilityShortcut();
+    const auto* shortcut = model_.launcher().visibilityShortcut();
     return shortcut ? shortcut->menuHint() : std::string();
 }
 
@@ -43,13 +43,9 @@ std::optional<std::filesystem::path> OnboardingBinding::welcomeImage() const {
 }
 
 OnboardingBinding::Ticket OnboardingBinding::installPack(const Pack& pack, Progress progress, Completion completion) {
-    // The card shows every failure alike, so only the installed pack travels.
-    return model_.installPack(pack, std::move(progress),
-                              [completion = std::move(completion)](const InstallOutcome& outcome) {
-                                  completion(outcome.pack);
-                              });
+    return model_.session().installPack(pack, std::move(progress), std::move(completion));
 }
 
-void OnboardingBinding::cancelInstall(Ticket ticket) { model_.cancelInstall(ticket); }
+void OnboardingBinding::cancelInstall(Ticket ticket) { model_.session().cancelInstall(ticket); }
 
 }  // namespace pelto::shell

@@ -20,10 +20,14 @@ Q_IMPORT_QML_PLUGIN(Pelto_ChoicePlugin)
 namespace pelto::shell {
 
 PickerPage::PickerPage(AppModel& model, std::function<void()> close, QWidget* parent)
-    : QWidget(parent), binding_(model), state_(std::make_unique<choice::PickerState>(binding_, std::move(close), model.clock())) {
-    for (const auto signal : {&AppModel::packsChanged, &AppModel::characterChanged, &AppModel::companionChanged,
-                              &AppModel::hasPetChanged, &AppModel::petNameChanged, &AppModel::companionNameChanged}) {
-        connect(&model, signal, state_.get(), &choice::PickerState::modelChanged);
+    : QWidget(parent),
+      state_(std::make_unique<choice::PickerState>(model.session(), std::move(close), model.clock())) {
+    connect(&model, &AppModel::packsChanged, state_.get(), &choice::PickerState::modelChanged);
+    for (const auto signal : {&PetSession::characterChanged, &PetSession::companionChanged, &PetSession::hasPetChanged}) {
+        connect(&model.session(), signal, state_.get(), &choice::PickerState::modelChanged);
+    }
+    for (const auto signal : {&SettingsState::petNameChanged, &SettingsState::companionNameChanged}) {
+        connect(&model.preferences(), signal, state_.get(), &choice::PickerState::modelChanged);
     }
 
     state_->setDialogs({[this](auto chosen) { openPhotoDialog(std::move(chosen)); },

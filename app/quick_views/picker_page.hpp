@@ -6,7 +6,6 @@
 
 #include <QWidget>
 
-#include "app/quick_views/picker_model_binding.hpp"
 
 class QQuickWidget;
 
@@ -21,7 +20,7 @@ class PickerState;
 namespace pelto::shell {
 
 // The content of the "Choose a Character" window: the picker's Qt Quick view
-// over its state, which reads and changes the model through a binding. It
+// over its state, which reads and changes the model's pet session. It
 // follows the model's packs and characters, takes the keyboard as soon as the
 // window shows, and moves the frameless window when its background is dragged.
 class PickerPage : public QWidget {
@@ -46,7 +45,6 @@ private:
     void openPhotoDialog(std::function<void(const std::filesystem::path&)> chosen);
     void openColorDialog(const QColor& initial, const QString& title, std::function<void(const QColor&)> chosen);
 
-    PickerModelBinding binding_;
     std::unique_ptr<choice::PickerState> state_;
     QQuickWidget* view_ = nullptr;
 };

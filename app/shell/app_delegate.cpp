@@ -35,7 +35,7 @@ AppDelegate::AppDelegate(std::vector<Pack> packs, AppEnvironment environment,
     : QObject(parent) {
     model_ = new AppModel(std::move(packs), std::move(environment), this);
     deferSettingsWrites(model_->settings(), *this);
-    if (desktop) model_->attachDesktop(std::move(*desktop));
+    if (desktop) model_->launcher().attachDesktop(std::move(*desktop));
     windows_ = std::make_unique<WindowOwner>(*model_, quick);
     model_->setWindowOpener(windows_.get());
 
@@ -44,15 +44,20 @@ AppDelegate::AppDelegate(std::vector<Pack> packs, AppEnvironment environment,
                                            runMenuAction(*model_, action, [this] { requestQuit(); });
                                        });
     // The menu is built as it opens; an open one follows the model in its status rows.
-    for (const auto signal : {&AppModel::hasPetChanged, &AppModel::isAsleepChanged, &AppModel::isHiddenChanged,
-                              &AppModel::isPausedChanged, &AppModel::companionChanged, &AppModel::characterChanged,
-                              &AppModel::catsInteractChanged, &AppModel::shelfChanged, &AppModel::duetSceneChanged,
-                              &AppModel::tallyChanged, &AppModel::petNameChanged, &AppModel::companionNameChanged}) {
-        connect(model_, signal, menu_.get(), &TrayMenu::refreshStatus);
+    for (const auto signal : {&PetSession::hasPetChanged, &PetSession::companionChanged, &PetSession::characterChanged}) {
+        connect(&model_->session(), signal, menu_.get(), &TrayMenu::refreshStatus);
+    }
+    for (const auto signal : {&MenuStatus::isAsleepChanged, &MenuStatus::isHiddenChanged, &MenuStatus::isPausedChanged,
+                              &MenuStatus::shelfChanged, &MenuStatus::duetSceneChanged, &MenuStatus::tallyChanged}) {
+        connect(&model_->status(), signal, menu_.get(), &TrayMenu::refreshStatus);
+    }
+    for (const auto signal : {&SettingsState::catsInteractChanged, &SettingsState::petNameChanged,
+                              &SettingsState::companionNameChanged}) {
+        connect(&model_->preferences(), signal, menu_.get(), &TrayMenu::refreshStatus);
     }
     icon_ = new TrayIcon(*menu_, this);
-    model_->setStatusItemClick([this] { icon_->popUpMenu(); });
-    model_->setQuitRequest([this] { requestQuit(); });
+    model_->launcher().setStatusItemClick([this] { icon_->popUpMenu(); });
+    model_->launcher().setQuitRequest([this] { requestQuit(); });
     bus_ = new platform::AppBusService([this] { answerSecondStart(); }, this);
     if (!bus_->isRegistered() && QDBusConnection::sessionBus().isConnected()) {
         appLogger().error("Pelto cannot take its name on the session bus, so starting it again will not bring it back: " +
@@ -61,10 +66,10 @@ AppDelegate::AppDelegate(std::vector<Pack> packs, AppEnvironment environment,
     quitSignals_ = new QuitSignals([this] { requestQuit(); }, this);
     lastWords_ = std::make_unique<platform::LastWords>([this] { saveBeforeTheEnd(); });
 
-    connect(model_, &AppModel::hasPetChanged, this, &AppDelegate::watchPetsForMenu);
+    connect(&model_->session(), &PetSession::hasPetChanged, this, &AppDelegate::watchPetsForMenu);
     // Without a tray and without pets nothing else could reach "Quit Pelto".
     connect(qApp, &QGuiApplication::lastWindowClosed, this, [this] {
-        if (!QSystemTrayIcon::isSystemTrayAvailable() && !model_->hasPet()) requestQuit();
+        if (!QSystemTrayIcon::isSystemTrayAvailable() && !model_->session().hasPet()) requestQuit();
     });
     QTimer::singleShot(0, this, &AppDelegate::launch);
 }
@@ -84,10 +89,10 @@ AppDelegate::~AppDelegate() {
     settings.deferWrites({});
 }
 
-void AppDelegate::launch() { model_->launch(); }
+void AppDelegate::launch() { model_->launcher().launch(); }
 
 void AppDelegate::watchPetsForMenu() {
-    auto* stage = model_->stage();
+    auto* stage = model_->session().stage();
     if (!stage) return;
     new PetMenuFallback(*stage, *menu_, stage);
 }
@@ -100,7 +105,7 @@ void AppDelegate::answerSecondStart() {
     lastPresent_ = now;
     // Someone started Pelto again, maybe because the pets are hidden and no
     // tray shows the way back: bring them out and offer the menu.
-    if (auto* stage = model_->stage(); stage && stage->status().isHiddenByUser) stage->setHiddenByUser(false);
+    if (auto* stage = model_->session().stage(); stage && stage->status().isHiddenByUser) stage->setHiddenByUser(false);
     // A menu that is open already stays where it is, rather than popped up
     // over itself for each call.
     if (menu_->isVisible()) return;

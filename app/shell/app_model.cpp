@@ -4,7 +4,6 @@
 
 #include "app/base/build_config.hpp"
 #include "app/shell/configured_value.hpp"
-#include "app/shell/kept_name.hpp"
 #include "app/shell/settings_keys.hpp"
 #include "core/packs/pack_staging.hpp"
 
@@ -20,6 +19,16 @@ AppEnvironment AppEnvironment::standard(SettingsStore& settings, const Clock& cl
             configuredValue(nullptr, build_config::version)};
 }
 
+namespace {
+
+std::filesystem::path withoutAbandonedStaging(std::filesystem::path packsFolder) {
+    // Installs killed part-way (a crash, a power cut) leave their staging behind.
+    removeAbandonedStaging(packsFolder);
+    return packsFolder;
+}
+
+}  // namespace
+
 std::vector<Pack> AppModel::discoverPacks() { return discoverPacks(Resources(), userPacksFolder()); }
 
 std::vector<Pack> AppModel::discoverPacks(const Resources& resources, const std::filesystem::path& packsFolder) {
@@ -31,34 +40,24 @@ AppModel::AppModel(std::vector<Pack> packs, AppEnvironment environment, QObject*
       settings_(environment.settings),
       clock_(environment.clock),
       resources_(std::move(environment.resources)),
-      packsFolder_(std::move(environment.packsFolder)),
-      analytics_(new Analytics(std::move(environment.analytics), this)) {
-    // Installs killed part-way (a crash, a power cut) leave their staging behind.
-    removeAbandonedStaging(packsFolder_);
+      packsFolder_(withoutAbandonedStaging(std::move(environment.packsFolder))),
+      analytics_(new Analytics(std::move(environment.analytics), this)),
+      usage_(new UsageTracker(clock_, *analytics_, this)),
+      catalogue_(new PackCatalogue(
+          std::move(packs), [this] { return makeDownloader(); }, clock_, *analytics_, this)),
+      // Read only: a clamped value reaches the file when its member is next assigned.
+      saved_(SavedSettings::read(settings_, catalogue_->packs())),
+      preferences_(settings_, *analytics_, *saved_, {session_, status_, launcher_}),
+      session_({settings_, preferences_, *catalogue_, *analytics_, resources_, packsFolder_}, *saved_),
+      status_({settings_, clock_, *usage_, session_, preferences_}, saved_->tally),
+      launcher_({settings_, clock_, resources_, *analytics_, *usage_, session_, preferences_, status_,
+                 [this](shell::UtilityWindowID id, shell::OpenRequest request) { return openWindow(id, request); }}) {
+    saved_.reset();
     if (auto updater = Updater::make(environment.updateFeedURL, environment.version)) {
         updater_ = updater.release();
         updater_->setParent(this);
     }
-    usage_ = new UsageTracker(clock_, *analytics_, this);
-    clips_ = new ClipBuilder(this);
-    catalogue_ = new PackCatalogue(
-        std::move(packs), [this] { return makeDownloader(); }, clock_, *analytics_,
-        this);
     connect(catalogue_, &PackCatalogue::packsChanged, this, &AppModel::packsChanged);
-
-    // Read only: a clamped value reaches the file when its member is next assigned.
-    SavedSettings saved = SavedSettings::read(settings_, catalogue_->packs());
-    tuning_ = saved.tuning;
-    sendsTelemetry_ = saved.sendsTelemetry;
-    playsSounds_ = saved.playsSounds;
-    remindsBreaks_ = saved.remindsBreaks;
-    petName_ = shell::keptName(saved.petName);
-    companionName_ = shell::keptName(saved.companionName);
-    catsInteract_ = saved.catsInteract;
-    tally_ = saved.tally;
-    restoring_ = std::move(saved.restoring);
-    character_ = std::move(saved.character);
-    companion_ = std::move(saved.companion);
 }
 
 AppModel::~AppModel() = default;
@@ -71,125 +70,12 @@ std::optional<PackDownloader> AppModel::makeDownloader() const {
     return PackDownloader(*url, packsFolder_);
 }
 
-// ---- Members without a follow-up ----
-
-void AppModel::setCharacter(std::optional<Character> character) {
-    character_ = std::move(character);
-    // The pet holds the clips; the model keeps only what names the character.
-    if (character_) character_->clips = nullptr;
-    emit characterChanged();
+bool AppModel::openWindow(shell::UtilityWindowID id, shell::OpenRequest request) {
+    return !windows_ || windows_->open(id, request);
 }
 
-void AppModel::setCompanion(std::optional<Character> companion) {
-    companion_ = std::move(companion);
-    if (companion_) companion_->clips = nullptr;
-    emit companionChanged();
-}
-
-void AppModel::setShelf(ShelfState shelf) {
-    shelf_ = shelf;
-    emit shelfChanged();
-}
-
-namespace {
-
-// Stores the value and tells only of a real change.
-template <typename T>
-bool store(T& member, const T& value) {
-    if (member == value) return false;
-    member = value;
-    return true;
-}
-
-}  // namespace
-
-void AppModel::setDuetScene(std::optional<DuetScene> scene) {
-    if (store(duetScene_, scene)) emit duetSceneChanged();
-}
-
-void AppModel::markPetStarted() {
-    if (store(hasPet_, true)) emit hasPetChanged();
-}
-
-void AppModel::setIsAsleep(bool value) {
-    if (store(isAsleep_, value)) emit isAsleepChanged();
-}
-
-void AppModel::setIsHidden(bool value) {
-    if (store(isHidden_, value)) emit isHiddenChanged();
-}
-
-void AppModel::setIsPaused(bool value) {
-    if (store(isPaused_, value)) emit isPausedChanged();
-}
-
-void AppModel::setScreenID(std::uint32_t value) {
-    if (store(screenID_, value)) emit screenIDChanged();
-}
-
-// ---- Members with a follow-up ----
-
-void AppModel::setTuning(const stage::PetTuning& tuning) {
-    if (store(tuning_, tuning)) emit tuningChanged();
-    tuningFollowUp();
-}
-
-void AppModel::setSizeStep(int sizeStep) {
-    tuning_.sizeStep = sizeStep;
-    emit tuningChanged();
-    tuningFollowUp();
-}
-
-void AppModel::tuningFollowUp() {
-    settings_.set(keys::sizeStep, tuning_.sizeStep);
-    settings_.set(keys::speed, tuning_.speed);
-    settings_.set(keys::activity, tuning_.activity);
-    if (stage_) stage_->setTuning(tuning_);
-}
-
-void AppModel::setSendsTelemetry(bool value) {
-    if (store(sendsTelemetry_, value)) emit sendsTelemetryChanged();
-    settings_.set(keys::telemetryEnabled, value);
-    settings_.flush();  // a toggle is written at once
-    analytics_->configure(value);
-}
-
-void AppModel::setPlaysSounds(bool value) {
-    if (store(playsSounds_, value)) emit playsSoundsChanged();
-    settings_.set(keys::soundEnabled, value);
-    settings_.flush();  // a toggle is written at once
-    if (stage_) stage_->setPlaysSounds(value);
-}
-
-void AppModel::setRemindsBreaks(bool value) {
-    if (store(remindsBreaks_, value)) emit remindsBreaksChanged();
-    settings_.set(keys::breakReminderEnabled, value);
-    settings_.flush();  // a toggle is written at once
-    if (stage_) stage_->setRemindsBreaks(value);
-}
-
-void AppModel::setCatsInteract(bool value) {
-    if (store(catsInteract_, value)) emit catsInteractChanged();
-    settings_.set(keys::catsInteract, value);
-    settings_.flush();  // a toggle is written at once
-    if (stage_) stage_->setInteracts(value);
-}
-
-void AppModel::setPetName(const QString& value) {
-    const QString name = shell::keptName(value);
-    if (store(petName_, name)) emit petNameChanged();
-    settings_.set(keys::petName, name.toStdString());
-}
-
-void AppModel::setCompanionName(const QString& value) {
-    const QString name = shell::keptName(value);
-    if (store(companionName_, name)) emit companionNameChanged();
-    settings_.set(keys::companionName, name.toStdString());
-}
-
-void AppModel::setTally(const DailyTally& tally) {
-    if (store(tally_, tally)) emit tallyChanged();
-    settings_.set(keys::dailyTally, nlohmann::json(tally_));
+void AppModel::closeWindow(shell::UtilityWindowID id) {
+    if (windows_) windows_->close(id);
 }
 
 }  // namespace pelto

@@ -28,27 +28,27 @@ void runOnStage(PetStage& stage, MenuAction action) {
 
 TrayMenuSnapshot menuSnapshot(AppModel& model) {
     TrayMenuSnapshot snapshot;
-    snapshot.hasPet = model.hasPet();
-    snapshot.isAsleep = model.isAsleep();
-    snapshot.isHidden = model.isHidden();
-    snapshot.isPaused = model.isPaused();
-    snapshot.hasCompanion = model.companion().has_value();
-    snapshot.catsInteract = model.catsInteract();
-    snapshot.isDog = model.isDog();
-    snapshot.isCat = model.isCat();
+    snapshot.hasPet = model.session().hasPet();
+    snapshot.isAsleep = model.status().isAsleep();
+    snapshot.isHidden = model.status().isHidden();
+    snapshot.isPaused = model.status().isPaused();
+    snapshot.hasCompanion = model.session().companion().has_value();
+    snapshot.catsInteract = model.preferences().catsInteract();
+    snapshot.isDog = model.status().isDog();
+    snapshot.isCat = model.status().isCat();
     snapshot.hasUpdater = model.updater() != nullptr;
-    snapshot.menuHeader = model.menuHeader();
-    snapshot.duetStatus = model.duetStatus();
-    snapshot.todaySummary = model.todaySummary();
-    snapshot.holdingBoxTitle = model.holdingBoxTitle();
-    if (const auto* stage = model.stage()) snapshot.availableCommands = stage->availableCommands();
-    snapshot.playthings = model.playthings();
-    if (const auto* shortcut = model.visibilityShortcut()) snapshot.visibilityShortcut = shortcut->menuHint();
+    snapshot.menuHeader = model.status().menuHeader();
+    snapshot.duetStatus = model.status().duetStatus();
+    snapshot.todaySummary = model.status().todaySummary();
+    snapshot.holdingBoxTitle = model.status().holdingBoxTitle();
+    if (const auto* stage = model.session().stage()) snapshot.availableCommands = stage->availableCommands();
+    snapshot.playthings = model.status().playthings();
+    if (const auto* shortcut = model.launcher().visibilityShortcut()) snapshot.visibilityShortcut = shortcut->menuHint();
     return snapshot;
 }
 
 void runMenuAction(AppModel& model, const TrayMenuAction& action, const std::function<void()>& quit) {
-    auto* pets = model.stage();
+    auto* pets = model.session().stage();
     if (const auto* command = std::get_if<Command>(&action)) {
         if (pets) pets->perform(*command);
     } else if (const auto* scene = std::get_if<DuetScene>(&action)) {
@@ -57,17 +57,17 @@ void runMenuAction(AppModel& model, const TrayMenuAction& action, const std::fun
         if (pets) pets->play(*toy);
     } else {
         switch (const MenuAction menuAction = std::get<MenuAction>(action)) {
-            case MenuAction::comeHere: model.comeHere(); break;
+            case MenuAction::comeHere: model.status().comeHere(); break;
             case MenuAction::toggleHidden:
                 if (!pets) break;
-                if (model.isHidden() || model.isPaused()) {
+                if (model.status().isHidden() || model.status().isPaused()) {
                     pets->setHiddenByUser(false);
                 } else {
                     model.usage().recordHidden(QStringLiteral("menu"));
                     pets->setHiddenByUser(true);
                 }
                 break;
-            case MenuAction::togglePause: model.togglePause(); break;
+            case MenuAction::togglePause: model.status().togglePause(); break;
             case MenuAction::toggleHoldingBox:
                 if (pets) pets->toggleHoldingBox();
                 break;
@@ -85,9 +85,9 @@ void runMenuAction(AppModel& model, const TrayMenuAction& action, const std::fun
     }
     if (const auto interaction = countedInteraction(action)) {
         const bool feeding = *interaction == "feed";
-        model.record(feeding ? stage::Interaction::feed : stage::Interaction::play);
+        model.status().record(feeding ? stage::Interaction::feed : stage::Interaction::play);
         if (feeding && std::holds_alternative<MenuAction>(action) && std::get<MenuAction>(action) == MenuAction::feed) {
-            model.recordMeal();
+            model.launcher().recordMeal();
         }
     }
 }

@@ -9,36 +9,35 @@
 #include "app/shell/about_view.hpp"
 #include "app/shell/app_keys.hpp"
 #include "app/shell/app_model.hpp"
-#include "app/shell/settings_binding.hpp"
 #include "app/shell/settings_view.hpp"
 
 namespace pelto::shell {
 namespace {
 
-// The Settings view with the binding it reads through, both living as long as
-// the window's content.
+// The Settings view over the model's settings, refreshed whenever what it
+// shows changes.
 class SettingsPage : public QWidget {
 public:
-    explicit SettingsPage(AppModel& model) : binding_(model) {
+    explicit SettingsPage(AppModel& model) {
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
-        auto* view = new SettingsView(binding_, this);
+        auto* view = new SettingsView(model.preferences(), this);
         layout->addWidget(view);
         const auto refresh = [view] { view->refresh(); };
-        for (const auto signal :
-             {&AppModel::hasPetChanged, &AppModel::characterChanged, &AppModel::companionChanged,
-              &AppModel::screenIDChanged, &AppModel::tuningChanged, &AppModel::sendsTelemetryChanged,
-              &AppModel::playsSoundsChanged, &AppModel::remindsBreaksChanged, &AppModel::petNameChanged,
-              &AppModel::companionNameChanged, &AppModel::catsInteractChanged}) {
-            connect(&model, signal, view, refresh);
+        for (const auto signal : {&PetSession::hasPetChanged, &PetSession::characterChanged, &PetSession::companionChanged}) {
+            connect(&model.session(), signal, view, refresh);
         }
-        if (auto* shortcut = model.visibilityShortcut()) {
+        connect(&model.status(), &MenuStatus::screenIDChanged, view, refresh);
+        for (const auto signal : {&SettingsState::tuningChanged, &SettingsState::sendsTelemetryChanged,
+                                  &SettingsState::playsSoundsChanged, &SettingsState::remindsBreaksChanged,
+                                  &SettingsState::petNameChanged, &SettingsState::companionNameChanged,
+                                  &SettingsState::catsInteractChanged}) {
+            connect(&model.preferences(), signal, view, refresh);
+        }
+        if (auto* shortcut = model.launcher().visibilityShortcut()) {
             connect(shortcut, &VisibilityShortcut::changed, view, refresh);
         }
     }
-
-private:
-    SettingsBinding binding_;
 };
 
 AboutInputs aboutInputs(const std::vector<Pack>& packs) {
@@ -103,8 +102,8 @@ bool WindowOwner::open(UtilityWindowID id, OpenRequest request) {
         if (content == nullptr) return false;
         auto window = std::make_unique<UtilityWindow>(kind.title, kind.frameless);
         bindAppKeys(
-            *window, Qt::WindowShortcut, [this] { model_.requestQuit(); }, [this] { model_.openSettings(); });
-        window->setContent(content, model_.freeAreaUnderPointer());
+            *window, Qt::WindowShortcut, [this] { model_.launcher().requestQuit(); }, [this] { model_.openSettings(); });
+        window->setContent(content, model_.launcher().freeAreaUnderPointer());
         platform::allowOnlyMoveAndClose(window->winId());
         slot = std::move(window);
     }

@@ -24,10 +24,10 @@ LaunchFixture::LaunchFixture(const std::string& json, SettingsStore::Overlay ove
     model = std::make_unique<AppModel>(AppModel::discoverPacks(resources, packsFolder),
                                        AppEnvironment{*settings, stage.clock, resources, packsFolder,
                                                       [] { return AnalyticsConfiguration{}; }, "", "1.0"});
-    model->attachDesktop(stage.services());
+    model->launcher().attachDesktop(stage.services());
     windows = std::make_unique<shell::WindowOwner>(*model, views ? *views : shell::linkedQuickViews());
     model->setWindowOpener(windows.get());
-    model->setLoginItem(shell::LaunchAtLogin(dir / "autostart/org.pelto.Pelto.desktop", "/usr/bin/pelto"));
+    model->launcher().setLoginItem(shell::LaunchAtLogin(dir / "autostart/org.pelto.Pelto.desktop", "/usr/bin/pelto"));
 }
 
 bool LaunchFixture::isOpen(const char* name) const {
@@ -36,13 +36,13 @@ bool LaunchFixture::isOpen(const char* name) const {
 }
 
 void LaunchFixture::launch() {
-    model->launch();
+    model->launcher().launch();
     // Generous: a sanitized build on a busy machine decodes slowly.
     const QDeadlineTimer deadline(std::chrono::minutes(2));
-    while (model->isBuildingClips() && !deadline.hasExpired()) {
+    while (model->session().isBuildingClips() && !deadline.hasExpired()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
     }
-    EXPECT_FALSE(model->isBuildingClips()) << "the saved pets' clips never came";
+    EXPECT_FALSE(model->session().isBuildingClips()) << "the saved pets' clips never came";
 }
 
 nlohmann::json LaunchFixture::stored() const {

@@ -31,7 +31,7 @@ public:
     shell::UtilityWindow* window(const char* name) const { return windows->window(*shell::utilityWindowNamed(name)); }
     bool isOpen(const char* name) const;
     // The controller behind the model's stage; none before the pets started.
-    stage::PetController* controller() const { return PetStageProbe::controller(model->stage()); }
+    stage::PetController* controller() const { return PetStageProbe::controller(model->session().stage()); }
 
     TempDir dir;
     stage::testing::StageFixture stage;

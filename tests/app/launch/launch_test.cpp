@@ -28,7 +28,7 @@ TEST(Launch, OpensTheWindowTheSavedStateCallsFor) {
     for (const auto& c : cases) {
         LaunchFixture fixture(c.json);
         fixture.launch();
-        EXPECT_EQ(fixture.model->hasPet(), c.petsStart) << c.name;
+        EXPECT_EQ(fixture.model->session().hasPet(), c.petsStart) << c.name;
         EXPECT_EQ(fixture.controller() != nullptr, c.petsStart) << c.name;
         for (const char* id : {"onboarding", "picker", "settings", "about"}) {
             EXPECT_EQ(fixture.isOpen(id), c.window && std::string(c.window) == id) << c.name << ": " << id;
@@ -53,9 +53,9 @@ TEST(Launch, WithoutTheWindowToChooseInTheFirstCatStarts) {
         });
         ASSERT_NE(cat, packs.end());
         fixture.launch();
-        ASSERT_TRUE(fixture.model->hasPet()) << json;
-        EXPECT_EQ(fixture.model->character()->pack.id(), cat->id()) << json;
-        EXPECT_EQ(fixture.model->character()->variant, cat->manifest().variants.front().id) << json;
+        ASSERT_TRUE(fixture.model->session().hasPet()) << json;
+        EXPECT_EQ(fixture.model->session().character()->pack.id(), cat->id()) << json;
+        EXPECT_EQ(fixture.model->session().character()->variant, cat->manifest().variants.front().id) << json;
         EXPECT_NE(fixture.controller(), nullptr) << json;
     }
 }
@@ -67,18 +67,18 @@ TEST(Launch, ASavedPreviewOpensThePickerWhichTakesThePendingRestore) {
     const auto manifest = Pack::load(previews / preview, true).manifest();
     LaunchFixture fixture(R"({"hasOnboarded": true, "packID": ")" + manifest.id + R"(", "variantID": ")" +
                           manifest.variants.front().id + R"("})");
-    ASSERT_TRUE(fixture.model->restoring());
+    ASSERT_TRUE(fixture.model->session().restoring());
     fixture.launch();
-    EXPECT_FALSE(fixture.model->hasPet());
+    EXPECT_FALSE(fixture.model->session().hasPet());
     EXPECT_TRUE(fixture.isOpen("picker"));
-    EXPECT_FALSE(fixture.model->restoring());  // the picker took it on appearing
+    EXPECT_FALSE(fixture.model->session().restoring());  // the picker took it on appearing
 }
 
 TEST(Launch, NoScreenLeadsToThePicker) {
     LaunchFixture fixture(R"({"hasOnboarded": true, "packID": "realistic-cats", "variantID": "grey"})");
     fixture.stage.desktop().screenList.clear();
     fixture.launch();
-    EXPECT_FALSE(fixture.model->hasPet());
+    EXPECT_FALSE(fixture.model->session().hasPet());
     EXPECT_TRUE(fixture.isOpen("picker"));
 }
 
@@ -91,23 +91,23 @@ protected:
 
 TEST_F(VisibilityShortcutRows, HidesShowingPetsAndShowsHiddenOnes) {
     fixture.launch();
-    ASSERT_TRUE(fixture.model->visibilityShortcut());
-    EXPECT_EQ(fixture.model->visibilityShortcut()->menuHint(), "Ctrl+Alt+Super+H");
+    ASSERT_TRUE(fixture.model->launcher().visibilityShortcut());
+    EXPECT_EQ(fixture.model->launcher().visibilityShortcut()->menuHint(), "Ctrl+Alt+Super+H");
     release();
-    EXPECT_TRUE(fixture.model->isHidden());
+    EXPECT_TRUE(fixture.model->status().isHidden());
     EXPECT_FALSE(probe(*fixture.controller()).isActive());
     release();
-    EXPECT_FALSE(fixture.model->isHidden());
+    EXPECT_FALSE(fixture.model->status().isHidden());
     EXPECT_TRUE(probe(*fixture.controller()).isActive());
 }
 
 TEST_F(VisibilityShortcutRows, EndsAPauseInsteadOfHiding) {
     fixture.launch();
-    fixture.model->togglePause();
-    ASSERT_TRUE(fixture.model->isPaused());
+    fixture.model->status().togglePause();
+    ASSERT_TRUE(fixture.model->status().isPaused());
     release();
-    EXPECT_FALSE(fixture.model->isPaused());
-    EXPECT_FALSE(fixture.model->isHidden());
+    EXPECT_FALSE(fixture.model->status().isPaused());
+    EXPECT_FALSE(fixture.model->status().isHidden());
     EXPECT_TRUE(probe(*fixture.controller()).isActive());
 }
 
@@ -115,7 +115,7 @@ TEST(LaunchShortcut, DoesNothingBeforeThePetsExist) {
     LaunchFixture fixture;
     fixture.launch();
     fixture.stage.platform.fakeShortcuts.release("toggleVisibility");
-    EXPECT_FALSE(fixture.model->isHidden());
+    EXPECT_FALSE(fixture.model->status().isHidden());
     EXPECT_FALSE(fixture.controller());
 }
 
@@ -123,23 +123,23 @@ TEST(LaunchShortcut, ARefusedGrabShowsNoKeysInTheMenu) {
     LaunchFixture fixture;
     fixture.stage.platform.fakeShortcuts.taken = {"toggleVisibility"};
     fixture.launch();
-    EXPECT_EQ(fixture.model->visibilityShortcut()->menuHint(), "");
+    EXPECT_EQ(fixture.model->launcher().visibilityShortcut()->menuHint(), "");
 }
 
 TEST(TogglePause, WithoutPetsStillCountsAndResumeDoesNothing) {
     LaunchFixture fixture;
-    fixture.model->togglePause();  // no stage: nothing to pause, nothing breaks
-    EXPECT_FALSE(fixture.model->isPaused());
+    fixture.model->status().togglePause();  // no stage: nothing to pause, nothing breaks
+    EXPECT_FALSE(fixture.model->status().isPaused());
 
     LaunchFixture withPets(R"({"hasOnboarded": true, "packID": "realistic-cats", "variantID": "grey"})");
     withPets.launch();
-    withPets.model->togglePause();
-    EXPECT_TRUE(withPets.model->isPaused());
+    withPets.model->status().togglePause();
+    EXPECT_TRUE(withPets.model->status().isPaused());
     withPets.stage.advance(3600.5);
-    EXPECT_FALSE(withPets.model->isPaused());  // the hour is up
-    withPets.model->togglePause();
-    withPets.model->togglePause();  // "Resume"
-    EXPECT_FALSE(withPets.model->isPaused());
+    EXPECT_FALSE(withPets.model->status().isPaused());  // the hour is up
+    withPets.model->status().togglePause();
+    withPets.model->status().togglePause();  // "Resume"
+    EXPECT_FALSE(withPets.model->status().isPaused());
     EXPECT_TRUE(probe(*withPets.controller()).isActive());
 }
 

@@ -44,7 +44,7 @@ TEST(DebugOpen, OpensExactlyTheNamedWindow) {
 TEST(DebugOpen, MenuClicksTheTrayAfterASecondAndAHalf) {
     LaunchFixture fixture({}, {{"debugOpen", "menu"}});
     int clicks = 0;
-    fixture.model->setStatusItemClick([&] { ++clicks; });
+    fixture.model->launcher().setStatusItemClick([&] { ++clicks; });
     fixture.launch();
     fixture.stage.advance(1.4);
     EXPECT_EQ(clicks, 0);
@@ -67,7 +67,7 @@ TEST(DebugOpen, ShelfFillsTheHoldingBoxWithSamplesAfterASecondAndAHalf) {
     samples.push_back(Item::text("Catatan contoh"));
     EXPECT_EQ(box.shelf().items, samples);
     EXPECT_TRUE(box.isPanelVisible());
-    EXPECT_EQ(fixture.model->holdingBoxTitle(), "Empty Holding Box (" + std::to_string(samples.size()) + ")");
+    EXPECT_EQ(fixture.model->status().holdingBoxTitle(), "Empty Holding Box (" + std::to_string(samples.size()) + ")");
 
     // Without pets there is no box to fill.
     LaunchFixture onboarding({}, {{"debugOpen", "shelf"}});
@@ -79,7 +79,7 @@ TEST(DebugOpen, ShelfFillsTheHoldingBoxWithSamplesAfterASecondAndAHalf) {
 TEST(SelfTestCharacters, OnePerInstalledPackNeverTheMainCharacter) {
     LaunchFixture fixture;
     const auto main = stage::testing::character("realistic-cats", "ginger");
-    const auto characters = fixture.model->selfTestCharacters(main);
+    const auto characters = fixture.model->launcher().selfTestCharacters(main);
     std::vector<std::string> described;
     for (const auto& character : characters) {
         EXPECT_FALSE(character.pack.isPreview());
@@ -117,7 +117,7 @@ TEST(SelfTest, RunsItsChecksOnOneLockedPetWithTheOtherCharactersAndACatFriend) {
         characters.push_back(character.pack.manifest().id + "/" + character.variant);
     }
     std::vector<std::string> expected;
-    for (const auto& character : fixture.model->selfTestCharacters(stage::testing::character("realistic-cats", "grey"))) {
+    for (const auto& character : fixture.model->launcher().selfTestCharacters(stage::testing::character("realistic-cats", "grey"))) {
         expected.push_back(character.pack.manifest().id + "/" + character.variant);
     }
     EXPECT_EQ(characters, expected);
@@ -163,7 +163,7 @@ TEST(SelfTestFriend, IsTheFirstCatOfAnotherPackAndNoneForADog) {
         {"nobody else", ginger, {}, std::nullopt},
     };
     for (const Case& c : cases) {
-        const auto chosen = AppModel::selfTestFriend(c.main, c.characters);
+        const auto chosen = shell::Launcher::selfTestFriend(c.main, c.characters);
         EXPECT_EQ(chosen ? std::optional(chosen->pack.manifest().id) : std::nullopt, c.friendPack) << c.name;
     }
 }

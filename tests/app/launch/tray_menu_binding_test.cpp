@@ -27,7 +27,7 @@ TEST(TrayMenuBinding, TheSnapshotReadsTheModelAndTheStage) {
     EXPECT_EQ(empty.visibilityShortcut, "Ctrl+Alt+Super+H");
 
     LaunchFixture running(kSaved);
-    running.model->setPetName("Tom & Jerry");
+    running.model->preferences().setPetName("Tom & Jerry");
     running.launch();
     const auto snapshot = shell::menuSnapshot(*running.model);
     EXPECT_TRUE(snapshot.hasPet);
@@ -46,14 +46,14 @@ TEST(TrayMenuBinding, ActionsReachTheModelAndTheStage) {
         shell::runMenuAction(*fixture.model, action, [&] { ++quits; });
     };
     run(MenuAction::toggleHidden);
-    EXPECT_TRUE(fixture.model->isHidden());
+    EXPECT_TRUE(fixture.model->status().isHidden());
     run(MenuAction::toggleHidden);
-    EXPECT_FALSE(fixture.model->isHidden());
+    EXPECT_FALSE(fixture.model->status().isHidden());
     run(MenuAction::togglePause);
-    EXPECT_TRUE(fixture.model->isPaused());
+    EXPECT_TRUE(fixture.model->status().isPaused());
     run(MenuAction::toggleHidden);  // shows again and ends the pause
-    EXPECT_FALSE(fixture.model->isPaused());
-    EXPECT_FALSE(fixture.model->isHidden());
+    EXPECT_FALSE(fixture.model->status().isPaused());
+    EXPECT_FALSE(fixture.model->status().isHidden());
 
     for (const auto& [action, id] : {std::pair{MenuAction::openSettings, "settings"},
                                      std::pair{MenuAction::openAbout, "about"},
@@ -138,17 +138,17 @@ TEST(TrayMenuBinding, TheHoldingBoxItemOpensAndEmptiesTheBox) {
     fixture.launch();
     const auto toggle = [&] { shell::runMenuAction(*fixture.model, MenuAction::toggleHoldingBox, [] {}); };
     holding_box::ShelfController& box = fixture.controller()->shelf();
-    EXPECT_EQ(fixture.model->holdingBoxTitle(), "Show Holding Box");
+    EXPECT_EQ(fixture.model->status().holdingBoxTitle(), "Show Holding Box");
     toggle();
     EXPECT_TRUE(box.isPinned());
     EXPECT_TRUE(box.isPanelVisible());
-    EXPECT_EQ(fixture.model->holdingBoxTitle(), "Hide Holding Box");
+    EXPECT_EQ(fixture.model->status().holdingBoxTitle(), "Hide Holding Box");
     box.deposit({Shelf::Item::text("note")});
-    EXPECT_EQ(fixture.model->holdingBoxTitle(), "Empty Holding Box (1)");
+    EXPECT_EQ(fixture.model->status().holdingBoxTitle(), "Empty Holding Box (1)");
     toggle();
     EXPECT_FALSE(box.isPanelVisible());
     EXPECT_TRUE(box.shelf().items.empty());
-    EXPECT_EQ(fixture.model->holdingBoxTitle(), "Show Holding Box");
+    EXPECT_EQ(fixture.model->status().holdingBoxTitle(), "Show Holding Box");
 }
 
 TEST(TrayMenuBinding, WithoutAStagePetActionsDoNothingButDoNotFail) {
@@ -160,7 +160,7 @@ TEST(TrayMenuBinding, WithoutAStagePetActionsDoNothingButDoNotFail) {
           shell::TrayMenuAction{MenuAction::playWithYarn}, shell::TrayMenuAction{MenuAction::toggleHoldingBox}}) {
         shell::runMenuAction(*fixture.model, action, [] {});
     }
-    EXPECT_FALSE(fixture.model->isHidden());
+    EXPECT_FALSE(fixture.model->status().isHidden());
     EXPECT_FALSE(fixture.controller());
 }
 

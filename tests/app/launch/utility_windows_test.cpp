@@ -94,7 +94,7 @@ TEST(UtilityWindows, EveryWindowStaysInTheFreeAreaOfTheScreenUnderThePointer) {
     for (const Case& c : cases) {
         desktop.pointer = c.pointer;
         desktop.screenList.front().visibleFrame = c.leftVisible;
-        EXPECT_EQ(model.freeAreaUnderPointer(), c.area) << c.name;
+        EXPECT_EQ(model.launcher().freeAreaUnderPointer(), c.area) << c.name;
         for (const char* id : {"about", "settings"}) {
             model.closeWindow(*shell::utilityWindowNamed(id));
             if (std::string(id) == "about") model.openAbout(); else model.openSettings();
@@ -119,7 +119,7 @@ TEST(UtilityWindows, TheFramelessWindowFitsAShortScreenWithItsContent) {
     desktop.pointer = Point{600, 400};
     desktop.screenList.front().visibleFrame = Rect{0, 40, 1280, 496};
     const QRect area(0, 264, 1280, 496);
-    ASSERT_EQ(model.freeAreaUnderPointer(), area);
+    ASSERT_EQ(model.launcher().freeAreaUnderPointer(), area);
     model.openOnboarding();
     const auto* window = fixture.window("onboarding");
     ASSERT_TRUE(window && window->content());
@@ -156,7 +156,7 @@ TEST(UtilityWindows, OnboardingOpensAtTheNamedStepAndQuotesTheHidingKeys) {
     // The bundled packs call for the wide window, content and window alike.
     EXPECT_EQ(onboarding->size(), QSize(924, 600));
     EXPECT_EQ(fixture.window("onboarding")->size(), QSize(924, 600));
-    EXPECT_FALSE(fixture.model->hasPet());
+    EXPECT_FALSE(fixture.model->session().hasPet());
 
     // Any other word, or none, opens the welcome.
     for (const std::optional<std::string>& word : {std::optional<std::string>("Meet"), std::optional<std::string>(""),
@@ -196,11 +196,11 @@ TEST(UtilityWindows, TheWelcomeTakesTheFirstPetThroughItsDownloadAndDoneClosesIt
     }));
     EXPECT_EQ(fixture.stored()["hasOnboarded"], true);
     EXPECT_EQ(fixture.stored()["packID"], "realistic-cats-bengal");
-    EXPECT_TRUE(fixture.model->hasPet());
+    EXPECT_TRUE(fixture.model->session().hasPet());
 
     EXPECT_TRUE(view.pressReturn());  // Done
     ASSERT_TRUE(runEventsUntil([&] { return !window->isVisible(); }));
-    EXPECT_TRUE(fixture.model->hasPet());
+    EXPECT_TRUE(fixture.model->session().hasPet());
 }
 
 TEST(UtilityWindows, ChangeCharacterWhileWelcomingRaisesTheWelcome) {
@@ -216,48 +216,48 @@ TEST(MenuOperations, ChoosingTheSameOrAnUnknownDisplayDoesNothing) {
     LaunchFixture fixture(R"({"hasOnboarded": true, "packID": "realistic-cats", "variantID": "grey"})");
     fixture.stage.addRightScreen();
     fixture.launch();
-    ASSERT_EQ(fixture.model->screenID(), 11u);
-    const auto displays = fixture.model->displays();
+    ASSERT_EQ(fixture.model->status().screenID(), 11u);
+    const auto displays = fixture.model->preferences().displays();
     ASSERT_EQ(displays.size(), 2u);
     EXPECT_EQ(displays[1].id, 12u);
     EXPECT_EQ(displays[1].name, "RIGHT");
 
-    fixture.model->moveToScreen(11);
-    fixture.model->moveToScreen(99);
+    fixture.model->preferences().moveToScreen(11);
+    fixture.model->preferences().moveToScreen(99);
     EXPECT_FALSE(fixture.stored().contains("screenID"));
     EXPECT_EQ(fixture.controller()->screenID(), 11u);
 
-    fixture.model->moveToScreen(12);
+    fixture.model->preferences().moveToScreen(12);
     EXPECT_EQ(fixture.stored().at("screenID"), 12);
-    EXPECT_EQ(fixture.model->screenID(), 12u);
+    EXPECT_EQ(fixture.model->status().screenID(), 12u);
 }
 
 TEST(MenuOperations, SizeLabelFollowsThePackAndTheStep) {
     LaunchFixture smooth(R"({"packID": "realistic-cats", "variantID": "grey", "sizeStep": 1})");
-    EXPECT_EQ(smooth.model->sizeLabel().remove(QChar(' ')).remove(QChar(0x202F)).remove(QChar(0xA0)), "125%");
+    EXPECT_EQ(smooth.model->preferences().sizeLabel().remove(QChar(' ')).remove(QChar(0x202F)).remove(QChar(0xA0)), "125%");
     LaunchFixture none;
-    EXPECT_EQ(none.model->sizeLabel(), "");
+    EXPECT_EQ(none.model->preferences().sizeLabel(), "");
     LaunchFixture pixel(R"({"packID": "pixel-cats", "variantID": "orange", "sizeStep": 99})");
-    ASSERT_TRUE(pixel.model->character());
-    EXPECT_EQ(pixel.model->sizeLabel(), QString("10") + QChar(0x00D7));
+    ASSERT_TRUE(pixel.model->session().character());
+    EXPECT_EQ(pixel.model->preferences().sizeLabel(), QString("10") + QChar(0x00D7));
 }
 
 TEST(MenuOperations, AnUnwritableAutostartFolderLeavesLoginOffAndLogs) {
     LaunchFixture fixture;
     std::filesystem::create_directories(fixture.dir / "locked");
-    fixture.model->setLoginItem(shell::LaunchAtLogin(fixture.dir / "locked/file/org.pelto.Pelto.desktop", "/bin/pelto"));
+    fixture.model->launcher().setLoginItem(shell::LaunchAtLogin(fixture.dir / "locked/file/org.pelto.Pelto.desktop", "/bin/pelto"));
     std::ofstream(fixture.dir / "locked/file") << "a file where the folder should be";
     LogCapture log;
-    fixture.model->setLaunchAtLogin(true);
-    EXPECT_FALSE(fixture.model->launchesAtLogin());
+    fixture.model->preferences().setLaunchAtLogin(true);
+    EXPECT_FALSE(fixture.model->preferences().launchesAtLogin());
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_EQ(log.lines()[0].rfind("Launch at login gagal diubah: ", 0), 0u);
 
     LaunchFixture working;
-    working.model->setLaunchAtLogin(true);
-    EXPECT_TRUE(working.model->launchesAtLogin());
-    working.model->setLaunchAtLogin(false);
-    EXPECT_FALSE(working.model->launchesAtLogin());
+    working.model->preferences().setLaunchAtLogin(true);
+    EXPECT_TRUE(working.model->preferences().launchesAtLogin());
+    working.model->preferences().setLaunchAtLogin(false);
+    EXPECT_FALSE(working.model->preferences().launchesAtLogin());
 }
 
 }  // namespace

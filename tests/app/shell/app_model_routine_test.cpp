@@ -27,12 +27,12 @@ struct Expected {
 Expected run(const std::string& settings, const std::vector<Tick>& ticks, SettingsStore::Overlay overlay = {}) {
     StageModelFixture model(settings, std::move(overlay));
     model.clock.setLocalTime(2026, 3, ticks.front().day, ticks.front().hour, ticks.front().minute);
-    EXPECT_TRUE(model->startPet(StageModelFixture::character("realistic-cats", "grey")));
+    EXPECT_TRUE(model->session().startPet(StageModelFixture::character("realistic-cats", "grey")));
     for (const Tick& tick : ticks) {
         model.script.userPresent = tick.present;
         model.script.begAccepted = tick.begAccepted;
         model.clock.setLocalTime(2026, 3, tick.day, tick.hour, tick.minute);
-        if (tick.feed) model->recordMeal();
+        if (tick.feed) model->launcher().recordMeal();
         model.scheduler.advance(60);
     }
     const auto stored = model.storedSettings();
@@ -82,7 +82,7 @@ TEST(DailyRoutine, TheModelGreetsAndBegsOnItsMinuteTimer) {
 
 TEST(DailyRoutine, TheFirstTickComesAMinuteAfterTheStart) {
     StageModelFixture model(R"({"greetedDay": "2026-03-02"})");
-    ASSERT_TRUE(model->startPet(StageModelFixture::character("realistic-cats", "grey")));
+    ASSERT_TRUE(model->session().startPet(StageModelFixture::character("realistic-cats", "grey")));
     model.scheduler.advance(59);
     EXPECT_EQ(model.script.greetings, 0);
     model.scheduler.advance(1);
@@ -93,7 +93,7 @@ TEST(DailyRoutine, TheRealStageAnswersPresenceAndBegging) {
     for (const bool locked : {false, true}) {
         StageModelFixture model(R"({"greetedDay": "2026-03-02", "mealHours": {"9": 2}})");
         model.script.scriptsRoutine = false;
-        ASSERT_TRUE(model->startPet(StageModelFixture::character("realistic-cats", "grey")));
+        ASSERT_TRUE(model->session().startPet(StageModelFixture::character("realistic-cats", "grey")));
         model.platform.fakeSession.set(locked, false);
         model.scheduler.advance(60);
         const auto stored = model.storedSettings();
@@ -114,7 +114,7 @@ TEST(DailyRoutine, MealsCountOncePerHourAndDay) {
     } meals[] = {{3, 7, 59}, {3, 7, 59}, {3, 8, 1}, {3, 8, 40}, {4, 8, 0}};
     for (const auto& meal : meals) {
         model.clock.setLocalTime(2026, 3, meal.day, meal.hour, meal.minute);
-        model->recordMeal();
+        model->launcher().recordMeal();
     }
     const auto stored = model.storedSettings();
     EXPECT_EQ(stored["mealHours"], (nlohmann::json{{"7", 2}, {"8", 5}}));
@@ -123,7 +123,7 @@ TEST(DailyRoutine, MealsCountOncePerHourAndDay) {
     // A dictionary that cannot be read starts afresh.
     model.settings->set("mealHours", nlohmann::json{{"8", 2.5}});
     model.clock.setLocalTime(2026, 3, 5, 8, 0);
-    model->recordMeal();
+    model->launcher().recordMeal();
     EXPECT_EQ(model.storedSettings()["mealHours"], (nlohmann::json{{"8", 1}}));
 }
 
@@ -135,8 +135,8 @@ TEST(DailyRoutine, TheSelfTestAndAModelWithoutPetsWriteNothing) {
     EXPECT_EQ(selfTest.begMark, std::nullopt);
 
     StageModelFixture model(marks, {{"debugSelfTest", "YES"}});
-    model->recordMeal();
-    model->runRoutine();  // and no pets either
+    model->launcher().recordMeal();
+    model->launcher().runRoutine();  // and no pets either
     EXPECT_EQ(model.storedSettings(), nlohmann::json::parse(marks));
 }
 

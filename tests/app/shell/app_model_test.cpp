@@ -90,17 +90,21 @@ std::string describeCharacter(const std::optional<stage::PetCharacter>& characte
 }
 
 // The model as read from its settings, in one line.
-std::string describe(const AppModel& model) {
+std::string describe(AppModel& model) {
+    const shell::SettingsState& preferences = model.preferences();
+    const shell::PetSession& session = model.session();
+    const DailyTally& tally = model.status().tally();
     std::ostringstream text;
-    const auto& t = model.tuning();
+    const auto& t = preferences.tuning();
     text << "size " << t.sizeStep << " speed " << t.speed << " activity " << t.activity << " | "
-         << model.sendsTelemetry() << model.playsSounds() << model.remindsBreaks() << model.catsInteract() << " | names '"
-         << model.petName().toStdString() << "' '" << model.companionName().toStdString() << "' | tally '"
-         << model.tally().day() << "' " << model.tally().counts().size() << " | "
-         << describeCharacter(model.character()) << " + " << describeCharacter(model.companion()) << " | pending "
-         << (model.restoring() ? model.restoring()->pack + "/" + model.restoring()->variant : "none");
-    if (model.restoring() && model.restoring()->fur) {
-        text << "[" << model.restoring()->fur->primary.hex() << " " << model.restoring()->fur->secondary.hex() << "]";
+         << preferences.sendsTelemetry() << preferences.playsSounds() << preferences.remindsBreaks()
+         << preferences.catsInteract() << " | names '" << preferences.petName().toStdString() << "' '"
+         << preferences.companionName().toStdString() << "' | tally '" << tally.day() << "' " << tally.counts().size()
+         << " | " << describeCharacter(session.character()) << " + " << describeCharacter(session.companion())
+         << " | pending "
+         << (session.restoring() ? session.restoring()->pack + "/" + session.restoring()->variant : "none");
+    if (session.restoring() && session.restoring()->fur) {
+        text << "[" << session.restoring()->fur->primary.hex() << " " << session.restoring()->fur->secondary.hex() << "]";
     }
     return text.str();
 }
@@ -163,8 +167,8 @@ TEST(AppModel, NamesAreKeptWithoutTheSpacesAndTabsAroundThem) {
     // A file written before keeps what it holds; every reader gets the kept name.
     ModelFixture fixture(R"({"petName": "  Mochi\t", "companionName": " Kiwi "})");
     AppModel& model = *fixture.model;
-    EXPECT_EQ(model.petName(), "Mochi");
-    EXPECT_EQ(model.companionName(), "Kiwi");
+    EXPECT_EQ(model.preferences().petName(), "Mochi");
+    EXPECT_EQ(model.preferences().companionName(), "Kiwi");
     const struct {
         QString typed;
         QString kept;
@@ -176,70 +180,87 @@ TEST(AppModel, NamesAreKeptWithoutTheSpacesAndTabsAroundThem) {
         {"\u00A0Mochi", "\u00A0Mochi"},  // nor a no-break space
     };
     for (const auto& row : cases) {
-        model.setPetName(row.typed);
-        model.setCompanionName(row.typed);
-        EXPECT_EQ(model.petName(), row.kept) << row.typed.toStdString();
-        EXPECT_EQ(model.companionName(), row.kept) << row.typed.toStdString();
+        model.preferences().setPetName(row.typed);
+        model.preferences().setCompanionName(row.typed);
+        EXPECT_EQ(model.preferences().petName(), row.kept) << row.typed.toStdString();
+        EXPECT_EQ(model.preferences().companionName(), row.kept) << row.typed.toStdString();
         EXPECT_EQ(fixture.stored().value("petName", ""), row.kept.toStdString()) << row.typed.toStdString();
         EXPECT_EQ(fixture.stored().value("companionName", ""), row.kept.toStdString()) << row.typed.toStdString();
     }
     // Typing a space after the name changes nothing anybody reads.
-    model.setPetName("Mochi");
-    QSignalSpy spy(&model, &AppModel::petNameChanged);
-    model.setPetName("Mochi ");
+    model.preferences().setPetName("Mochi");
+    QSignalSpy spy(&model.preferences(), &shell::SettingsState::petNameChanged);
+    model.preferences().setPetName("Mochi ");
     EXPECT_EQ(spy.count(), 0);
 }
 
 TEST(AppModel, EqualValuesTellNobodyButFollowUpsStillRun) {
     ModelFixture fixture(R"({"petName": "Mochi", "speed": 3.5, "telemetryEnabled": true})");
     AppModel& model = *fixture.model;
+    shell::SettingsState& preferences = model.preferences();
+    shell::PetSession& session = model.session();
+    shell::MenuStatus& status = model.status();
+    using Listen = std::function<std::unique_ptr<QSignalSpy>()>;
+    const auto on = [](auto& part, auto signal) -> Listen {
+        return [&part, signal] { return std::make_unique<QSignalSpy>(&part, signal); };
+    };
     struct Step {
         const char* name;
         std::function<void()> assign;
-        void (AppModel::*signal)();
+        Listen listen;
         int notices;
         std::function<bool()> followedUp;
     };
     const auto storedAs = [&](const char* key, const nlohmann::json& value) {
         return [&fixture, key, value] { return fixture.stored().value(key, nlohmann::json()) == value; };
     };
+    using shell::MenuStatus;
+    using shell::PetSession;
+    using shell::SettingsState;
     const std::vector<Step> steps{
-        {"the same name", [&] { model.setPetName("Mochi"); }, &AppModel::petNameChanged, 0, storedAs("petName", "Mochi")},
-        {"a new name", [&] { model.setPetName("Kiwi"); }, &AppModel::petNameChanged, 1, storedAs("petName", "Kiwi")},
-        {"the same analytics choice", [&] { model.setSendsTelemetry(true); }, &AppModel::sendsTelemetryChanged, 0,
-         [&] { return model.analytics().isActive(); }},
-        {"analytics off", [&] { model.setSendsTelemetry(false); }, &AppModel::sendsTelemetryChanged, 1,
+        {"the same name", [&] { preferences.setPetName("Mochi"); }, on(preferences, &SettingsState::petNameChanged), 0,
+         storedAs("petName", "Mochi")},
+        {"a new name", [&] { preferences.setPetName("Kiwi"); }, on(preferences, &SettingsState::petNameChanged), 1,
+         storedAs("petName", "Kiwi")},
+        {"the same analytics choice", [&] { preferences.setSendsTelemetry(true); },
+         on(preferences, &SettingsState::sendsTelemetryChanged), 0, [&] { return model.analytics().isActive(); }},
+        {"analytics off", [&] { preferences.setSendsTelemetry(false); },
+         on(preferences, &SettingsState::sendsTelemetryChanged), 1,
          [&] { return !model.analytics().isActive() && fixture.stored()["telemetryEnabled"] == false; }},
-        {"the same tuning writes the clamped pace", [&] { model.setTuning(model.tuning()); }, &AppModel::tuningChanged, 0,
-         storedAs("speed", 2.0)},
-        {"the size step in place always tells", [&] { model.setSizeStep(0); }, &AppModel::tuningChanged, 1,
-         storedAs("sizeStep", 0)},
-        {"the same sound choice", [&] { model.setPlaysSounds(true); }, &AppModel::playsSoundsChanged, 0,
-         storedAs("soundEnabled", true)},
-        {"break reminders off", [&] { model.setRemindsBreaks(false); }, &AppModel::remindsBreaksChanged, 1,
-         storedAs("breakReminderEnabled", false)},
-        {"the same interaction choice", [&] { model.setCatsInteract(true); }, &AppModel::catsInteractChanged, 0,
-         storedAs("catsInteract", true)},
-        {"the same friend name", [&] { model.setCompanionName(""); }, &AppModel::companionNameChanged, 0,
-         storedAs("companionName", "")},
-        {"the same tally is saved as an object", [&] { model.setTally(model.tally()); }, &AppModel::tallyChanged, 0,
+        {"the same tuning writes the clamped pace", [&] { preferences.setSpeed(preferences.speed()); },
+         on(preferences, &SettingsState::tuningChanged), 0, storedAs("speed", 2.0)},
+        {"the size step in place always tells", [&] { preferences.setSizeStep(0); },
+         on(preferences, &SettingsState::tuningChanged), 1, storedAs("sizeStep", 0)},
+        {"the same sound choice", [&] { preferences.setPlaysSounds(true); },
+         on(preferences, &SettingsState::playsSoundsChanged), 0, storedAs("soundEnabled", true)},
+        {"break reminders off", [&] { preferences.setRemindsBreaks(false); },
+         on(preferences, &SettingsState::remindsBreaksChanged), 1, storedAs("breakReminderEnabled", false)},
+        {"the same interaction choice", [&] { preferences.setCatsInteract(true); },
+         on(preferences, &SettingsState::catsInteractChanged), 0, storedAs("catsInteract", true)},
+        {"the same friend name", [&] { preferences.setCompanionName(""); },
+         on(preferences, &SettingsState::companionNameChanged), 0, storedAs("companionName", "")},
+        {"the same tally is saved as an object", [&] { status.setTally(status.tally()); },
+         on(status, &MenuStatus::tallyChanged), 0,
          storedAs("dailyTally", nlohmann::json{{"day", ""}, {"counts", nlohmann::json::object()}})},
-        {"the same character still tells", [&] { model.setCharacter(model.character()); }, &AppModel::characterChanged, 1,
+        {"the same character still tells", [&] { session.setCharacter(session.character()); },
+         on(session, &PetSession::characterChanged), 1, [] { return true; }},
+        {"the same friend still tells", [&] { session.setCompanion(std::nullopt); },
+         on(session, &PetSession::companionChanged), 1, [] { return true; }},
+        {"the same holding box still tells", [&] { status.setShelf(status.shelf()); }, on(status, &MenuStatus::shelfChanged),
+         1, [] { return true; }},
+        {"the same scene tells nobody", [&] { status.setDuetScene(std::nullopt); },
+         on(status, &MenuStatus::duetSceneChanged), 0, [] { return true; }},
+        {"a new display", [&] { status.setScreenID(4); }, on(status, &MenuStatus::screenIDChanged), 1,
          [] { return true; }},
-        {"the same friend still tells", [&] { model.setCompanion(std::nullopt); }, &AppModel::companionChanged, 1,
-         [] { return true; }},
-        {"the same holding box still tells", [&] { model.setShelf(model.shelf()); }, &AppModel::shelfChanged, 1,
-         [] { return true; }},
-        {"the same scene tells nobody", [&] { model.setDuetScene(std::nullopt); }, &AppModel::duetSceneChanged, 0,
-         [] { return true; }},
-        {"a new display", [&] { model.setScreenID(4); }, &AppModel::screenIDChanged, 1, [] { return true; }},
-        {"the pets start", [&] { model.markPetStarted(); }, &AppModel::hasPetChanged, 1, [&] { return model.hasPet(); }},
-        {"and start again", [&] { model.markPetStarted(); }, &AppModel::hasPetChanged, 0, [&] { return model.hasPet(); }},
+        {"the pets start", [&] { session.markPetStarted(); }, on(session, &PetSession::hasPetChanged), 1,
+         [&] { return session.hasPet(); }},
+        {"and start again", [&] { session.markPetStarted(); }, on(session, &PetSession::hasPetChanged), 0,
+         [&] { return session.hasPet(); }},
     };
     for (const Step& step : steps) {
-        QSignalSpy spy(&model, step.signal);
+        const auto spy = step.listen();
         step.assign();
-        EXPECT_EQ(spy.count(), step.notices) << step.name;
+        EXPECT_EQ(spy->count(), step.notices) << step.name;
         EXPECT_TRUE(step.followedUp()) << step.name;
     }
 }
@@ -256,14 +277,14 @@ TEST(AppModel, InstallsPreviewsFromTheBundledServerWithADownloaderFixedAtFirstUs
     QSignalSpy changed(&model, &AppModel::packsChanged);
 
     std::optional<InstallOutcome> outcome;
-    model.installPack(*preview, {}, [&](const InstallOutcome& o) { outcome = o; });
+    model.catalogue().installPack(*preview, {}, [&](const InstallOutcome& o) { outcome = o; });
     ASSERT_TRUE(runEventsUntil([&] { return outcome.has_value(); }));
     ASSERT_TRUE(outcome->pack);
     EXPECT_EQ(changed.count(), 1);
 
     // A later change of the diagnostic setting waits for the next start.
     fixture.settings->set("debugPacksURL", "");
-    EXPECT_TRUE(model.downloader());
+    EXPECT_TRUE(model.catalogue().downloader());
 }
 
 TEST(AppModel, StartsAnUpdaterOnlyForAFeed) {
@@ -300,7 +321,7 @@ TEST(AppModel, EnvironmentVariablesAimTheShellAtTestServers) {
 TEST(AppModel, AnEmptyDiagnosticPackServerSwitchesDownloadsOff) {
     ModelFixture fixture("", {{"debugPacksURL", ""}}, catalogue().packs, PELTO_SHARE_DIR);
     std::optional<InstallOutcome> outcome;
-    fixture.model->installPack(catalogue().packs[2], {}, [&](const InstallOutcome& o) { outcome = o; });
+    fixture.model->catalogue().installPack(catalogue().packs[2], {}, [&](const InstallOutcome& o) { outcome = o; });
     ASSERT_TRUE(outcome && outcome->error);
     try {
         std::rethrow_exception(outcome->error);

@@ -27,7 +27,7 @@ const Pack& entry(AppModel& model, const std::string& id) {
 
 Pack install(AppModel& model, const Pack& preview) {
     std::optional<InstallOutcome> outcome;
-    model.installPack(preview, {}, [&](const InstallOutcome& done) { outcome = done; });
+    model.catalogue().installPack(preview, {}, [&](const InstallOutcome& done) { outcome = done; });
     EXPECT_TRUE(testing::runEventsUntil([&] { return outcome.has_value(); }, std::chrono::seconds(60)));
     EXPECT_TRUE(outcome && outcome->pack);
     return *outcome->pack;
@@ -51,12 +51,12 @@ TEST(BrokenDownload, ADownloadedPackThatCannotStartIsOfferedForDownloadAgain) {
     }
 
     LogCapture log;
-    EXPECT_FALSE(model.chooseCharacter({installed, "gold", std::nullopt}));
+    EXPECT_FALSE(model.session().chooseCharacter({installed, "gold", std::nullopt}));
     EXPECT_TRUE(entry(model, kBengal).isPreview()) << "offered for download again";
 
     const Pack again = install(model, entry(model, kBengal));
     EXPECT_FALSE(entry(model, kBengal).isPreview());
-    EXPECT_TRUE(model.chooseCharacter({again, "gold", std::nullopt}));
+    EXPECT_TRUE(model.session().chooseCharacter({again, "gold", std::nullopt}));
 }
 
 }  // namespace

@@ -26,11 +26,11 @@ const FurPalette kPhotoFur{RGB{0xA0, 0x52, 0x2D}, RGB{0x30, 0x20, 0x10}};
 // the stage as the picker puts it; analytics is on from then.
 struct WithFriend : StageModelFixture {
     WithFriend() : StageModelFixture(R"({"packID": "realistic-cats", "variantID": "grey", "petName": "Mochi"})") {
-        model->startPet(*model->character());
-        model->chooseCompanion(character("realistic-cats-tuxedo", "classic"));
-        model->setCompanionName("Tux");
+        model->session().startPet(*model->session().character());
+        model->session().chooseCompanion(character("realistic-cats-tuxedo", "classic"));
+        model->preferences().setCompanionName("Tux");
         script.companionsAdded.clear();
-        model->setSendsTelemetry(true);
+        model->preferences().setSendsTelemetry(true);
     }
 };
 
@@ -47,23 +47,23 @@ TEST(ChooseCharacter, TheFriendStaysOnlyBesideACatOfAnotherPack) {
     };
     for (const auto& row : cases) {
         WithFriend model;
-        ASSERT_TRUE(model->chooseCharacter(row.chosen)) << row.name;
+        ASSERT_TRUE(model->session().chooseCharacter(row.chosen)) << row.name;
         const auto stored = model.storedSettings();
-        EXPECT_EQ(model->companion().has_value(), row.keepsFriend) << row.name;
+        EXPECT_EQ(model->session().companion().has_value(), row.keepsFriend) << row.name;
         EXPECT_EQ(model.script.companionRemovals, row.keepsFriend ? 0 : 1) << row.name;
         EXPECT_EQ(stored.contains("companionPackID"), row.keepsFriend) << row.name;
         EXPECT_EQ(stored.contains("companionVariantID"), row.keepsFriend) << row.name;
-        EXPECT_EQ(model->companionName(), row.keepsFriend ? "Tux" : "") << row.name;
+        EXPECT_EQ(model->preferences().companionName(), row.keepsFriend ? "Tux" : "") << row.name;
         EXPECT_EQ(stored["packID"], row.chosen.pack.id()) << row.name;
         EXPECT_EQ(stored["variantID"], row.chosen.variant) << row.name;
         EXPECT_EQ(stored["hasOnboarded"], true) << row.name;
-        EXPECT_EQ(model->character()->pack.id(), row.chosen.pack.id()) << row.name;
+        EXPECT_EQ(model->session().character()->pack.id(), row.chosen.pack.id()) << row.name;
     }
 }
 
 TEST(ChooseCharacter, ADogAloneStillEmptiesTheFriendName) {
     StageModelFixture model(R"({"companionName": "Ghost", "companionPackID": "gone", "companionVariantID": "x"})");
-    ASSERT_TRUE(model->chooseCharacter(character("realistic-dogs", "golden")));
+    ASSERT_TRUE(model->session().chooseCharacter(character("realistic-dogs", "golden")));
     const auto stored = model.storedSettings();
     EXPECT_EQ(stored["companionName"], "");
     EXPECT_FALSE(stored.contains("companionPackID"));
@@ -73,14 +73,14 @@ TEST(ChooseCharacter, ADogAloneStillEmptiesTheFriendName) {
 
 TEST(ChooseCharacter, ThePaletteIsStoredOrRemovedAndReported) {
     WithFriend model;
-    ASSERT_TRUE(model->chooseCharacter(character("realistic-cats", "ginger", kPhotoFur)));
+    ASSERT_TRUE(model->session().chooseCharacter(character("realistic-cats", "ginger", kPhotoFur)));
     auto stored = model.storedSettings();
     EXPECT_EQ(stored["furPrimary"], "#A0522D");
     EXPECT_EQ(stored["furSecondary"], "#302010");
     // What the next launch restores.
     EXPECT_EQ(SavedSettings::read(SettingsStore(model.file), model->packs()).character->fur, kPhotoFur);
 
-    ASSERT_TRUE(model->chooseCharacter(character("realistic-cats", "black")));
+    ASSERT_TRUE(model->session().chooseCharacter(character("realistic-cats", "black")));
     stored = model.storedSettings();
     EXPECT_FALSE(stored.contains("furPrimary"));
     EXPECT_FALSE(stored.contains("furSecondary"));
@@ -105,10 +105,10 @@ TEST(ChooseCharacter, TheSizeStepIsFittedAndAlwaysHandedOn) {
     } cases[] = {{9, 4}, {-7, -4}, {2, 2}};
     for (const auto& row : cases) {
         StageModelFixture model(R"({"sizeStep": )" + std::to_string(row.stored) + R"(, "speed": 1.5})");
-        ASSERT_TRUE(model->startPet(character("realistic-cats", "grey")));
-        QSignalSpy tuning(model.model.get(), &AppModel::tuningChanged);
-        ASSERT_TRUE(model->chooseCharacter(character("realistic-cats", "black")));
-        EXPECT_EQ(model->tuning().sizeStep, row.expected);
+        ASSERT_TRUE(model->session().startPet(character("realistic-cats", "grey")));
+        QSignalSpy tuning(&model.model->preferences(), &shell::SettingsState::tuningChanged);
+        ASSERT_TRUE(model->session().chooseCharacter(character("realistic-cats", "black")));
+        EXPECT_EQ(model->preferences().tuning().sizeStep, row.expected);
         EXPECT_EQ(tuning.count(), 1);
         ASSERT_EQ(model.script.tunings.size(), 1u) << row.stored;
         EXPECT_EQ(model.script.tunings[0], (stage::PetTuning{row.expected, 1.5, 1.0}));
@@ -122,18 +122,18 @@ TEST(ChooseCharacter, TheSizeStepIsFittedAndAlwaysHandedOn) {
 
 TEST(ChooseCharacter, AFailedStartStoresNothing) {
     StageModelFixture model(R"({"petName": "Mochi"})");
-    model->setSendsTelemetry(true);
+    model->preferences().setSendsTelemetry(true);
     const std::string before = model.storedSettings().dump();
     model.platform.fakeDesktop.screenList.clear();
-    EXPECT_FALSE(model->chooseCharacter(character("realistic-dogs", "golden")));
-    EXPECT_FALSE(model->character().has_value());
+    EXPECT_FALSE(model->session().chooseCharacter(character("realistic-dogs", "golden")));
+    EXPECT_FALSE(model->session().character().has_value());
 
     // A reload that fails leaves the running pets and the saved choice.
     model.platform.fakeDesktop.screenList = {{"LEFT", 11, Rect{0, 0, 1280, 800}, Rect{0, 0, 1280, 800}, ""}};
-    ASSERT_TRUE(model->startPet(character("realistic-cats", "grey")));
+    ASSERT_TRUE(model->session().startPet(character("realistic-cats", "grey")));
     model.script.changesFail = true;
     LogCapture log;
-    EXPECT_FALSE(model->chooseCharacter(character("realistic-dogs", "golden")));
+    EXPECT_FALSE(model->session().chooseCharacter(character("realistic-dogs", "golden")));
     EXPECT_EQ(model.storedSettings().dump(), before);
     EXPECT_EQ(log.lines(), std::vector<std::string>{"Karakter gagal dimuat: frame cut short"});
     EXPECT_EQ(model.script.companionRemovals, 0);
@@ -159,7 +159,7 @@ TEST(Friend, WhoMayHaveOne) {
     };
     for (const auto& row : cases) {
         StageModelFixture model(row.settings, {}, row.packs);
-        EXPECT_EQ(model->canHaveFriend(), row.expected) << row.name;
+        EXPECT_EQ(model->session().canHaveFriend(), row.expected) << row.name;
     }
 }
 
@@ -170,14 +170,14 @@ TEST(Friend, APreviewCatPackCountsAsAPossibleFriend) {
     }
     packs.push_back(Pack::load(std::filesystem::path(PELTO_SHARE_DIR) / "Previews" / "realistic-cats-bengal", true));
     StageModelFixture model(R"({"packID": "realistic-cats", "variantID": "grey"})", {}, packs);
-    EXPECT_TRUE(model->canHaveFriend());
+    EXPECT_TRUE(model->session().canHaveFriend());
 }
 
 TEST(Friend, ChoosingStoresThePackAndVariantOnly) {
     WithFriend model;
-    ASSERT_TRUE(model->chooseCompanion(character("realistic-cats-siamese", "blue", kPhotoFur)));
+    ASSERT_TRUE(model->session().chooseCompanion(character("realistic-cats-siamese", "blue", kPhotoFur)));
     EXPECT_EQ(model.script.companionsAdded, std::vector<std::string>{"realistic-cats-siamese/blue"});
-    EXPECT_EQ(model->companion()->fur, kPhotoFur);
+    EXPECT_EQ(model->session().companion()->fur, kPhotoFur);
     auto stored = model.storedSettings();
     EXPECT_EQ(stored["companionPackID"], "realistic-cats-siamese");
     EXPECT_EQ(stored["companionVariantID"], "blue");
@@ -188,7 +188,7 @@ TEST(Friend, ChoosingStoresThePackAndVariantOnly) {
     EXPECT_EQ(restored.companion->fur, std::nullopt);
 
     // The same friend again reloads it and reports again.
-    ASSERT_TRUE(model->chooseCompanion(character("realistic-cats-siamese", "blue")));
+    ASSERT_TRUE(model->session().chooseCompanion(character("realistic-cats-siamese", "blue")));
     std::vector<QJsonObject> chosen;
     for (const auto& body : model.signalsSent("companion.chosen", 2)) {
         if (body["signal"] == "companion.chosen") chosen.push_back(body["parameters"].toObject());
@@ -200,34 +200,34 @@ TEST(Friend, ChoosingStoresThePackAndVariantOnly) {
 TEST(Friend, RefusalsChangeNothing) {
     {
         StageModelFixture model;
-        EXPECT_FALSE(model->chooseCompanion(character("realistic-cats-tuxedo", "classic")));  // no pets yet
+        EXPECT_FALSE(model->session().chooseCompanion(character("realistic-cats-tuxedo", "classic")));  // no pets yet
     }
     WithFriend model;
     const std::string before = model.storedSettings().dump();
     LogCapture log;
-    EXPECT_FALSE(model->chooseCompanion(character("realistic-cats", "black")));  // the main pack
+    EXPECT_FALSE(model->session().chooseCompanion(character("realistic-cats", "black")));  // the main pack
     EXPECT_TRUE(log.lines().empty());
     EXPECT_TRUE(model.script.companionsAdded.empty());
 
     model.script.changesFail = true;
-    EXPECT_FALSE(model->chooseCompanion(character("realistic-cats-siamese", "seal")));
+    EXPECT_FALSE(model->session().chooseCompanion(character("realistic-cats-siamese", "seal")));
     EXPECT_EQ(log.lines(), std::vector<std::string>{"Teman gagal dimuat: frame cut short"});
-    EXPECT_EQ(model->companion()->pack.id(), "realistic-cats-tuxedo");
+    EXPECT_EQ(model->session().companion()->pack.id(), "realistic-cats-tuxedo");
     EXPECT_EQ(model.storedSettings().dump(), before);
     for (const auto& body : model.signalsSent()) EXPECT_NE(body["signal"], "companion.chosen");
 }
 
 TEST(Friend, ReleasingForgetsItEvenWithoutOne) {
     StageModelFixture model(R"({"companionName": "Tux"})");
-    QSignalSpy names(model.model.get(), &AppModel::companionNameChanged);
-    model->releaseCompanion();
-    model->releaseCompanion();
+    QSignalSpy names(&model.model->preferences(), &shell::SettingsState::companionNameChanged);
+    model->session().removeCompanion();
+    model->session().removeCompanion();
     EXPECT_EQ(names.count(), 1);
     const auto stored = model.storedSettings();
     EXPECT_EQ(stored["companionName"], "");
     EXPECT_FALSE(stored.contains("companionPackID"));
     EXPECT_FALSE(stored.contains("companionVariantID"));
-    EXPECT_EQ(model.script.companionRemovals, 0);  // the stage is the caller's
+    EXPECT_EQ(model.script.companionRemovals, 0);  // no stage yet
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ SettingsStore::Overlay withPackServer(SettingsStore::Overlay overlay) {
 struct Picker {
     explicit Picker(const std::string& json = kGreyCat, bool petsRun = true, SettingsStore::Overlay overlay = {})
         : model(json, withPackServer(std::move(overlay)), packsWithPreview()) {
-        if (petsRun && model->character()) model->startPet(*model->character());
+        if (petsRun && model->session().character()) model->session().startPet(*model->session().character());
     }
 
     shell::PickerPage& page() {
@@ -70,7 +70,7 @@ struct Picker {
         QTest::keyClick(page().view(), key);
     }
     std::string characterID() const {
-        return model.model->character() ? model.model->character()->pack.id() + "/" + model.model->character()->variant
+        return model.model->session().character() ? model.model->session().character()->pack.id() + "/" + model.model->session().character()->variant
                                         : "";
     }
     // Lets virtual time pass, and the install's answers arrive, until `done`.
@@ -202,7 +202,7 @@ TEST(PickerPage, ConfirmingChoosesForTheSlotShownThroughTheModel) {
         EXPECT_EQ(picker.closes, row.friends.empty() && row.slot == Slot::friend_ ? 0 : 1) << row.choice.toStdString();
         EXPECT_EQ(picker.characterID(), row.character);
         EXPECT_EQ(picker.model.script.companionsAdded, row.friends);
-        EXPECT_EQ(picker.model->companion().has_value(), !row.friends.empty());
+        EXPECT_EQ(picker.model->session().companion().has_value(), !row.friends.empty());
     }
 }
 
@@ -223,7 +223,7 @@ TEST(PickerPage, RemoveFriendClearsTheStageWhenItRunsThenForgetsTheFriend) {
         "companionPackID": "realistic-cats-tuxedo", "companionVariantID": "classic"})";
     for (const bool petsRun : {true, false}) {
         Picker picker(withFriend, petsRun);
-        ASSERT_TRUE(picker.model->companion());
+        ASSERT_TRUE(picker.model->session().companion());
         if (petsRun) {
             picker.state().setSlot(Slot::friend_);
             EXPECT_TRUE(picker.item("removeFriend")->isVisible());
@@ -232,7 +232,7 @@ TEST(PickerPage, RemoveFriendClearsTheStageWhenItRunsThenForgetsTheFriend) {
         }
         picker.state().removeFriend();
         EXPECT_EQ(picker.model.script.companionRemovals, petsRun ? 1 : 0);
-        EXPECT_FALSE(picker.model->companion());
+        EXPECT_FALSE(picker.model->session().companion());
         const auto stored = picker.model.storedSettings();
         EXPECT_FALSE(stored.contains("companionPackID"));
         EXPECT_EQ(stored["companionName"], "");
@@ -316,7 +316,7 @@ TEST(PickerPage, OpeningResumesAPendingRestoreElseTheDownloadOptionOnce) {
         }
         EXPECT_EQ(picker.characterID(), row.chosen) << row.name;
         EXPECT_EQ(picker.closes, row.chosen.empty() ? 0 : 1) << row.name;
-        EXPECT_FALSE(picker.model->restoring()) << row.name;
+        EXPECT_FALSE(picker.model->session().restoring()) << row.name;
         // A second picker resumes nothing the first one took.
         if (!row.settings.empty()) {
             shell::PickerPage again(*picker.model, [] {});

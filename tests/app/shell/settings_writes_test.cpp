@@ -133,29 +133,29 @@ TEST(SettingsWrites, ADiscreteActIsOnDiskAtOnceAndASliderWaits) {
         const char* key;
         json value;  // null: the key is gone
     } cases[] = {
-        {"a character chosen", [](AppModel& m) { m.chooseCharacter(testing::StageModelFixture::character(
+        {"a character chosen", [](AppModel& m) { m.session().chooseCharacter(testing::StageModelFixture::character(
                                                       "realistic-cats-siamese", "seal")); },
          "packID", "realistic-cats-siamese"},
-        {"a friend chosen", [&](AppModel& m) { m.chooseCompanion(friendCat); }, "companionPackID",
+        {"a friend chosen", [&](AppModel& m) { m.session().chooseCompanion(friendCat); }, "companionPackID",
          "realistic-cats-tuxedo"},
         {"the friend removed",
          [&](AppModel& m) {
-             m.chooseCompanion(friendCat);
-             m.releaseCompanion();
+             m.session().chooseCompanion(friendCat);
+             m.session().removeCompanion();
          },
          "companionPackID", nullptr},
-        {"sounds switched off", [](AppModel& m) { m.setPlaysSounds(false); }, "soundEnabled", false},
-        {"usage reports switched off", [](AppModel& m) { m.setSendsTelemetry(false); }, "telemetryEnabled", false},
-        {"break reminders switched off", [](AppModel& m) { m.setRemindsBreaks(false); }, "breakReminderEnabled",
+        {"sounds switched off", [](AppModel& m) { m.preferences().setPlaysSounds(false); }, "soundEnabled", false},
+        {"usage reports switched off", [](AppModel& m) { m.preferences().setSendsTelemetry(false); }, "telemetryEnabled", false},
+        {"break reminders switched off", [](AppModel& m) { m.preferences().setRemindsBreaks(false); }, "breakReminderEnabled",
          false},
-        {"cats kept apart", [](AppModel& m) { m.setCatsInteract(false); }, "catsInteract", false},
+        {"cats kept apart", [](AppModel& m) { m.preferences().setCatsInteract(false); }, "catsInteract", false},
     };
     for (const auto& row : cases) {
         testing::StageModelFixture model(R"({"packID": "realistic-cats", "variantID": "grey"})");
         QObject owner;
         deferSettingsWrites(*model.settings, owner);
-        model->startPet(*model->character());
-        model->setPetName("Mochi");  // typed: waits for the act that follows
+        model->session().startPet(*model->session().character());
+        model->preferences().setPetName("Mochi");  // typed: waits for the act that follows
         row.act(*model);
         const json stored = model.storedSettings();
         if (row.value.is_null()) {
@@ -169,9 +169,7 @@ TEST(SettingsWrites, ADiscreteActIsOnDiskAtOnceAndASliderWaits) {
     testing::StageModelFixture model(R"({"packID": "realistic-cats", "variantID": "grey"})");
     QObject owner;
     deferSettingsWrites(*model.settings, owner);
-    stage::PetTuning tuning = model->tuning();
-    tuning.speed = 1.75;
-    model->setTuning(tuning);
+    model->preferences().setSpeed(1.75);
     EXPECT_FALSE(model.storedSettings().contains("speed")) << "a slider's move waits";
     model.scheduler.advance(SettingsStore::kWriteDelay + 0.01);
     EXPECT_EQ(model.storedSettings().value("speed", 0.0), 1.75);

@@ -87,7 +87,7 @@ std::unique_ptr<AppModel> StageModelFixture::makeModel(std::vector<Pack> packs) 
                            return AnalyticsConfiguration{QUrl(QString::fromStdString(collectorURL)), "pelto-test"};
                        },
                        "", "1.0"});
-    made->setStageFactory(factory());
+    made->session().setStageFactory(factory());
     return made;
 }
 

@@ -60,7 +60,7 @@ public:
     AppModel& operator*() { return *model; }
     AppModel* operator->() { return model.get(); }
     // The controller behind the model's stage; none before the pets started.
-    stage::PetController* controller() const { return PetStageProbe::controller(model->stage()); }
+    stage::PetController* controller() const { return PetStageProbe::controller(model->session().stage()); }
     nlohmann::json storedSettings() const;
     // The analytics signals the collector received: once `awaitedCount`
     // signals named `awaited` are in (a loaded machine may take a while), or

@@ -14,24 +14,24 @@ using testing::StageModelFixture;
 constexpr const char* kFriendSaved = R"({"packID": "realistic-cats", "variantID": "ginger",
     "companionPackID": "realistic-cats-tuxedo", "companionVariantID": "classic", "companionName": "Tux"})";
 
-std::size_t routineTimers(const ManualScheduler& scheduler, const AppModel& model) {
+std::size_t routineTimers(const ManualScheduler& scheduler, AppModel& model) {
     std::size_t count = 0;
-    for (const auto& timer : scheduler.pending()) count += timer.owner == &model && timer.interval == 60;
+    for (const auto& timer : scheduler.pending()) count += timer.owner == &model.launcher() && timer.interval == 60;
     return count;
 }
 
 TEST(StartPet, FirstStartMirrorsTheFirstStatusBeforeReturning) {
     StageModelFixture model(R"({"screenID": 12})");
-    QSignalSpy started(model.model.get(), &AppModel::hasPetChanged);
-    QSignalSpy screens(model.model.get(), &AppModel::screenIDChanged);
+    QSignalSpy started(&model.model->session(), &shell::PetSession::hasPetChanged);
+    QSignalSpy screens(&model.model->status(), &shell::MenuStatus::screenIDChanged);
     LogCapture log;
 
-    ASSERT_TRUE(model->startPet(StageModelFixture::character("realistic-cats", "grey")));
-    EXPECT_TRUE(model->hasPet());
+    ASSERT_TRUE(model->session().startPet(StageModelFixture::character("realistic-cats", "grey")));
+    EXPECT_TRUE(model->session().hasPet());
     EXPECT_EQ(started.count(), 1);
     // The status came through the stage's statusChanged inside the call.
     EXPECT_EQ(screens.count(), 1);
-    EXPECT_EQ(model->screenID(), 12u);
+    EXPECT_EQ(model->status().screenID(), 12u);
     EXPECT_EQ(model.controller()->screen().name, "RIGHT");
     EXPECT_EQ(model.script.builds, std::vector<std::size_t>{1});
     EXPECT_EQ(routineTimers(model.scheduler, *model), 1u);
@@ -56,7 +56,7 @@ TEST(StartPet, TheSavedDisplayNamesTheScreen) {
     };
     for (const auto& row : cases) {
         StageModelFixture model(row.settings);
-        ASSERT_TRUE(model->startPet(StageModelFixture::character("realistic-cats", "grey"))) << row.settings;
+        ASSERT_TRUE(model->session().startPet(StageModelFixture::character("realistic-cats", "grey"))) << row.settings;
         EXPECT_EQ(model.controller()->screen().name, row.screen) << row.settings;
     }
 }
@@ -65,10 +65,10 @@ TEST(StartPet, NoScreenFailsWithoutALogLineOrAStage) {
     StageModelFixture model;
     model.platform.fakeDesktop.screenList.clear();
     LogCapture log;
-    EXPECT_FALSE(model->startPet(StageModelFixture::character("realistic-cats", "grey")));
+    EXPECT_FALSE(model->session().startPet(StageModelFixture::character("realistic-cats", "grey")));
     EXPECT_EQ(model.controller(), nullptr);
-    EXPECT_FALSE(model->hasPet());
-    EXPECT_FALSE(model->hasRoutineTimer());
+    EXPECT_FALSE(model->session().hasPet());
+    EXPECT_FALSE(model->launcher().hasRoutineTimer());
     EXPECT_TRUE(log.lines().empty());
 }
 
@@ -79,15 +79,15 @@ TEST(StartPet, AFriendThatCannotLoadIsReleased) {
     packs.push_back(scratch.brokenPack("realistic-cats-tuxedo"));
     packs.erase(packs.begin() + 2);
     StageModelFixture broken(kFriendSaved, {}, packs);
-    ASSERT_TRUE(broken->companion().has_value());
+    ASSERT_TRUE(broken->session().companion().has_value());
     LogCapture log;
 
-    ASSERT_TRUE(broken->startPet(StageModelFixture::character("realistic-cats", "ginger")));
+    ASSERT_TRUE(broken->session().startPet(StageModelFixture::character("realistic-cats", "ginger")));
     EXPECT_EQ(broken.script.builds, (std::vector<std::size_t>{2, 1}));
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_EQ(log.lines()[0].rfind("Teman gagal dimuat dan dilepas: ", 0), 0u) << log.lines()[0];
-    EXPECT_FALSE(broken->companion().has_value());
-    EXPECT_EQ(broken->companionName(), "");
+    EXPECT_FALSE(broken->session().companion().has_value());
+    EXPECT_EQ(broken->preferences().companionName(), "");
     const auto stored = broken.storedSettings();
     EXPECT_FALSE(stored.contains("companionPackID"));
     EXPECT_FALSE(stored.contains("companionVariantID"));
@@ -99,25 +99,25 @@ TEST(StartPet, AMainCharacterThatCannotLoadKeepsTheFriend) {
     const stage::PetCharacter broken{model.brokenPack("realistic-cats"), "ginger", std::nullopt};
     LogCapture log;
 
-    EXPECT_FALSE(model->startPet(broken));
+    EXPECT_FALSE(model->session().startPet(broken));
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_EQ(log.lines()[0].rfind("Karakter gagal dimuat: ", 0), 0u) << log.lines()[0];
-    EXPECT_TRUE(model->companion().has_value());
+    EXPECT_TRUE(model->session().companion().has_value());
     EXPECT_EQ(model.storedSettings().value("companionPackID", ""), "realistic-cats-tuxedo");
     EXPECT_EQ(model.controller(), nullptr);
-    EXPECT_FALSE(model->hasPet());
-    EXPECT_FALSE(model->hasRoutineTimer());
+    EXPECT_FALSE(model->session().hasPet());
+    EXPECT_FALSE(model->launcher().hasRoutineTimer());
 
     // A later call starts from scratch.
-    EXPECT_TRUE(model->startPet(StageModelFixture::character("realistic-cats", "ginger")));
+    EXPECT_TRUE(model->session().startPet(StageModelFixture::character("realistic-cats", "ginger")));
 }
 
 TEST(StartPet, TheSelfTestStartsAloneAndKeepsTheStoredFriend) {
     StageModelFixture model(kFriendSaved, {{"debugSelfTest", "YES"}});
     LogCapture log;
-    ASSERT_TRUE(model->startPet(StageModelFixture::character("realistic-cats", "ginger")));
+    ASSERT_TRUE(model->session().startPet(StageModelFixture::character("realistic-cats", "ginger")));
     EXPECT_EQ(model.script.builds, std::vector<std::size_t>{1});
-    EXPECT_FALSE(model->companion().has_value());
+    EXPECT_FALSE(model->session().companion().has_value());
     EXPECT_TRUE(log.lines().empty());
     const auto stored = model.storedSettings();
     EXPECT_EQ(stored.value("companionPackID", ""), "realistic-cats-tuxedo");
@@ -141,7 +141,7 @@ TEST(StartPet, DiagnosticPoseLocksOnlyWhenGiven) {
     };
     for (const auto& row : cases) {
         StageModelFixture model("", row.overlay);
-        ASSERT_TRUE(model->startPet(StageModelFixture::character("realistic-cats", "grey")));
+        ASSERT_TRUE(model->session().startPet(StageModelFixture::character("realistic-cats", "grey")));
         EXPECT_EQ(probe(*model.controller()).lockedPose(), row.pose);
         EXPECT_EQ(probe(*model.controller()).followsHabits(), row.followsHabits);
     }
@@ -149,32 +149,32 @@ TEST(StartPet, DiagnosticPoseLocksOnlyWhenGiven) {
 
 TEST(StartPet, ASecondStartReloadsTheMainPetInPlace) {
     StageModelFixture model(kFriendSaved);
-    ASSERT_TRUE(model->startPet(StageModelFixture::character("realistic-cats", "ginger")));
+    ASSERT_TRUE(model->session().startPet(StageModelFixture::character("realistic-cats", "ginger")));
     stage::PetController* first = model.controller();
     const auto builds = model.script.builds;
 
-    ASSERT_TRUE(model->startPet(StageModelFixture::character("realistic-cats-siamese", "seal")));
+    ASSERT_TRUE(model->session().startPet(StageModelFixture::character("realistic-cats-siamese", "seal")));
     EXPECT_EQ(model.controller(), first);
     EXPECT_EQ(model.script.characterChanges, std::vector<std::string>{"realistic-cats-siamese/seal@0"});
     EXPECT_EQ(routineTimers(model.scheduler, *model), 1u);
     // The stage's reports still reach the model.
     emit first->statusChanged({false, true, false, false, 12});
-    EXPECT_TRUE(model->isHidden());
-    EXPECT_EQ(model->screenID(), 12u);
+    EXPECT_TRUE(model->status().isHidden());
+    EXPECT_EQ(model->status().screenID(), 12u);
 
     // A failed reload logs and changes nothing.
     model.script.changesFail = true;
     LogCapture log;
-    EXPECT_FALSE(model->startPet(StageModelFixture::character("realistic-cats", "black")));
+    EXPECT_FALSE(model->session().startPet(StageModelFixture::character("realistic-cats", "black")));
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_EQ(log.lines()[0], "Karakter gagal dimuat: frame cut short");
-    EXPECT_TRUE(model->hasPet());
+    EXPECT_TRUE(model->session().hasPet());
     EXPECT_EQ(model.script.builds, builds);
 }
 
 TEST(StartPet, TheCallbacksNeverKeepTheModelAlive) {
     StageModelFixture model;
-    ASSERT_TRUE(model->startPet(StageModelFixture::character("realistic-cats", "grey")));
+    ASSERT_TRUE(model->session().startPet(StageModelFixture::character("realistic-cats", "grey")));
     auto onBox = model.script.holdingBoxChanged;
     model.model.reset();
     // Only the closure is left; it finds no model and does nothing. (The
