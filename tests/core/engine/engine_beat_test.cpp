@@ -145,8 +145,9 @@ TEST(EngineBeat, FirstBeatHasNoCursorMotionAndStillnessCountsFromThen) {
 }
 
 TEST(EngineBeat, InfiniteTeaseDistanceWithAZeroStepDoesNotPoisonTheTally) {
-    EngineHarness h(floorWorld());
-    inside(h.engine).setup.config.teaseDistance = kInf;
+    HarnessOptions options;
+    options.config.teaseDistance = kInf;
+    EngineHarness h(floorWorld(), options);
     h.input.cursor = {260, 0};
     inside(h.engine).lastCursor = Point{255, 0};
     inside(h.engine).cursorTravel = 12;
@@ -288,7 +289,9 @@ TEST(EngineBeat, DozedAtWakesAtTheNextInput) {
 
 TEST(EngineBeat, GivingWayGreetsFromItsOwnSide) {
     EngineHarness h(floorWorld(), {.durations = testing::plainDurations()});
-    inside(h.engine).setup.givesWay = true;
+    EngineSetup givingWay = h.engine.setup();
+    givingWay.givesWay = true;
+    h.engine.configure(givingWay);
     h.input.companion = Companion{.position = {700, 0}, .bodyHalfWidth = 30};
     h.input.cursor = {600, 0};
     inside(h.engine).activity = activity::Stretching{h.now, Greeting::usual};

@@ -380,7 +380,7 @@ TEST(Investigate, HeadsForTheNearerEndOfTheNewEdgeOneHalfInside) {
     ASSERT_TRUE(onLedge(up, {200, 100}));
     EXPECT_FALSE(up.engine.investigate(kLedge, up.now, up.world));
     EngineHarness watching(floorWorld(1000));
-    inside(watching.engine).watchesUntil = watching.now + 5;
+    watching.engine.watchWork(watching.now, watching.world);
     EXPECT_FALSE(watching.engine.investigate(kLedge, watching.now, watching.world));
 }
 

@@ -51,7 +51,9 @@ TEST(EngineResting, WhatIsOnOfferDependsOnWhereThePetIsAndWhatItsPackPaints) {
 
     // The rummage cooldown, and a pack without peek and startle clips.
     inside(ground.engine).rummagedAt = ground.now - 100;
-    inside(ground.engine).setup.durations = testing::plainDurations();
+    EngineSetup plain = ground.engine.setup();
+    plain.durations = testing::plainDurations();
+    ground.engine.configure(plain);
     w = weightsOf(ground.engine, ground.world, ground.now);
     EXPECT_EQ(w[Action::rummage], 0);
     EXPECT_EQ(w[Action::peek], 0);
@@ -100,8 +102,10 @@ TEST(EngineResting, ChosenActionsStart) {
         }
         const Surface top{300, {100, 400}, 100.0};
         const bool onLedge = c.action == Action::climb;
-        EngineHarness h(floorWorld(1000, top), {.start = {250, onLedge ? 300.0 : 0.0}, .config = config});
-        inside(h.engine).isOnPlatform = onLedge;
+        EngineHarness h(floorWorld(1000, top), {.start = {250, 0}, .config = config});
+        if (onLedge) {
+            ASSERT_TRUE(testing::onLedge(h, {250, 300})) << c.name;
+        }
         inside(h.engine).chooseAction(h.world, h.now);
         EXPECT_EQ(h.kind(), c.kind) << c.name;
         EXPECT_EQ(h.engine.pose().state, c.state) << c.name;

@@ -13,6 +13,7 @@
 #include "core/engine/behavior_engine.hpp"
 #include "tests/support/engine_harness.hpp"
 #include "tests/support/engine_probe.hpp"
+#include "tests/support/engine_scenario.hpp"
 #include "tests/support/pet_invariants.hpp"
 
 namespace pelto {
@@ -304,7 +305,11 @@ TEST(EngineSoak, AFixedSeedReplaysThePinnedTrace) {
 // is lifted onto it as it lands; the invariants must let it, and nothing more.
 TEST(EngineSoak, OnlyAPetInTheAirMayDipBelowAFloorThatRose) {
     testing::EngineHarness h(deskWorld(), {.start = {440, 70}});
-    inside(h.engine).activity = activity::Jumping{{440, 70}, {360, 0}, h.now, landing::Floor{}};
+    ASSERT_TRUE(testing::runningTo(h, 360));  // off the Dock's left end, down to the floor
+    h.step();
+    const auto* leap = std::get_if<activity::Jumping>(&inside(h.engine).activity);
+    ASSERT_NE(leap, nullptr);
+    ASSERT_EQ(leap->to, (Point{360, 0}));
     testing::PetInvariants invariants;
     std::vector<std::string> faults;
     double lowest = 70;
