@@ -176,7 +176,6 @@ public:
     bool isAirborne() const;
     bool isIdle() const;
     bool isActing() const;
-    bool isSitting() const;
     // When the engine's next timed event is due, in the clock of its beats: the
     // last beat's time while it needs every beat (it moves, is carried, acts a
     // scene or watches the pointer), infinity when only the user can change
@@ -233,8 +232,17 @@ public:
     std::optional<double> strollGoal() const;
     bool climb(Point to, double now, const World& world);
 
+private:
+    // A test checks what an operation left behind, and stages what only chance
+    // reaches, through its probe (tests/support/engine_probe.hpp).
+    template <typename Engine>
+    friend class EngineInsides;
+
+    // The steps behind the operations and the beat, in the files named at the top.
+
     // ---- Shared state helpers (engine_helpers.cpp) ------------------------------------------
-    // Internal steps, public so that tests can drive a single step.
+
+    bool isSitting() const;
 
     // Activity `reacting` until now + duration in `state`; replay + 1.
     void react(PetState state, double duration, double now);
@@ -364,11 +372,6 @@ public:
     // engine_rummaging.cpp: flings the bones; returns the longest flight time.
     double fling(Point from, double now, const World& world);
     Flight boneFlight(std::size_t index, const BoneFling& fling, double now);
-
-private:
-    // A test stages a situation through its probe (tests/support/engine_probe.hpp).
-    template <typename Engine>
-    friend class EngineInsides;
 
     // ---- Stored state, in declaration order ---------------------------------------------
 

@@ -1,15 +1,16 @@
 #pragma once
 
 #include <type_traits>
+#include <utility>
 
 #include "core/engine/behavior_engine.hpp"
 
 namespace pelto {
 
-// A test's way into an engine's own state, to stage a situation the public
-// operations reach only slowly or by chance, and to check what they left
-// behind. `inside(engine).activity = ...` writes; on a const engine every
-// field reads only. Nothing in the product includes this.
+// A test's way into an engine's own state, to check what the operations left
+// behind and to stage what only chance reaches. `inside(engine).activity = ...`
+// writes; on a const engine every field reads only. Nothing in the product
+// includes this.
 template <typename Engine>
 class EngineInsides {
     template <typename T>
@@ -54,7 +55,27 @@ public:
           cueSpeed(engine.cueSpeed),
           actHearts(engine.actHearts),
           laserSide(engine.laserSide),
-          generator(engine.generator) {}
+          generator(engine.generator),
+          engine_(engine) {}
+
+    // ---- Steps that only chance reaches ---------------------------------------------
+    // A draw picks the action, the stroll or errand, the hunt's and the toy's next
+    // step and the arrival at a journey's end; a test runs one such step here
+    // rather than seeding a generator until it comes up. Everything else a test
+    // stages through the public operations (tests/support/engine_scenario.hpp).
+
+    void arrive(const Arrival& arrival, double now, const World& world) { engine_.arrive(arrival, now, world); }
+    void walk(Journey journey) { engine_.walk(std::move(journey)); }
+    void chooseAction(const World& world, double now) { engine_.chooseAction(world, now); }
+    auto actionWeights(const World& world, double now) const { return engine_.actionWeights(world, now); }
+    auto findWall(const World& world, bool groundOnly) const { return engine_.findWall(world, groundOnly); }
+    auto climbTargets(const World& world) const { return engine_.climbTargets(world); }
+    double respectingPersonalSpace(double target, const World& world) const {
+        return engine_.respectingPersonalSpace(target, world);
+    }
+    void huntStep(const HuntStep& step, double now, const World& world) { engine_.huntStep(step, now, world); }
+    void playStep(const PlayStep& step, double now, const World& world) { engine_.playStep(step, now, world); }
+    void rummage(const RummageStep& step, double now, const World& world) { engine_.rummage(step, now, world); }
 
     Ref<EngineSetup> setup;
     Ref<BehaviorEngine::Pose> pose;
@@ -94,6 +115,9 @@ public:
     Ref<bool> actHearts;
     Ref<std::optional<double>> laserSide;
     Ref<Rng> generator;
+
+private:
+    Engine& engine_;
 };
 
 inline EngineInsides<BehaviorEngine> inside(BehaviorEngine& engine) { return EngineInsides<BehaviorEngine>(engine); }

@@ -71,7 +71,7 @@ TEST_F(Crossing, AFollowerOutsideIsLeftAloneWhileItMovesAndSentInOnceItStands) {
         SCOPED_TRACE(c.name);
         // On the old screen's floor, past the new screen's left edge.
         standAt(follower, 1200);
-        follower.engine.rest(stage.clock.mediaSeconds());
+        pelto::inside(follower.engine).activity = activity::Resting{stage.clock.mediaSeconds() + 2};
         if (c.walkingTo) follower.engine.comeHere(*c.walkingTo, stage.clock.mediaSeconds(), follower.world);
         probe(*controller).handleScreenEdges();
         EXPECT_EQ(controller->screenID(), right.displayNumber) << "the follower led the stage back";

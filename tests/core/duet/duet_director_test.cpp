@@ -168,7 +168,7 @@ TEST(DuetTriggers, PetsOnSeparateLedgesOnlyGasp) {
     h.duet.introduce(1);
     inside(h.pets[1]).lovedUntil = h.now + 4;
     h.run(3);
-    h.pets[1].walk(Journey{1100, Gait::walk, arrival::Rest{}});
+    inside(h.pets[1]).walk(Journey{1100, Gait::walk, arrival::Rest{}});
     h.run(1);
     EXPECT_TRUE(scenes.requests.empty());
 
@@ -227,7 +227,7 @@ TEST(DuetTriggers, FollowsAPetThatSetsOffOnAStroll) {
     options.traits[0].clingy = 1;
     options.rng = Rng::scripted({0.0, 0.0});
     DuetHarness h(floorWorld(1400), options);
-    h.pets[1].walk(Journey{1200, Gait::walk, arrival::Rest{}});
+    inside(h.pets[1]).walk(Journey{1200, Gait::walk, arrival::Rest{}});
     h.step();
     ASSERT_EQ(h.started, std::vector<DuetScene>{DuetScene::follow});
     EXPECT_EQ(scenes.requests.back().stage.lead, 0);
@@ -235,7 +235,7 @@ TEST(DuetTriggers, FollowsAPetThatSetsOffOnAStroll) {
 
     // Within the cooldown a new stroll is not followed.
     h.run(5);
-    h.pets[1].walk(Journey{200, Gait::walk, arrival::Rest{}});
+    inside(h.pets[1]).walk(Journey{200, Gait::walk, arrival::Rest{}});
     h.run(1);
     EXPECT_EQ(h.started.size(), 1u);
 }

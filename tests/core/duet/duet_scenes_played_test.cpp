@@ -32,7 +32,7 @@ Outcome playOut(DuetHarness& h, DuetScene scene) {
     switch (scene) {
         case DuetScene::follow:
             h.duet.traits[0].clingy = 1;
-            h.pets[1].walk(Journey{1300, Gait::walk, arrival::Rest{}});
+            inside(h.pets[1]).walk(Journey{1300, Gait::walk, arrival::Rest{}});
             h.step();
             break;
         case DuetScene::joinBreak:

@@ -16,14 +16,14 @@ TEST(EngineArrivals, GoingToBedSkipsThePosesThePackLacks) {
     options.config.kneadDuration = 0;
     options.durations = testing::plainDurations();
     EngineHarness h(floorWorld(), options);
-    h.engine.arrive(arrival::Sleep{}, h.now, h.world);
+    inside(h.engine).arrive(arrival::Sleep{}, h.now, h.world);
     EXPECT_EQ(inside(h.engine).activity, (Activity{activity::LyingDown{h.now + 2, false}}));
     EXPECT_EQ(h.engine.pose().state, PetState::lie);
 
     EngineHarness full(floorWorld());
-    full.engine.arrive(arrival::Sleep{}, full.now, full.world);
+    inside(full.engine).arrive(arrival::Sleep{}, full.now, full.world);
     EXPECT_EQ(inside(full.engine).activity, (Activity{activity::Performing{full.now + 3, arrival::Settle{}}}));
-    full.engine.arrive(arrival::Settle{}, full.now, full.world);
+    inside(full.engine).arrive(arrival::Settle{}, full.now, full.world);
     EXPECT_EQ(inside(full.engine).activity, (Activity{activity::Performing{full.now + 0.8, arrival::LieDown{}}}));
     EXPECT_EQ(full.engine.pose().state, PetState::yawn);
 }
@@ -48,7 +48,7 @@ TEST(EngineArrivals, Greetings) {
         options.config.rubDuration = c.rubDuration;
         options.config.bringsGift = c.bringsGift;
         EngineHarness h(floorWorld(), options);
-        h.engine.arrive(arrival::Greet{500, c.greeting}, h.now, h.world);
+        inside(h.engine).arrive(arrival::Greet{500, c.greeting}, h.now, h.world);
         EXPECT_EQ(std::get<activity::Walking>(inside(h.engine).activity).journey, c.journey) << c.name;
     }
 }
@@ -56,7 +56,7 @@ TEST(EngineArrivals, Greetings) {
 TEST(EngineArrivals, AGiftIsDroppedInFrontAndAdmired) {
     EngineHarness h(floorWorld());
     inside(h.engine).pose.facingRight = false;
-    h.engine.arrive(arrival::DropGift{}, h.now, h.world);
+    inside(h.engine).arrive(arrival::DropGift{}, h.now, h.world);
     EXPECT_EQ(h.engine.pose().prop, (Prop{Prop::Kind::mouse, {160, 0}}));
     EXPECT_EQ(h.engine.pose().state, PetState::react);
     EXPECT_EQ(h.engine.pose().replay, 1);
@@ -67,7 +67,7 @@ TEST(EngineArrivals, AGiftIsDroppedInFrontAndAdmired) {
     EXPECT_EQ(h.kind(), ActivityKind::resting);
 
     EngineHarness ball(floorWorld());
-    ball.engine.arrive(arrival::DropBall{}, ball.now, ball.world);
+    inside(ball.engine).arrive(arrival::DropBall{}, ball.now, ball.world);
     EXPECT_EQ(ball.engine.pose().prop, (Prop{Prop::Kind::ball, {240, 0}}));
     EXPECT_EQ(inside(ball.engine).activity, (Activity{activity::Reacting{ball.now + 1}}));
     EXPECT_EQ(ball.engine.pose().replay, 1);
@@ -75,7 +75,7 @@ TEST(EngineArrivals, AGiftIsDroppedInFrontAndAdmired) {
 
 TEST(EngineArrivals, TappingAtAWindow) {
     EngineHarness up(floorWorld());
-    up.engine.arrive(arrival::Tap{150, true}, up.now, up.world);
+    inside(up.engine).arrive(arrival::Tap{150, true}, up.now, up.world);
     EXPECT_EQ(up.engine.pose().state, PetState::trick);
     EXPECT_TRUE(up.engine.pose().repeats);
     EXPECT_FALSE(up.engine.pose().facingRight);
@@ -93,7 +93,7 @@ TEST(EngineArrivals, TappingAtAWindow) {
         options.config.rubDuration = c.rubDuration;
         options.rng = Rng::scripted({c.draw});
         EngineHarness h(floorWorld(), options);
-        h.engine.arrive(arrival::Tap{300, false}, h.now, h.world);
+        inside(h.engine).arrive(arrival::Tap{300, false}, h.now, h.world);
         EXPECT_EQ(h.engine.pose().state, c.state);
         EXPECT_EQ(h.engine.pose().repeats, c.repeats);
         EXPECT_EQ(inside(h.engine).generator.scriptRemaining(), c.rubDuration > 0 ? 0u : 1u);
@@ -104,14 +104,14 @@ TEST(EngineArrivals, EatingAndNibbling) {
     EngineHarness h(floorWorld());
     inside(h.engine).pose.facingRight = false;
     inside(h.engine).pose.prop = Prop{Prop::Kind::bowl, {200, 0}};  // right at the pet's x
-    h.engine.arrive(arrival::Eat{}, h.now, h.world);
+    inside(h.engine).arrive(arrival::Eat{}, h.now, h.world);
     EXPECT_TRUE(h.engine.pose().facingRight);
     EXPECT_EQ(inside(h.engine).activity, (Activity{activity::Eating{h.now + 3}}));
     EXPECT_TRUE(h.engine.pose().repeats);
 
     EngineHarness treat(floorWorld());
     inside(treat.engine).pose.prop = Prop{Prop::Kind::treat, {150, 0}};
-    treat.engine.arrive(arrival::Nibble{}, treat.now, treat.world);
+    inside(treat.engine).arrive(arrival::Nibble{}, treat.now, treat.world);
     EXPECT_FALSE(treat.engine.pose().facingRight);
     EXPECT_EQ(inside(treat.engine).lovedUntil, treat.now + 2);
     EXPECT_EQ(treat.engine.pose().state, PetState::eat);
@@ -120,25 +120,25 @@ TEST(EngineArrivals, EatingAndNibbling) {
     // With the bowl gone the pet still eats, facing as it was.
     EngineHarness gone(floorWorld());
     inside(gone.engine).pose.facingRight = false;
-    gone.engine.arrive(arrival::Eat{}, gone.now, gone.world);
+    inside(gone.engine).arrive(arrival::Eat{}, gone.now, gone.world);
     EXPECT_FALSE(gone.engine.pose().facingRight);
     EXPECT_EQ(gone.kind(), ActivityKind::eating);
 }
 
 TEST(EngineArrivals, MountingAWindowEdge) {
     EngineHarness none(floorWorld());
-    none.engine.arrive(arrival::Mount{Point{200, 300}}, none.now, none.world);
+    inside(none.engine).arrive(arrival::Mount{Point{200, 300}}, none.now, none.world);
     EXPECT_EQ(none.kind(), ActivityKind::resting);
 
     const Surface low{100, {300, 600}, 0.0};
     EngineHarness jump(floorWorld(1000, low), {.start = {250, 0}});
-    jump.engine.arrive(arrival::Mount{Point{300, 100}}, jump.now, jump.world);
+    inside(jump.engine).arrive(arrival::Mount{Point{300, 100}}, jump.now, jump.world);
     EXPECT_EQ(std::get<activity::Jumping>(inside(jump.engine).activity).to, (Point{300, 100}));
 
     // Too high to jump and not climbable (no climb clip): the pet rests.
     const Surface high{300, {100, 600}, 60.0};
     EngineHarness noClimb(floorWorld(1000, high), {.start = {250, 0}, .climbHeight = std::nullopt});
-    noClimb.engine.arrive(arrival::Mount{Point{250, 300}}, noClimb.now, noClimb.world);
+    inside(noClimb.engine).arrive(arrival::Mount{Point{250, 300}}, noClimb.now, noClimb.world);
     EXPECT_EQ(noClimb.kind(), ActivityKind::resting);
 }
 
@@ -146,7 +146,7 @@ TEST(EngineArrivals, InspectingANewWindowTopMayEndOnIt) {
     const Surface top{100, {300, 600}, 0.0};
     for (const double coin : {0.2, 0.7}) {
         EngineHarness h(floorWorld(1000, top), {.start = {320, 0}, .rng = Rng::scripted({coin})});
-        h.engine.arrive(arrival::Inspect{top}, h.now, h.world);
+        inside(h.engine).arrive(arrival::Inspect{top}, h.now, h.world);
         EXPECT_EQ(h.engine.pose().state, PetState::sniff);
         const Arrival next = std::get<activity::Performing>(inside(h.engine).activity).then;
         if (coin < 0.5) {

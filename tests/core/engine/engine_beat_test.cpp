@@ -6,6 +6,7 @@
 #include "core/engine/behavior_engine.hpp"
 #include "tests/support/engine_harness.hpp"
 #include "tests/support/engine_probe.hpp"
+#include "tests/support/engine_scenario.hpp"
 
 namespace pelto {
 namespace {
@@ -80,21 +81,21 @@ TEST(EngineBeat, ViewsReadTheActivity) {
 TEST(EngineBeat, TimeStepIsCappedAndABackwardClockMovesNothing) {
     EngineHarness h(floorWorld());
     BehaviorEngine& e = h.engine;
-    e.walk(Journey{900, Gait::walk, arrival::Rest{}});
+    ASSERT_TRUE(testing::runningTo(h, 900));
 
     e.advance(h.now + 10, h.world, h.input);
-    EXPECT_DOUBLE_EQ(e.pose().position.x, 200 + e.setup().config.walkSpeed * 0.25);
+    EXPECT_DOUBLE_EQ(e.pose().position.x, 200 + e.setup().config.runSpeed * 0.25);
     EXPECT_EQ(inside(e).lastAdvance, 110);
 
     e.advance(105, h.world, h.input);
-    EXPECT_DOUBLE_EQ(e.pose().position.x, 215);
+    EXPECT_DOUBLE_EQ(e.pose().position.x, 237.5);
     EXPECT_EQ(inside(e).lastAdvance, 105);
 
     // The first beat after creation counts the time since creation, capped too.
     EngineHarness fresh(floorWorld());
-    fresh.engine.walk(Journey{900, Gait::walk, arrival::Rest{}});
+    ASSERT_TRUE(testing::runningTo(fresh, 900));
     fresh.engine.advance(100.1, fresh.world, fresh.input);
-    EXPECT_NEAR(fresh.position().x, 200 + 60 * 0.1, 1e-9);
+    EXPECT_NEAR(fresh.position().x, 200 + 150 * 0.1, 1e-9);
 }
 
 TEST(EngineBeat, CursorTravelBuildsOnlyBesideThePet) {
@@ -144,8 +145,9 @@ TEST(EngineBeat, FirstBeatHasNoCursorMotionAndStillnessCountsFromThen) {
 }
 
 TEST(EngineBeat, InfiniteTeaseDistanceWithAZeroStepDoesNotPoisonTheTally) {
-    EngineHarness h(floorWorld());
-    inside(h.engine).setup.config.teaseDistance = kInf;
+    HarnessOptions options;
+    options.config.teaseDistance = kInf;
+    EngineHarness h(floorWorld(), options);
     h.input.cursor = {260, 0};
     inside(h.engine).lastCursor = Point{255, 0};
     inside(h.engine).cursorTravel = 12;
@@ -197,8 +199,8 @@ TEST(EngineBeat, BadgesFollowTheirDeadlines) {
 TEST(EngineBeat, ChaseStopsAtTheEndOfItsSurface) {
     // On a window top the chase ends at the edge's end however far the cursor goes.
     const Surface top{300, {100, 400}, 100.0};
-    EngineHarness onTop(floorWorld(1000, top), {.start = {397, 300}});
-    inside(onTop.engine).isOnPlatform = true;
+    EngineHarness onTop(floorWorld(1000, top));
+    ASSERT_TRUE(testing::onLedge(onTop, {397, 300}));
     inside(onTop.engine).activity = activity::Chasing{onTop.now + 4};
     onTop.input.cursor = {480, 300};
     onTop.step();
@@ -234,17 +236,14 @@ TEST(EngineBeat, SleepBesideTheFriendIsPlain) {
     BehaviorEngine& e = h.engine;
     h.input.userIdle = 1000;
     h.input.companion = Companion{.position = {250, 0}, .bodyHalfWidth = 30};  // bodies overlap
-    inside(e).activity = activity::LyingDown{h.now + kBeat / 2, false};
-    h.step();
-    EXPECT_EQ(h.kind(), ActivityKind::sleeping);
+    ASSERT_TRUE(testing::asleep(h));
     EXPECT_TRUE(e.pose().plain);
 
     // A friend far away: not plain, until its bed comes within reach.
     EngineHarness later(floorWorld());
     later.input.userIdle = 1000;
     later.input.companion = Companion{.position = {600, 0}, .bodyHalfWidth = 30};
-    inside(later.engine).activity = activity::LyingDown{later.now, false};
-    later.step();
+    ASSERT_TRUE(testing::asleep(later));
     EXPECT_FALSE(later.engine.pose().plain);
     later.input.companion->bedX = 265;  // 65 away: within 40 + 30
     later.step();
@@ -257,8 +256,7 @@ TEST(EngineBeat, SleepBesideTheFriendIsPlain) {
 TEST(EngineBeat, UserReturnWakesOnlyASleepThePetFellInto) {
     for (const bool requested : {true, false}) {
         EngineHarness h(floorWorld());
-        inside(h.engine).activity = activity::Sleeping{requested};
-        inside(h.engine).pose.state = PetState::sleep;
+        ASSERT_TRUE(requested ? testing::asleep(h) : testing::dozedOff(h));
         h.input.userIdle = 3;
         h.step();
         if (requested) {
@@ -291,7 +289,9 @@ TEST(EngineBeat, DozedAtWakesAtTheNextInput) {
 
 TEST(EngineBeat, GivingWayGreetsFromItsOwnSide) {
     EngineHarness h(floorWorld(), {.durations = testing::plainDurations()});
-    inside(h.engine).setup.givesWay = true;
+    EngineSetup givingWay = h.engine.setup();
+    givingWay.givesWay = true;
+    h.engine.configure(givingWay);
     h.input.companion = Companion{.position = {700, 0}, .bodyHalfWidth = 30};
     h.input.cursor = {600, 0};
     inside(h.engine).activity = activity::Stretching{h.now, Greeting::usual};
@@ -332,7 +332,7 @@ TEST(EngineBeat, ToyMouseLingersUntilItsTimeAndAnIdleBeat) {
     BehaviorEngine& e = h.engine;
     inside(e).pose.prop = Prop{Prop::Kind::mouse, {300, 0}};
     inside(e).toyUntil = h.now + 1;
-    e.clearProps();  // other changes leave it lying there
+    e.click(h.now);  // clears the props, but leaves the mouse lying there
     EXPECT_TRUE(e.pose().prop);
     inside(e).activity = activity::Reacting{h.now + 2};
     h.run(1.5);
@@ -366,7 +366,7 @@ TEST(EngineBeat, AWalkTargetKeepsOutOfAStillFriendsRoom) {
         other.bodyHalfWidth = 30;
         other.isStill = c.still;
         inside(h.engine).friendPet = other;
-        EXPECT_NEAR(h.engine.respectingPersonalSpace(c.target, h.world), c.result, 1e-9) << c.name;
+        EXPECT_NEAR(inside(h.engine).respectingPersonalSpace(c.target, h.world), c.result, 1e-9) << c.name;
     }
 }
 

@@ -8,6 +8,7 @@
 #include "core/engine/behavior_engine.hpp"
 #include "tests/support/engine_harness.hpp"
 #include "tests/support/engine_probe.hpp"
+#include "tests/support/engine_scenario.hpp"
 #include "tests/support/engine_trace.hpp"
 
 namespace pelto {
@@ -61,7 +62,7 @@ TEST(Commands, AllAreRefusedInTheAirOrWhileDragged) {
     for (Command command : allCases<Command>()) {
         SCOPED_TRACE(nameOf(command));
         EngineHarness jumping(floorWorld(1000, kLedge), giftBringer());
-        jumping.engine.startJump({300, 0}, landing::Floor{}, jumping.now);
+        ASSERT_TRUE(testing::pouncing(jumping, 324));
         EngineHarness dragged(floorWorld(1000, kLedge), giftBringer());
         dragged.engine.beginDrag();
         for (EngineHarness* h : {&jumping, &dragged}) {
@@ -145,8 +146,8 @@ TEST(Commands, TapWindowGoesToTheNearestWallEvenFromALedge) {
     EXPECT_TRUE(inOrder(chain.states, {PetState::walk, PetState::paw}) ||
                 inOrder(chain.states, {PetState::walk, PetState::rub}));
 
-    EngineHarness ledge(world, giftBringer(400, 300));
-    inside(ledge.engine).isOnPlatform = true;
+    EngineHarness ledge(world, giftBringer());
+    ASSERT_TRUE(onLedge(ledge, {400, 300}));
     ASSERT_TRUE(ledge.engine.perform(Command::tapWindow, 0, ledge.now, ledge.world));
     EXPECT_EQ(ledge.kind(), ActivityKind::jumping);  // down first
     ASSERT_TRUE(inside(ledge.engine).afterLanding);
@@ -161,8 +162,8 @@ TEST(Climb, HeadsForTheFirstLedgeInReachFromTheFloorOnly) {
     ASSERT_TRUE(h.runUntil([](const BehaviorEngine& b) { return b.isOnPlatform(); }, 10));
 
     EngineHarness bare(floorWorld(1000), giftBringer());
-    EngineHarness up(floorWorld(1000, kLedge), giftBringer(200, 100));
-    inside(up.engine).isOnPlatform = true;
+    EngineHarness up(floorWorld(1000, kLedge), giftBringer());
+    ASSERT_TRUE(onLedge(up, {200, 100}));
     EngineHarness held(floorWorld(1000, kLedge), giftBringer());
     held.engine.beginDrag();
     for (EngineHarness* refused : {&bare, &up, &held}) {
@@ -249,7 +250,7 @@ TEST(Hunt, NearTheEndTheMouseIsBattedBackOverThePet) {
     EngineHarness h(floorWorld(1000), giftBringer(950));
     BehaviorEngine& e = h.engine;
     inside(e).pose.prop = Prop{Prop::Kind::mouse, {980, 0}};
-    e.huntStep(hunt::Flick{1}, h.now, h.world);
+    inside(e).huntStep(hunt::Flick{1}, h.now, h.world);
     ASSERT_EQ(inside(e).propFlights.size(), 1u);
     EXPECT_EQ(inside(e).propFlights[0].to, (Point{830, 0}));
     EXPECT_FALSE(e.pose().facingRight);
@@ -262,7 +263,7 @@ TEST(Hunt, BattingWithNoBatsLeftSitsTwoToFourSeconds) {
         options.rng = Rng(seed);
         EngineHarness h(floorWorld(1000), options);
         inside(h.engine).pose.prop = Prop{Prop::Kind::mouse, {260, 0}};
-        h.engine.huntStep(hunt::Bat{0}, h.now, h.world);
+        inside(h.engine).huntStep(hunt::Bat{0}, h.now, h.world);
         EXPECT_EQ(h.engine.pose().state, PetState::sit);
         const double until = std::get<activity::Posing>(inside(h.engine).activity).until;
         EXPECT_GE(until, h.now + 2);
@@ -287,8 +288,8 @@ TEST(Knock, FromTheFloorClimbsUpKnocksTheMouseDownAndGloats) {
     EXPECT_EQ(*e.pose().prop, (Prop{Prop::Kind::mouse, {x + 72 * side, 0}}));  // still lying below
 
     // Already on the ledge the knock starts at once.
-    EngineHarness up(floorWorld(1000, kLedge), giftBringer(200, 100));
-    inside(up.engine).isOnPlatform = true;
+    EngineHarness up(floorWorld(1000, kLedge), giftBringer());
+    ASSERT_TRUE(onLedge(up, {200, 100}));
     ASSERT_TRUE(up.engine.perform(Command::knock, 0, up.now, up.world));
     EXPECT_EQ(up.engine.pose().state, PetState::swat);
 }
@@ -375,11 +376,11 @@ TEST(Investigate, HeadsForTheNearerEndOfTheNewEdgeOneHalfInside) {
         EXPECT_EQ(inside(h.engine).activity,
                   Activity(activity::Walking{Journey{c.target, Gait::walk, arrival::Inspect{kLedge}}}));
     }
-    EngineHarness up(floorWorld(1000, kLedge), HarnessOptions{.start = {200, 100}});
-    inside(up.engine).isOnPlatform = true;
+    EngineHarness up(floorWorld(1000, kLedge));
+    ASSERT_TRUE(onLedge(up, {200, 100}));
     EXPECT_FALSE(up.engine.investigate(kLedge, up.now, up.world));
     EngineHarness watching(floorWorld(1000));
-    inside(watching.engine).watchesUntil = watching.now + 5;
+    watching.engine.watchWork(watching.now, watching.world);
     EXPECT_FALSE(watching.engine.investigate(kLedge, watching.now, watching.world));
 }
 

@@ -242,11 +242,13 @@ TEST(EngineSleepOn, TurnsAnActedSleepIntoRealSleepThatWakesWithTheUser) {
 TEST(EngineStrollGoal, OnlyAPlainWalkToRest) {
     EngineHarness h(floorWorld(1400));
     EXPECT_EQ(h.engine.strollGoal(), std::nullopt);
-    h.engine.walk(Journey{900, Gait::walk, arrival::Rest{}});
+    inside(h.engine).walk(Journey{900, Gait::walk, arrival::Rest{}});  // a stroll, as chance picks one
     EXPECT_EQ(h.engine.strollGoal(), 900);
-    h.engine.walk(Journey{900, Gait::run, arrival::Rest{}});
+    h.engine.comeHere(900, h.now, h.world);
     EXPECT_EQ(h.engine.strollGoal(), std::nullopt);
-    h.engine.walk(Journey{900, Gait::walk, arrival::Sleep{}});
+    h.input.userIdle = 1000;
+    h.step();  // off to bed
+    ASSERT_EQ(h.kind(), ActivityKind::walking);
     EXPECT_EQ(h.engine.strollGoal(), std::nullopt);
 }
 

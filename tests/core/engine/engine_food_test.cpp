@@ -8,6 +8,7 @@
 #include "core/engine/behavior_engine.hpp"
 #include "tests/support/engine_harness.hpp"
 #include "tests/support/engine_probe.hpp"
+#include "tests/support/engine_scenario.hpp"
 #include "tests/support/engine_trace.hpp"
 
 namespace pelto {
@@ -68,16 +69,16 @@ TEST(Feeding, ABowlRightAtThePetsFeetCountsAsOnItsRight) {
 }
 
 TEST(Feeding, FromALedgeTheBowlGoesOnTheFloorAndInMidJumpTheWalkWaitsForTheLanding) {
-    EngineHarness h(floorWorld(1000, Surface{100, {100, 400}, 0}), startingAt(200, 100));
+    EngineHarness h(floorWorld(1000, Surface{100, {100, 400}, 0}));
     BehaviorEngine& e = h.engine;
-    inside(e).isOnPlatform = true;
+    ASSERT_TRUE(testing::onLedge(h, {200, 100}));
     e.feed(h.now, h.world);
     EXPECT_EQ(*e.pose().prop, (Prop{Prop::Kind::bowl, {340, 0}}));
     EXPECT_EQ(h.kind(), ActivityKind::jumping);  // jumps down first
     ASSERT_TRUE(inside(e).afterLanding);
 
     EngineHarness air(floorWorld(1000), startingAt(200));
-    air.engine.startJump({300, 0}, landing::Floor{}, air.now);
+    ASSERT_TRUE(testing::pouncing(air, 324));
     air.engine.feed(air.now, air.world);
     EXPECT_EQ(air.kind(), ActivityKind::jumping);
     ASSERT_TRUE(inside(air.engine).afterLanding);

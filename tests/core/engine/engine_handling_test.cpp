@@ -2,10 +2,12 @@
 
 #include <cmath>
 #include <limits>
+#include <string_view>
 
 #include "core/engine/behavior_engine.hpp"
 #include "tests/support/engine_harness.hpp"
 #include "tests/support/engine_probe.hpp"
+#include "tests/support/engine_scenario.hpp"
 
 namespace pelto {
 namespace {
@@ -38,8 +40,8 @@ struct Snapshot {
 TEST(EngineHandling, ClickAndTrickAreRefusedInTheAirAndWhileDragged) {
     EngineHarness h(floorWorld());
     BehaviorEngine& e = h.engine;
-    e.startJump(Point{300, 0}, landing::Floor{}, h.now);
-    inside(e).afterLanding = Journey{500, Gait::run, arrival::Rest{}};
+    ASSERT_TRUE(testing::pouncing(h, 324));
+    e.feed(h.now, h.world);  // the walk to the bowl waits for the landing
     inside(e).nudgesUntil = h.now + 10;
     const Snapshot before(e);
     e.click(h.now);
@@ -73,8 +75,7 @@ TEST(EngineHandling, AClickReactsOrStartlesAndEndsABreakRequest) {
         EngineHarness h(floorWorld(), options);
         BehaviorEngine& e = h.engine;
         if (c.asleep) {
-            inside(e).activity = activity::Sleeping{false};
-            inside(e).pose.state = PetState::sleep;
+            ASSERT_TRUE(testing::asleep(h)) << c.name;
         }
         inside(e).nudgesUntil = h.now + 10;
         inside(e).pose.prop = Prop{Prop::Kind::bowl, {300, 0}};
@@ -161,11 +162,17 @@ TEST(EngineHandling, ATickleRollsAnIdlePetOntoItsBack) {
     EXPECT_EQ(inside(e).activity, (Activity{activity::Posing{h.now + 2.5}}));
     EXPECT_TRUE(e.pose().hearts);
 
-    for (const Activity& busy : {Activity{activity::Sleeping{true}}, Activity{activity::Eating{1000}},
-                                 Activity{activity::Posing{1000}}}) {
+    for (const char* busy : {"asleep", "eating", "napping"}) {
+        SCOPED_TRACE(busy);
         EngineHarness b(floorWorld());
-        inside(b.engine).activity = busy;
-        inside(b.engine).pose.state = kindOf(busy) == ActivityKind::posing ? PetState::sleep : PetState::eat;
+        const std::string_view what = busy;
+        if (what == "asleep") {
+            ASSERT_TRUE(testing::asleep(b));
+        } else if (what == "eating") {
+            ASSERT_TRUE(testing::fed(b, std::nullopt, true));
+        } else {
+            ASSERT_TRUE(b.engine.perform(Command::nap, 0, b.now, b.world));
+        }
         const Snapshot before(b.engine);
         b.engine.tickle(b.now);
         EXPECT_EQ(Snapshot(b.engine), before);
@@ -175,7 +182,7 @@ TEST(EngineHandling, ATickleRollsAnIdlePetOntoItsBack) {
 TEST(EngineHandling, PickingUpDraggingAndThrowing) {
     EngineHarness h(floorWorld(1000));
     BehaviorEngine& e = h.engine;
-    e.startFalling(false, Velocity{});
+    ASSERT_TRUE(testing::falling(h, h.position()));
     inside(e).toyUntil = h.now + 50;
     inside(e).pose.prop = Prop{Prop::Kind::mouse, {300, 0}};
     e.beginDrag();
@@ -246,8 +253,8 @@ TEST(EngineHandling, PuttingDownFallsFromThePointKeepingTheFacing) {
 
 TEST(EngineHandling, CalledOverFromAWindowEdgeItJumpsDownAndRuns) {
     const Surface top{100, {100, 400}, 0.0};
-    EngineHarness h(floorWorld(1000, top), {.start = {300, 100}});
-    inside(h.engine).isOnPlatform = true;
+    EngineHarness h(floorWorld(1000, top));
+    ASSERT_TRUE(testing::onLedge(h, {300, 100}));
     inside(h.engine).pose.prop = Prop{Prop::Kind::ball, {10, 0}};
     h.engine.comeHere(1500, h.now + 1, h.world);
     EXPECT_EQ(inside(h.engine).lastAdvance, h.now + 1);

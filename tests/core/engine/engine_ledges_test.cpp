@@ -5,6 +5,7 @@
 #include "core/engine/behavior_engine.hpp"
 #include "tests/support/engine_harness.hpp"
 #include "tests/support/engine_probe.hpp"
+#include "tests/support/engine_scenario.hpp"
 
 namespace pelto {
 namespace {
@@ -22,8 +23,8 @@ World withEdges(std::vector<Surface> edges) {
 
 // A pet standing on the edge 100...400 at y 300, x 250, seen there one beat ago.
 EngineHarness perched(std::vector<Surface> edges = {edge(100, 400)}) {
-    EngineHarness h(withEdges(std::move(edges)), {.start = {250, 300}});
-    inside(h.engine).isOnPlatform = true;
+    EngineHarness h(withEdges(std::move(edges)));
+    EXPECT_TRUE(testing::onLedge(h, {250, 300}));
     inside(h.engine).activity = activity::Reacting{h.now + 100};  // busy: no balancing pose
     h.step();
     return h;
@@ -85,8 +86,8 @@ TEST(EngineLedges, ASmallMoveIsFollowedQuietlyAndALargeOneBalancesAnIdlePet) {
     EXPECT_EQ(small.position().x, 251.5);
     EXPECT_FALSE(small.engine.isRiding());
 
-    EngineHarness idle(withEdges({edge(100, 400)}), {.start = {250, 300}});
-    inside(idle.engine).isOnPlatform = true;
+    EngineHarness idle(withEdges({edge(100, 400)}));
+    ASSERT_TRUE(testing::onLedge(idle, {250, 300}));
     idle.step();
     idle.world = withEdges({edge(120, 420)});
     idle.step();
@@ -142,7 +143,7 @@ TEST(EngineLedges, ClimbTargetsByJumpOrByClimb) {
     };
     for (const Case& c : cases) {
         EngineHarness h(floorWorld(1000, c.top), {.start = {200, 0}, .climbHeight = c.climbHeight});
-        const auto targets = h.engine.climbTargets(h.world);
+        const auto targets = inside(h.engine).climbTargets(h.world);
         if (!c.start) {
             EXPECT_TRUE(targets.empty()) << c.name;
             continue;
@@ -167,8 +168,8 @@ TEST(EngineLedges, ASittingPetPerchesOnlyOnAWindowTop) {
         {"window top, on a cushion", 100.0, Prop::Kind::cushion, PetState::sit},
     };
     for (const Case& c : cases) {
-        EngineHarness h(withEdges({Surface{300, {100, 400}, c.base}}), {.start = {250, 300}});
-        inside(h.engine).isOnPlatform = true;
+        EngineHarness h(withEdges({Surface{300, {100, 400}, c.base}}));
+        ASSERT_TRUE(testing::onLedge(h, {250, 300}));
         inside(h.engine).activity = activity::Posing{h.now + 10};
         inside(h.engine).pose.state = PetState::sit;
         if (c.prop) inside(h.engine).pose.prop = Prop{*c.prop, {300, 300}};

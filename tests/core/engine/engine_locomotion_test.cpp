@@ -6,6 +6,7 @@
 #include "core/engine/behavior_engine.hpp"
 #include "tests/support/engine_harness.hpp"
 #include "tests/support/engine_probe.hpp"
+#include "tests/support/engine_scenario.hpp"
 
 namespace pelto {
 namespace {
@@ -25,7 +26,7 @@ struct Trace {
 
 TEST(EngineLocomotion, WalkAcrossTheDockJumpsUpAndDown) {
     EngineHarness h(deskWorld(), {.start = {100, 0}});
-    h.engine.go(Journey{1300, Gait::walk, arrival::Rest{}}, h.world, h.now);
+    ASSERT_TRUE(testing::runningTo(h, 1300));
     Trace trace;
     ASSERT_TRUE(h.runUntil(
         [&](const BehaviorEngine& e) {
@@ -48,7 +49,7 @@ TEST(EngineLocomotion, WalkAcrossTheDockJumpsUpAndDown) {
 TEST(EngineLocomotion, CrossesASeamToAJoinedScreenWithoutJumping) {
     const World next(Surface{0, {1000, 2000}, std::nullopt}, std::nullopt, Rect{1000, 0, 1000, 800});
     EngineHarness h(floorWorld(1000).joining(next, Doorway::Side::right, 120), {.start = {900, 0}});
-    h.engine.go(Journey{1200, Gait::run, arrival::Rest{}}, h.world, h.now);
+    ASSERT_TRUE(testing::runningTo(h, 1200));
     bool jumped = false;
     ASSERT_TRUE(h.runUntil(
         [&](const BehaviorEngine& e) {
@@ -63,8 +64,8 @@ TEST(EngineLocomotion, CrossesASeamToAJoinedScreenWithoutJumping) {
 TEST(EngineLocomotion, AWalkOnAPlatformEndsAtItsEnd) {
     const Surface top{300, {100, 400}, 100.0};
     EngineHarness h(floorWorld(1000, top), {.start = {350, 300}});
-    inside(h.engine).isOnPlatform = true;
-    h.engine.walk(Journey{800, Gait::walk, arrival::Trick{}});
+    ASSERT_TRUE(testing::onLedge(h, {350, 300}));
+    ASSERT_TRUE(h.engine.askForBreak(800, h.now, h.world));  // runs to the pointer for a trick
     ASSERT_TRUE(h.runUntil([](const BehaviorEngine& e) { return e.pose().state == PetState::trick; }, 5));
     EXPECT_EQ(h.position(), (Point{400, 300}));
     EXPECT_TRUE(h.engine.isOnPlatform());
@@ -73,8 +74,8 @@ TEST(EngineLocomotion, AWalkOnAPlatformEndsAtItsEnd) {
 TEST(EngineLocomotion, GoFromALedgeJumpsDownFirstAndFromAClimbLetsGo) {
     const Surface top{100, {100, 400}, 0.0};
     EngineHarness h(floorWorld(1000, top), {.start = {300, 100}});
-    inside(h.engine).isOnPlatform = true;
-    h.engine.go(Journey{700, Gait::walk, arrival::Rest{}}, h.world, h.now);
+    ASSERT_TRUE(testing::onLedge(h, {300, 100}));
+    ASSERT_TRUE(testing::jumpingDown(h, 700));
     const auto* jump = std::get_if<activity::Jumping>(&inside(h.engine).activity);
     ASSERT_NE(jump, nullptr);
     EXPECT_EQ(jump->to, (Point{300, 0}));
@@ -83,9 +84,10 @@ TEST(EngineLocomotion, GoFromALedgeJumpsDownFirstAndFromAClimbLetsGo) {
     EXPECT_EQ(h.position(), (Point{300, 0}));
     EXPECT_FALSE(inside(h.engine).afterLanding);
 
-    EngineHarness climber(floorWorld(1000, top), {.start = {300, 30}});
-    inside(climber.engine).activity = activity::Climbing{100};
-    climber.engine.go(Journey{700, Gait::walk, arrival::Rest{}}, climber.world, climber.now);
+    // A window top beyond a jump's reach, climbed up to from its side.
+    EngineHarness climber(floorWorld(1000, Surface{300, {100, 400}, 60.0}), {.start = {300, 0}});
+    ASSERT_TRUE(testing::climbingUp(climber));
+    climber.engine.comeHere(700, climber.now, climber.world);
     EXPECT_EQ(climber.kind(), ActivityKind::falling);
     ASSERT_TRUE(climber.runUntil([](const BehaviorEngine& e) { return kindOf(e) == ActivityKind::walking; }, 2));
     EXPECT_EQ(climber.position().y, 0);
@@ -93,7 +95,7 @@ TEST(EngineLocomotion, GoFromALedgeJumpsDownFirstAndFromAClimbLetsGo) {
 
 TEST(EngineLocomotion, ALevelJumpTakesItsTimeAndPeaksAtTheArc) {
     EngineHarness h(floorWorld(), {.start = {100, 0}});
-    h.engine.startJump(Point{200, 0}, landing::Floor{}, h.now);
+    ASSERT_TRUE(testing::pouncing(h, 224));  // lands its pounce reach (24) short of the pointer
     const double start = h.now;
     double peak = 0;
     double landed = 0;
@@ -112,13 +114,14 @@ TEST(EngineLocomotion, ALevelJumpTakesItsTimeAndPeaksAtTheArc) {
         double duration;
     };
     for (const Case c : {Case{100, 0.524}, Case{-200, 0.630}}) {
-        const Surface ledge{c.dy > 0 ? c.dy : 0, {0, 1000}, std::nullopt};
-        EngineHarness j(floorWorld(1000, ledge), {.start = {100, c.dy > 0 ? 0.0 : 200.0}});
-        if (c.dy < 0) j.world = World(Surface{0, {0, 1000}, std::nullopt}, Surface{200, {0, 1000}, std::nullopt},
-                                      Rect{0, 0, 1000, 800});
-        inside(j.engine).isOnPlatform = c.dy < 0;
-        j.engine.startJump(Point{150, j.position().y + c.dy}, c.dy > 0 ? Landing{landing::Edge{}} : Landing{landing::Floor{}},
-                           j.now);
+        const Surface ledge{std::fabs(c.dy), {0, 1000}, std::nullopt};
+        EngineHarness j(floorWorld(1000, ledge), {.start = {100, 0}});
+        if (c.dy > 0) {
+            ASSERT_TRUE(testing::jumpingUp(j));
+        } else {
+            ASSERT_TRUE(testing::onLedge(j, {100, 200}));
+            ASSERT_TRUE(testing::jumpingDown(j, 150));
+        }
         const double t0 = j.now;
         while (j.engine.isAirborne() && j.now < t0 + 2) {
             j.now += 0.001;
@@ -131,7 +134,7 @@ TEST(EngineLocomotion, ALevelJumpTakesItsTimeAndPeaksAtTheArc) {
 TEST(EngineLocomotion, AJumpWhoseLedgeVanishedEndsInAFall) {
     const Surface top{100, {100, 400}, 0.0};
     EngineHarness h(floorWorld(1000, top), {.start = {300, 0}});
-    h.engine.startJump(Point{300, 100}, landing::Edge{}, h.now);
+    ASSERT_TRUE(testing::jumpingUp(h));
     h.world = floorWorld(1000);  // the window closes mid-jump
     h.run(0.55);
     EXPECT_EQ(h.kind(), ActivityKind::falling);
@@ -141,8 +144,11 @@ TEST(EngineLocomotion, AJumpWhoseLedgeVanishedEndsInAFall) {
 }
 
 TEST(EngineLocomotion, AFastFallIsStoppedByTheBounds) {
-    EngineHarness h(floorWorld(1000), {.start = {900, 700}});
-    h.engine.startFalling(true, Velocity{1500, 2500});
+    testing::HarnessOptions options{.start = {900, 700}};
+    options.config.maxFlingSpeed = 3000;  // lets the throw through whole
+    EngineHarness h(floorWorld(1000), options);
+    h.engine.beginDrag();
+    h.engine.endDrag(Velocity{1500, 2500});
     h.step();
     h.step();
     EXPECT_EQ(h.position().y, 800);
@@ -174,21 +180,24 @@ TEST(EngineLocomotion, ALongFallLandsOnTheHigherOfTwoEdgesBelowIt) {
                       {Surface{100, {0, 1000}, 50.0}, Surface{200, {0, 1000}, 150.0}}, std::nullopt,
                       Rect{0, 0, 1000, 800});
     EngineHarness h(world, {.start = {500, 260}});
-    inside(h.engine).activity = activity::Falling{Velocity{0, -900}, false};
+    h.engine.beginDrag();
+    h.engine.endDrag(Velocity{0, -900});
     h.engine.advance(h.now + 1, h.world, h.input);  // one long beat: 0.25 s down past both
     EXPECT_EQ(h.position(), (Point{500, 200}));
     EXPECT_TRUE(h.engine.isOnPlatform());
 }
 
 TEST(EngineLocomotion, ACarriedMouseHangsAtTheMouth) {
-    EngineHarness h(floorWorld(), {.start = {500, 0}});
-    h.engine.walk(Journey{700, Gait::carry, arrival::DropGift{}});
+    testing::HarnessOptions options{.start = {500, 0}};
+    options.config.bringsGift = true;
+    EngineHarness h(floorWorld(), options);
+    ASSERT_TRUE(h.engine.perform(Command::gift, 700, h.now, h.world));
     h.step();
     ASSERT_TRUE(h.engine.pose().prop);
     EXPECT_EQ(h.engine.pose().state, PetState::carry);
     const Point at = h.position();
     EXPECT_EQ(h.engine.pose().prop->position, (Point{at.x + 32, at.y + 18}));
-    h.engine.walk(Journey{100, Gait::carry, arrival::DropGift{}});
+    ASSERT_TRUE(h.engine.perform(Command::gift, 100, h.now, h.world));
     h.step();
     EXPECT_EQ(h.engine.pose().prop->position, (Point{h.position().x - 32, 18}));
     EXPECT_FALSE(h.engine.pose().facingRight);
@@ -197,7 +206,7 @@ TEST(EngineLocomotion, ACarriedMouseHangsAtTheMouth) {
 TEST(EngineLocomotion, AFetchWaitsForTheBallToLand) {
     EngineHarness h(floorWorld(), {.start = {500, 0}});
     inside(h.engine).propFlights = {Flight{std::nullopt, {100, 300}, {300, 0}, h.now, 1.0, 40}};
-    h.engine.walk(Journey{500, Gait::run, arrival::PickUp{500}});
+    inside(h.engine).walk(Journey{500, Gait::run, arrival::PickUp{500}});
     h.step();
     EXPECT_EQ(h.kind(), ActivityKind::walking);
     EXPECT_EQ(h.engine.pose().state, PetState::idle);
@@ -206,10 +215,10 @@ TEST(EngineLocomotion, AFetchWaitsForTheBallToLand) {
 TEST(EngineLocomotion, ATumbleEndsInWashingUnlessThePackCannot) {
     for (const double composure : {3.0, 0.0}) {
         const Surface top{100, {100, 400}, 0.0};
-        EngineHarness h(floorWorld(1000, top), {.start = {300, 100}});
-        inside(h.engine).setup.config.composureDuration = composure;
-        inside(h.engine).isOnPlatform = true;
-        h.step();
+        testing::HarnessOptions options;
+        options.config.composureDuration = composure;
+        EngineHarness h(floorWorld(1000, top), options);
+        ASSERT_TRUE(testing::onLedge(h, {300, 100}));
         h.world = floorWorld(1000);  // the window closes
         h.step();
         EXPECT_TRUE(inside(h.engine).tumbled);
@@ -229,7 +238,7 @@ TEST(EngineLocomotion, AClimbUpAWindowSideEndsOnItsTop) {
     // its bottom 60 above the floor: jump onto the side, climb, hop onto the edge.
     const Surface top{300, {100, 400}, 60.0};
     EngineHarness h(floorWorld(1000, top), {.start = {300, 0}});
-    h.engine.arrive(arrival::Mount{Point{300, 300}}, h.now, h.world);
+    inside(h.engine).arrive(arrival::Mount{Point{300, 300}}, h.now, h.world);
     const auto& jump = std::get<activity::Jumping>(inside(h.engine).activity);
     EXPECT_EQ(jump.to, (Point{300, 60}));
     EXPECT_EQ(jump.landing, Landing{landing::Wall{300}});
@@ -238,9 +247,12 @@ TEST(EngineLocomotion, AClimbUpAWindowSideEndsOnItsTop) {
     EXPECT_EQ(h.position(), (Point{300, 300}));
     EXPECT_TRUE(h.engine.isOnPlatform());
 
-    // Without a climb clip the climb fails and the pet falls.
-    EngineHarness noClip(floorWorld(1000, top), {.start = {300, 0}, .climbHeight = std::nullopt});
-    inside(noClip.engine).activity = activity::Climbing{300};
+    // A pack without a climb clip, taken on mid-climb: the climb fails and the pet falls.
+    EngineHarness noClip(floorWorld(1000, top), {.start = {300, 0}});
+    ASSERT_TRUE(testing::climbingUp(noClip));
+    EngineSetup unclimbing = noClip.engine.setup();
+    unclimbing.climbHeight = std::nullopt;
+    noClip.engine.configure(unclimbing);
     noClip.step();
     EXPECT_EQ(noClip.kind(), ActivityKind::falling);
 }

@@ -6,6 +6,7 @@
 #include "core/engine/behavior_engine.hpp"
 #include "tests/support/engine_harness.hpp"
 #include "tests/support/engine_probe.hpp"
+#include "tests/support/engine_scenario.hpp"
 
 namespace pelto {
 namespace {
@@ -25,7 +26,7 @@ Companion friendAt(Point position, double bodyHalfWidth = 30) {
 
 std::map<Action, double> weightsOf(const BehaviorEngine& e, const World& world, double now) {
     std::map<Action, double> weights;
-    for (const auto& [action, weight] : e.actionWeights(world, now)) weights[action] = weight;
+    for (const auto& [action, weight] : inside(e).actionWeights(world, now)) weights[action] = weight;
     return weights;
 }
 
@@ -50,7 +51,9 @@ TEST(EngineResting, WhatIsOnOfferDependsOnWhereThePetIsAndWhatItsPackPaints) {
 
     // The rummage cooldown, and a pack without peek and startle clips.
     inside(ground.engine).rummagedAt = ground.now - 100;
-    inside(ground.engine).setup.durations = testing::plainDurations();
+    EngineSetup plain = ground.engine.setup();
+    plain.durations = testing::plainDurations();
+    ground.engine.configure(plain);
     w = weightsOf(ground.engine, ground.world, ground.now);
     EXPECT_EQ(w[Action::rummage], 0);
     EXPECT_EQ(w[Action::peek], 0);
@@ -58,8 +61,8 @@ TEST(EngineResting, WhatIsOnOfferDependsOnWhereThePetIsAndWhatItsPackPaints) {
 
     // On a window edge: knock and climb (as getting down), never hunt, rummage, toy or wall.
     const Surface top{300, {100, 400}, 100.0};
-    EngineHarness ledge(floorWorld(1000, top), {.start = {250, 300}, .config = lively});
-    inside(ledge.engine).isOnPlatform = true;
+    EngineHarness ledge(floorWorld(1000, top), {.config = lively});
+    ASSERT_TRUE(testing::onLedge(ledge, {250, 300}));
     w = weightsOf(ledge.engine, ledge.world, ledge.now);
     EXPECT_EQ(w[Action::knock], lively.knockWeight);
     EXPECT_EQ(w[Action::climb], lively.climbWeight);
@@ -69,7 +72,7 @@ TEST(EngineResting, WhatIsOnOfferDependsOnWhereThePetIsAndWhatItsPackPaints) {
     EXPECT_EQ(w[Action::wall], 0);
 
     // The order of the draw puts knock before spook.
-    const auto order = ledge.engine.actionWeights(ledge.world, ledge.now);
+    const auto order = inside(ledge.engine).actionWeights(ledge.world, ledge.now);
     EXPECT_EQ(order[9].first, Action::knock);
     EXPECT_EQ(order[10].first, Action::spook);
 }
@@ -99,9 +102,11 @@ TEST(EngineResting, ChosenActionsStart) {
         }
         const Surface top{300, {100, 400}, 100.0};
         const bool onLedge = c.action == Action::climb;
-        EngineHarness h(floorWorld(1000, top), {.start = {250, onLedge ? 300.0 : 0.0}, .config = config});
-        inside(h.engine).isOnPlatform = onLedge;
-        h.engine.chooseAction(h.world, h.now);
+        EngineHarness h(floorWorld(1000, top), {.start = {250, 0}, .config = config});
+        if (onLedge) {
+            ASSERT_TRUE(testing::onLedge(h, {250, 300})) << c.name;
+        }
+        inside(h.engine).chooseAction(h.world, h.now);
         EXPECT_EQ(h.kind(), c.kind) << c.name;
         EXPECT_EQ(h.engine.pose().state, c.state) << c.name;
     }
@@ -112,7 +117,7 @@ TEST(EngineResting, TheClimbActionWalksToAStartAndMounts) {
     config.climbWeight = 1;
     const Surface top{100, {300, 600}, 0.0};
     EngineHarness h(floorWorld(1000, top), {.start = {200, 0}, .config = config});
-    h.engine.chooseAction(h.world, h.now);
+    inside(h.engine).chooseAction(h.world, h.now);
     const auto& journey = std::get<activity::Walking>(inside(h.engine).activity).journey;
     EXPECT_GE(journey.target, 300);
     EXPECT_LE(journey.target, 600);
@@ -126,7 +131,7 @@ TEST(EngineResting, TheWallActionTapsAtTheNearestWindowSide) {
     config.wallWeight = 1;
     // A window reaching down to the floor, its left side at x 600.
     EngineHarness h(deskWorld({Rect{600, 50, 300, 400}}, false), {.start = {200, 70}, .config = config});
-    h.engine.chooseAction(h.world, h.now);
+    inside(h.engine).chooseAction(h.world, h.now);
     const auto& journey = std::get<activity::Walking>(inside(h.engine).activity).journey;
     EXPECT_EQ(journey.target, 600 - 1.1 * 40);
     EXPECT_EQ(journey.then, Arrival{(arrival::Tap{600, false})});
@@ -136,7 +141,7 @@ TEST(EngineResting, TheWallActionTapsAtTheNearestWindowSide) {
 
     // A window whose bottom hangs low over the floor: the pet taps up at it.
     EngineHarness low(deskWorld({Rect{100, 130, 300, 400}}, false), {.start = {200, 70}});
-    const auto spot = low.engine.findWall(low.world, true);
+    const auto spot = inside(low.engine).findWall(low.world, true);
     ASSERT_TRUE(spot);
     EXPECT_EQ(spot->spot, 200);
     EXPECT_TRUE(spot->up);
@@ -220,7 +225,7 @@ TEST(EngineResting, TheEndOfARestComesBeforeThePointer) {
 
 TEST(EngineResting, BedTimeComesAtTheNextRestAndEndsInSleep) {
     EngineHarness h(floorWorld(1000), {.start = {300, 0}});
-    h.engine.walk(Journey{700, Gait::walk, arrival::Rest{}});
+    ASSERT_TRUE(testing::runningTo(h, 700));
     h.input.userIdle = 400;
     h.step();
     EXPECT_EQ(std::get<activity::Walking>(inside(h.engine).activity).journey.target, 700);  // keeps walking
@@ -248,11 +253,16 @@ TEST(EngineResting, BedTimeComesAtTheNextRestAndEndsInSleep) {
 
 TEST(EngineResting, TheWalkToBedIsAbandonedWhenTheUserIsBack) {
     EngineHarness h(floorWorld(1000), {.start = {300, 0}});
-    h.engine.walk(Journey{0, Gait::walk, arrival::Sleep{}});
+    h.input.userIdle = 400;  // away long enough: it heads for bed
+    h.step();
+    ASSERT_EQ(std::get<activity::Walking>(inside(h.engine).activity).journey, (Journey{0, Gait::walk, arrival::Sleep{}}));
     h.input.userIdle = 20;
     h.step();
     EXPECT_EQ(h.kind(), ActivityKind::resting);
-    h.engine.perform(PetState::knead, 3, h.now, arrival::Settle{});
+    // Back to bed, and back again while it kneads its bed.
+    h.input.userIdle = 400;
+    ASSERT_TRUE(h.runUntil([](const BehaviorEngine& e) { return e.pose().state == PetState::knead; }, 15));
+    h.input.userIdle = 20;
     h.step();
     EXPECT_EQ(h.kind(), ActivityKind::resting);
 }
@@ -338,8 +348,8 @@ TEST(EngineResting, MakingWayForAFriend) {
     }
     // On a short window edge with no room either side, the pet jumps down.
     const Surface shortEdge{300, {450, 555}, 100.0};
-    EngineHarness ledge(floorWorld(1000, shortEdge), {.start = {520, 300}});
-    inside(ledge.engine).isOnPlatform = true;
+    EngineHarness ledge(floorWorld(1000, shortEdge));
+    ASSERT_TRUE(testing::onLedge(ledge, {520, 300}));
     inside(ledge.engine).activity = activity::Resting{ledge.now + 100};
     Companion other = friendAt({500, 300});
     other.isSettled = true;

@@ -6,6 +6,7 @@
 #include "core/engine/behavior_engine.hpp"
 #include "tests/support/engine_harness.hpp"
 #include "tests/support/engine_probe.hpp"
+#include "tests/support/engine_scenario.hpp"
 #include "tests/support/engine_trace.hpp"
 
 namespace pelto {
@@ -124,7 +125,7 @@ TEST(Rummage, BonesLandAtMostFourFifthsOfAHalfWidthBeyondTheSurfaceEnds) {
             EngineHarness h(floorWorld(1000), options);
             BehaviorEngine& e = h.engine;
             inside(e).pose.facingRight = atLeftEnd;
-            e.rummage(rummage::Unearth{{atLeftEnd ? 140.0 : 860.0, 28}}, h.now, h.world);
+            inside(e).rummage(rummage::Unearth{{atLeftEnd ? 140.0 : 860.0, 28}}, h.now, h.world);
             const std::vector<Flight> flights = inside(e).propFlights;
             ASSERT_FALSE(flights.empty());
             h.run(1.0);
@@ -143,14 +144,14 @@ TEST(Rummage, WithoutAStartleClipThePetStandsIdleWhileTheBonesFly) {
     HarnessOptions options = startingAt(200);
     options.durations = plainDurations();
     EngineHarness h(floorWorld(1000), options);
-    h.engine.rummage(rummage::Unearth{{340, 28}}, h.now, h.world);
+    inside(h.engine).rummage(rummage::Unearth{{340, 28}}, h.now, h.world);
     EXPECT_EQ(h.engine.pose().state, PetState::idle);
 }
 
 TEST(Rummage, InMidJumpTheWalkStartsAfterTheLanding) {
     EngineHarness h(floorWorld(1000), startingAt(200));
     BehaviorEngine& e = h.engine;
-    e.startJump({300, 0}, landing::Floor{}, h.now);
+    ASSERT_TRUE(testing::pouncing(h, 324));
     e.forceRummage(h.now, h.world);
     EXPECT_EQ(h.kind(), ActivityKind::jumping);
     ASSERT_TRUE(inside(e).afterLanding);

@@ -13,6 +13,7 @@
 #include "core/engine/behavior_engine.hpp"
 #include "tests/support/engine_harness.hpp"
 #include "tests/support/engine_probe.hpp"
+#include "tests/support/engine_scenario.hpp"
 #include "tests/support/pet_invariants.hpp"
 
 namespace pelto {
@@ -93,6 +94,35 @@ struct SoakResult {
     // Beats showing the Trash tip: rummaging ran to its end.
     int tipBeats = 0;
 };
+
+// One beat of the trace: everything drawn, to an eighth of a point, and what the pet is doing.
+void traceBeat(std::ostream& trace, const BehaviorEngine& pet) {
+    const auto eighths = [](double v) { return std::lround(v * 8); };
+    const auto point = [&](Point p) { trace << eighths(p.x) << ':' << eighths(p.y) << ','; };
+    const auto prop = [&](const Prop& p) {
+        trace << static_cast<int>(p.kind) << '@';
+        point(p.position);
+    };
+    const BehaviorEngine::Pose& pose = pet.pose();
+    trace << static_cast<int>(pose.state) << ',' << static_cast<int>(kindOf(pet)) << ',';
+    point(pose.position);
+    trace << pose.facingRight << pose.repeats << pose.hearts << pose.asksForBreak << pose.music
+          << pose.suggestsEmptyTrash << pose.plain << pet.isOnPlatform() << ',' << pose.replay << ',';
+    if (pose.prop) prop(*pose.prop);
+    for (const Prop& extra : pose.extraProps) prop(extra);
+    if (pose.bin) point(*pose.bin);
+    trace << ';';
+}
+
+// FNV-1a: a fingerprint of a trace that stays the same on every platform.
+std::uint64_t fingerprint(const std::string& text) {
+    std::uint64_t hash = 0xcbf29ce484222325ULL;
+    for (const char c : text) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 0x100000001b3ULL;
+    }
+    return hash;
+}
 
 SoakResult soak(std::uint64_t seed, double hours) {
     SoakResult result;
@@ -229,8 +259,7 @@ SoakResult soak(std::uint64_t seed, double hours) {
         result.beats[kindOf(pet)] += 1;
         if (pet.isOnPlatform()) result.platformBeats += 1;
         if (pet.isRiding()) result.ridingBeats += 1;
-        trace << static_cast<int>(pet.pose().state) << ',' << std::lround(at.x * 8) << ','
-              << std::lround(at.y * 8) << ',' << pet.pose().replay << ';';
+        traceBeat(trace, pet);
     }
     result.trace = trace.str();
     return result;
@@ -258,12 +287,29 @@ TEST(EngineSoak, TheSameSeedGivesTheSameTrace) {
     EXPECT_NE(a.trace, soak(6, 0.5).trace);
 }
 
+// The four hours above, which go through every activity, pinned beat by beat.
+// Moving code between the engine's files, renaming and tidying leave this number
+// alone; when it changes, the pet now behaves differently. Update it only in a
+// change that means to alter behaviour, and say so in that change.
+TEST(EngineSoak, AFixedSeedReplaysThePinnedTrace) {
+    constexpr std::uint64_t kPinned = 0x1e9e5d554b95d374ULL;
+    const SoakResult result = soak(11, 4.0);
+    EXPECT_EQ(fingerprint(result.trace), kPinned)
+        << "The pet's behaviour on the soak's desk changed (trace 0x" << std::hex << fingerprint(result.trace)
+        << "). If that is meant, put the new fingerprint here; if the change was meant to leave behaviour "
+           "alone, find what moved.";
+}
+
 // On the soak's desk the floor rises to the Dock's height when the Dock hides.
 // A pet jumping down off the Dock then finishes its jump below the new floor and
 // is lifted onto it as it lands; the invariants must let it, and nothing more.
 TEST(EngineSoak, OnlyAPetInTheAirMayDipBelowAFloorThatRose) {
     testing::EngineHarness h(deskWorld(), {.start = {440, 70}});
-    inside(h.engine).activity = activity::Jumping{{440, 70}, {360, 0}, h.now, landing::Floor{}};
+    ASSERT_TRUE(testing::runningTo(h, 360));  // off the Dock's left end, down to the floor
+    h.step();
+    const auto* leap = std::get_if<activity::Jumping>(&inside(h.engine).activity);
+    ASSERT_NE(leap, nullptr);
+    ASSERT_EQ(leap->to, (Point{360, 0}));
     testing::PetInvariants invariants;
     std::vector<std::string> faults;
     double lowest = 70;

@@ -92,7 +92,7 @@ TEST(Toys, EachPlayedPoseHoldsForItsTimeWithItsFlags) {
         inside(e).pose.prop = Prop{*parseEnum<Prop::Kind>(toString(c.toy)), {260, 0}};
         for (std::size_t n = 0; n < c.entries.size(); ++n) {
             const Entry& entry = c.entries[n];
-            e.playStep(play::Enjoy{c.toy, static_cast<int>(n)}, h.now, h.world);
+            inside(e).playStep(play::Enjoy{c.toy, static_cast<int>(n)}, h.now, h.world);
             const auto* held = std::get_if<activity::Performing>(&inside(e).activity);
             ASSERT_NE(held, nullptr);
             EXPECT_EQ(held->then, Arrival(arrival::Play{play::Enjoy{c.toy, static_cast<int>(n) + 1}}));
@@ -238,9 +238,9 @@ TEST(Toys, AStepThatFindsAnotherPropThanItsToyLetsThePetRest) {
     };
     for (const Case& c : cases) {
         EngineHarness h(floorWorld(1000), startingAt(200));
-        h.engine.perform(PetState::sniff, 1, h.now, arrival::Rest{});
+        ASSERT_TRUE(h.engine.perform(Command::sniff, 0, h.now, h.world));
         inside(h.engine).pose.prop = c.prop;
-        h.engine.playStep(c.step, h.now, h.world);
+        inside(h.engine).playStep(c.step, h.now, h.world);
         EXPECT_EQ(h.kind(), ActivityKind::resting);
     }
 }
