@@ -23,15 +23,14 @@
 #include "app/shell/launch_at_login.hpp"
 #include "app/shell/pack_catalogue.hpp"
 #include "app/shell/pack_discovery.hpp"
-#include "app/shell/pet_stage.hpp"
 #include "app/shell/saved_settings.hpp"
 #include "app/shell/settings_model.hpp"
-#include "app/shell/stage_settings.hpp"
 #include "app/shell/updater.hpp"
 #include "app/shell/usage_tracker.hpp"
 #include "app/shell/visibility_shortcut.hpp"
 #include "app/shell/window_opener.hpp"
-#include "app/stage/pet_tuning.hpp"
+#include "app/stage/pet_character.hpp"
+#include "app/stage/pet_stage.hpp"
 #include "app/stage/stage_services.hpp"
 #include "core/duet/duet_scene.hpp"
 #include "core/engine/command.hpp"
@@ -163,17 +162,17 @@ public:
     void cancelInstall(PackInstaller::Ticket ticket) { catalogue_->cancelInstall(ticket); }
 
     // The running stage's settings, or none before the pets start. Not owned.
-    void setStageSettings(StageSettings* stage) { stage_ = stage; }
+    void setStageSettings(stage::StageSettings* stage) { stage_ = stage; }
 
     // ---- Starting the pets (app_model_start.cpp) ----
     // How the stage is built; launch sets it before the first start.
-    void setStageFactory(StageFactory factory) { stageFactory_ = std::move(factory); }
+    void setStageFactory(stage::StageFactory factory) { stageFactory_ = std::move(factory); }
     // True when the pets now show the character. The first success builds the
     // stage on the user's last display, with the friend when there is one;
     // every later call reloads the main pet in place.
     bool startPet(const Character& character);
     // None before the pets first started.
-    PetStage* stage() const { return petStage_.get(); }
+    stage::PetStage* stage() const { return petStage_.get(); }
     bool hasRoutineTimer() const { return routine_.isValid(); }
 
     // ---- Choosing characters (app_model_choice.cpp) ----
@@ -298,9 +297,9 @@ signals:
 private:
     std::optional<PackDownloader> makeDownloader() const;
     void tuningFollowUp();
-    void connectStage(PetStage& stage);
-    void applyDiagnosticLocks(PetStage& stage);
-    void startDiagnosticRuns(PetStage& stage, const Character& main);
+    void connectStage(stage::PetStage& stage);
+    void applyDiagnosticLocks(stage::PetStage& stage);
+    void startDiagnosticRuns(stage::PetStage& stage, const Character& main);
     bool isSelfTest() const;
     void saveTally();
     // A downloaded pack that fails to start goes back to its preview.
@@ -314,7 +313,7 @@ private:
     PackCatalogue* catalogue_ = nullptr;
     Updater* updater_ = nullptr;
     UsageTracker* usage_ = nullptr;
-    StageSettings* stage_ = nullptr;
+    stage::StageSettings* stage_ = nullptr;
 
     std::optional<Character> character_;
     std::optional<Character> companion_;
@@ -337,9 +336,9 @@ private:
     DailyTally tally_{"", {}};
     std::optional<PendingRestore> restoring_;
 
-    StageFactory stageFactory_;
+    stage::StageFactory stageFactory_;
     ClipBuilder* clips_ = nullptr;
-    std::unique_ptr<PetStage> petStage_;
+    std::unique_ptr<stage::PetStage> petStage_;
     TimerHandle routine_;
 
     // Launch and the windows.

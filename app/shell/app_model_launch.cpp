@@ -9,7 +9,7 @@ namespace pelto {
 
 void AppModel::attachDesktop(stage::StageServices services) {
     desktop_.emplace(services);
-    setStageFactory(StageFactory::over(std::move(services)));
+    setStageFactory(stage::StageFactory::over(std::move(services)));
     if (!shortcut_) {
         shortcut_ = new shell::VisibilityShortcut(settings_, desktop_->platform.shortcuts(),
                                                   desktop_->platform.events(), this);

@@ -20,7 +20,7 @@ void AppModel::togglePause() {
 void AppModel::comeHere() {
     auto* pets = petStage_.get();
     if (!pets) return;
-    pets->comeHere();
+    pets->run(stage::PetCommand::comeHere);
     saveScreen();
 }
 

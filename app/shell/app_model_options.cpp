@@ -1,5 +1,6 @@
 #include "app/base/build_config.hpp"
 #include "app/base/timers.hpp"
+#include "app/selftest/stage_runs.hpp"
 #include "app/shell/app_model.hpp"
 
 namespace pelto {
@@ -58,21 +59,21 @@ std::optional<AppModel::Character> AppModel::selfTestFriend(const Character& mai
 
 // Once the stage runs: the films, each of which ends the event loop itself, then
 // the self-test. A name that matches no case exactly starts nothing.
-void AppModel::startDiagnosticRuns(PetStage& stage, const Character& main) {
+void AppModel::startDiagnosticRuns(stage::PetStage& stage, const Character& main) {
     if (const auto name = settings_.text("debugDuet")) {
-        if (const auto scene = parseDuetScene(*name)) stage.filmDuet(*scene);
+        if (const auto scene = parseDuetScene(*name)) selftest::filmDuet(stage, *scene);
     }
     if (const auto name = settings_.text("debugCommand")) {
-        if (const auto command = parseCommand(*name)) stage.filmCommand(*command);
+        if (const auto command = parseCommand(*name)) selftest::filmCommand(stage, *command);
     }
     if (const auto name = settings_.text("debugToy")) {
-        if (const auto toy = parsePlaything(*name)) stage.filmToy(*toy);
+        if (const auto toy = parsePlaything(*name)) selftest::filmToy(stage, *toy);
     }
     if (!isSelfTest()) return;
     auto characters = selfTestCharacters(main);
     auto friendCharacter = selfTestFriend(main, characters);
     // The run ends the event loop itself, with its verdict as the status.
-    stage.runSelfTest(std::move(characters), std::move(friendCharacter));
+    selftest::runSelfTest(stage, std::move(characters), std::move(friendCharacter));
 }
 
 }  // namespace pelto

@@ -54,7 +54,7 @@ bool AppModel::startPet(const Character& character) {
     if (!screen) return false;
 
     const bool selfTest = isSelfTest();
-    std::unique_ptr<PetStage> built;
+    std::unique_ptr<stage::PetStage> built;
     std::optional<std::string> pairError;
     if (companion_ && !selfTest) {
         try {
@@ -96,25 +96,21 @@ bool AppModel::startPet(const Character& character) {
     return true;
 }
 
-void AppModel::connectStage(PetStage& stage) {
+void AppModel::connectStage(stage::PetStage& stage) {
     stage.setInteracts(catsInteract_);
 
-    connect(&stage, &PetStage::duetChanged, this, &AppModel::handleDuet);
-    connect(&stage, &PetStage::statusChanged, this, &AppModel::applyStatus);
-    connect(&stage, &PetStage::interacted, this, &AppModel::record);
-    connect(&stage, &PetStage::crossed, this, &AppModel::saveScreen);
-    const QPointer<AppModel> model(this);
-    const QPointer<PetStage> weakStage(&stage);
-    stage.onHoldingBoxChange([model, weakStage] {
-        if (model && weakStage) model->syncShelf();
-    });
+    connect(&stage, &stage::PetStage::duetChanged, this, &AppModel::handleDuet);
+    connect(&stage, &stage::PetStage::statusChanged, this, &AppModel::applyStatus);
+    connect(&stage, &stage::PetStage::interacted, this, &AppModel::record);
+    connect(&stage, &stage::PetStage::crossed, this, &AppModel::saveScreen);
+    connect(&stage, &stage::PetStage::holdingBoxChanged, this, &AppModel::syncShelf);
 
     stage.setPlaysSounds(playsSounds_);
     stage.setRemindsBreaks(remindsBreaks_);
     applyDiagnosticLocks(stage);
 }
 
-void AppModel::applyDiagnosticLocks(PetStage& stage) {
+void AppModel::applyDiagnosticLocks(stage::PetStage& stage) {
     const bool selfTest = isSelfTest();
     if (const auto state = settings_.text(keys::debugState)) {
         stage.applyDebugState(*state);

@@ -46,12 +46,12 @@ void AppModel::record(UsageTracker::Interaction kind) {
 void AppModel::saveScreen() {
     if (!petStage_) return;
     // The screenID member follows with the stage's next status.
-    settings_.set(keys::screenID, petStage_->screenID());
+    settings_.set(keys::screenID, petStage_->status().screenID);
 }
 
 void AppModel::syncShelf() {
     if (!petStage_) return;
-    const HoldingBoxReading box = petStage_->holdingBox().value_or(HoldingBoxReading{});
+    const stage::HoldingBoxReading box = petStage_->holdingBox().value_or(stage::HoldingBoxReading{});
     setShelf({box.isPinned || box.itemCount > 0 || box.isDragging, box.itemCount});
 }
 
