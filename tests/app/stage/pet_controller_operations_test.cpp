@@ -212,17 +212,15 @@ TEST_F(TwoPets, ChasingAToyTheyTakeTheSidesTheyStandOn) {
     };
     // Level pets: the second counts as the one on the right.
     const Case cases[] = {{400, 800, -1, 1}, {800, 400, 1, -1}, {600, 600, -1, 1}};
-    using Game = void (PetController::*)();
-    for (const Game game : {&PetController::playFetchOrLaser, &PetController::playWithFeather}) {
+    for (const PetCommand game : {PetCommand::playFetchOrLaser, PetCommand::playWithFeather}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(::testing::Message() << "pets at " << c.x0 << " and " << c.x1);
             testing::standAt(pet(0), c.x0);
             testing::standAt(pet(1), c.x1);
-            (*controller.*game)();
+            controller->run(game);
             EXPECT_EQ(inside(pet(0).engine).laserSide, c.side0);
             EXPECT_EQ(inside(pet(1).engine).laserSide, c.side1);
-            EXPECT_EQ(inside(pet(0).engine).cursorToy, game == &PetController::playWithFeather ? Prop::Kind::feather
-                                                                                         : Prop::Kind::laser);
+            EXPECT_EQ(inside(pet(0).engine).cursorToy, game == PetCommand::playWithFeather ? Prop::Kind::feather : Prop::Kind::laser);
         }
     }
     controller->removeCompanion();
