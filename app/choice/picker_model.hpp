@@ -9,7 +9,7 @@
 #include <QString>
 
 #include "app/choice/pack_install_source.hpp"
-#include "app/stage/pet_tuning.hpp"
+#include "app/stage/pet_character.hpp"
 #include "core/packs/fur_palette.hpp"
 #include "core/packs/pack.hpp"
 

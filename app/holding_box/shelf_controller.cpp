@@ -61,10 +61,9 @@ ShelfController::ShelfController(ShelfServices services, QObject* parent)
     panel_->setAttribute(Qt::WA_ShowWithoutActivating);
     panel_->setWindowTitle(QStringLiteral("Holding Box"));
     view_ = new ShelfView(panel_.get());
-    // The view's callbacks end with the view, which the controller outlives.
-    view_->onDeposit = [this](const std::vector<Item>& items) { deposit(items); };
-    view_->onTakeOut = [this](const std::vector<Item>& items) { takeOut(items); };
-    view_->onDismiss = [this] { hideBox(); };
+    connect(view_, &ShelfView::deposited, this, [this](const std::vector<Item>& items) { deposit(items); });
+    connect(view_, &ShelfView::takenOut, this, [this](const std::vector<Item>& items) { takeOut(items); });
+    connect(view_, &ShelfView::dismissed, this, &ShelfController::hideBox);
 }
 
 ShelfController::~ShelfController() {
@@ -104,7 +103,7 @@ void ShelfController::deposit(const std::vector<Item>& items) {
         services_.defaults.set(kIntroducedKey, true);
         showCaption(caption + ". It waits in this corner.\nDrag it back out when you need it.", 8);
     }
-    onDeposit(placement().floor.x);
+    emit deposited(placement().floor.x);
 }
 
 void ShelfController::toggleHoldingBox() {
@@ -139,7 +138,7 @@ void ShelfController::refresh() {
         glideTimer_.invalidate();
         panel_->hide();
     }
-    onChange();
+    emit changed();
 }
 
 void ShelfController::showCaption(const std::string& text, double seconds) {

@@ -84,10 +84,6 @@ public:
     ~ShelfController() override;
 
     std::function<std::optional<Placement>()> home = [] { return std::optional<Placement>(); };
-    // After every refresh: the box's open state or item count may have changed.
-    std::function<void()> onChange = [] {};
-    // After a deposit, with the x of the box's home.
-    std::function<void(double)> onDeposit = [](double) {};
     // Seconds an animated move takes.
     double glide = 0.35;
     std::optional<MonitorToken> monitor;
@@ -133,6 +129,12 @@ public:
     const Rect& boxFrame() const { return boxFrame_; }
     ShelfView& view() { return *view_; }
     const ShelfView& view() const { return *view_; }
+
+signals:
+    // After every refresh: the box's open state or item count may have changed.
+    void changed();
+    // After a deposit, with the x of the box's home.
+    void deposited(double homeX);
 
 private:
     void refresh();

@@ -214,7 +214,7 @@ void ShelfView::dropEvent(QDropEvent* event) {
         return;
     }
     event->accept();
-    onDeposit(dropped);
+    emit deposited(dropped);
 }
 
 // ---- Pointer: hover, press, drags out, menu ----
@@ -268,15 +268,15 @@ std::unique_ptr<QMenu> ShelfView::menu(QPointF at) {
     if (const auto under = itemIndex(at)) {
         QAction* remove = menu->addAction(QString::fromUtf8("Remove \u201C") + QString::fromStdString(shownTitle(*under)) +
                                           QString::fromUtf8("\u201D"));
-        connect(remove, &QAction::triggered, this, [this, taken = items_[*under]] { onTakeOut({taken}); });
+        connect(remove, &QAction::triggered, this, [this, taken = items_[*under]] { emit takenOut({taken}); });
     }
     if (!items_.empty()) {
         connect(menu->addAction(QStringLiteral("Empty Box")), &QAction::triggered, this, [this] {
             const std::vector<Item> all = items_;
-            onTakeOut(all);
+            emit takenOut(all);
         });
     } else {
-        connect(menu->addAction(QStringLiteral("Hide Box")), &QAction::triggered, this, [this] { onDismiss(); });
+        connect(menu->addAction(QStringLiteral("Hide Box")), &QAction::triggered, this, [this] { emit dismissed(); });
     }
     return menu;
 }
@@ -308,7 +308,7 @@ void ShelfView::dragOut(const std::vector<Item>& items) {
     const std::vector<Item> left = std::move(leaving_);
     leaving_.clear();
     // The items leave as soon as another program took them, copy or not.
-    if (done != Qt::IgnoreAction) onTakeOut(left);
+    if (done != Qt::IgnoreAction) emit takenOut(left);
 }
 
 }  // namespace pelto::holding_box

@@ -57,13 +57,6 @@ public:
     explicit ShelfView(QWidget* parent = nullptr);
     ~ShelfView() override;
 
-    // A drop brought items.
-    std::function<void(const std::vector<Item>&)> onDeposit = [](const std::vector<Item>&) {};
-    // Items left the box: dragged out into another program, or removed from the menu.
-    std::function<void(const std::vector<Item>&)> onTakeOut = [](const std::vector<Item>&) {};
-    // The menu's "Hide Box".
-    std::function<void()> onDismiss = [] {};
-
     const std::vector<Item>& items() const { return items_; }
     void setItems(std::vector<Item> items);
     const std::optional<std::string>& caption() const { return caption_; }
@@ -116,6 +109,14 @@ public:
     static std::unique_ptr<QMimeData> mimeData(const std::vector<Item>& items);
     // The desktop's icon for a file, a link or a text.
     static QIcon icon(const Item& item);
+
+signals:
+    // A drop brought items.
+    void deposited(const std::vector<pelto::Shelf::Item>& items);
+    // Items left the box: dragged out into another program, or removed from the menu.
+    void takenOut(const std::vector<pelto::Shelf::Item>& items);
+    // The menu's "Hide Box".
+    void dismissed();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

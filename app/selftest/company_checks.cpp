@@ -43,7 +43,7 @@ void checkCharacters(Harness& h, const std::vector<stage::PetCharacter>& charact
     }
 }
 
-bool isAlone(stage::PetController& controller) { return controller.pets().size() == 1 && !controller.duet(); }
+bool isAlone(stage::PetController& controller) { return controller.petsView().size() == 1 && !controller.duet(); }
 
 void releaseFriend(Harness& h) {
     h.controller().removeCompanion();
@@ -92,8 +92,7 @@ ScriptTask<> checkOtherMonitor(Harness& h) {
     const double targetX = toRight ? target.frame.minX() + kInsideNeighbor : target.frame.maxX() - kInsideNeighbor;
     co_await h.waitUntil(3, [&controller] { return !controller.neighbors().empty(); });
 
-    stage::Pet& first = h.firstPet();
-    first.engine.comeHere(targetX, h.now(), first.world);
+    h.sendFirstPetTo(targetX);
     const auto isOn = [&controller](const platform::ScreenInfo& screen) {
         return controller.screen().displayNumber == screen.displayNumber;
     };
@@ -103,7 +102,7 @@ ScriptTask<> checkOtherMonitor(Harness& h) {
     const bool followed = co_await h.waitUntil(30, [&h, &target] { return h.allIdleOnFloor(target); });
     h.check(followed, "teman menyusul ke monitor itu");
 
-    h.info("pet: " + quotedList(describePets(controller.pets())) + "; monitor " +
+    h.info("pet: " + quotedList(describePets(controller)) + "; monitor " +
            formatRect(controller.screen().frame) + "; lantai " +
            joined(describeSurfaces(h.firstPet().world.ground), " | "));
     co_await h.settlePet();
@@ -147,10 +146,10 @@ ScriptTask<> checkCompany(Harness& h, const std::vector<stage::PetCharacter>& ch
         h.check(false, "teman " + friendID + " gagal dimuat: " + error.what());
         co_return;
     }
-    h.check(controller.pets().size() == 2 && controller.duet().has_value(),
+    h.check(controller.petsView().size() == 2 && controller.duet().has_value(),
             "teman datang: dua pet di satu panggung (" + friendID + ")");
-    if (controller.pets().size() < 2) co_return;
-    const stage::Pet& friendPet = *controller.pets()[1];
+    if (controller.petsView().size() < 2) co_return;
+    const stage::Pet& friendPet = controller.petsView()[1];
     const bool arrived = co_await h.waitUntil(6, [&friendPet] { return Harness::isIdleOnSurface(friendPet); });
     h.check(arrived, "teman jatuh dari atas layar dan mendarat");
     controller.walk(h.firstPet().world.bounds.midX());
@@ -164,8 +163,8 @@ ScriptTask<> checkCompany(Harness& h, const std::vector<stage::PetCharacter>& ch
     controller.playTogether(DuetScene::greet);
     h.check(controller.duet() && controller.duet()->scene() == DuetScene::greet, "adegan berdua bisa dimulai");
     const bool rubbing = co_await h.waitUntil(30, [&controller] {
-        for (const auto& pet : controller.pets()) {
-            if (pet->engine.pose().state != PetState::rub) return false;
+        for (const stage::Pet& pet : controller.petsView()) {
+            if (pet.engine.pose().state != PetState::rub) return false;
         }
         return true;
     });

@@ -51,7 +51,7 @@ ScriptTask<> checkOtherGround(Harness& h) {
 ScriptTask<> checkComeHere(Harness& h) {
     stage::PetController& controller = h.controller();
     const Point pointer = controller.desktop().pointerPosition();
-    controller.comeHere();
+    controller.run(stage::PetCommand::comeHere);
     const bool stopped = co_await h.waitUntil(10, [&h] { return h.isIdle(); });
     h.check(stopped, "come here: pet lari lalu berhenti");
     const Surface ground = h.firstPet().world.groundAt(pointer.x);

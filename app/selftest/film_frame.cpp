@@ -25,8 +25,8 @@ constexpr double kLargestSide = 32767;
 Rect filmArea(stage::PetController& controller, double margin) {
     const Rect frame = controller.panel().frame();
     Rect area = Rect::null();
-    for (const auto& pet : controller.pets()) {
-        area = area.united(pet->spriteRect().offsetBy(-frame.minX(), -frame.minY()));
+    for (const stage::Pet& pet : controller.petsView()) {
+        area = area.united(pet.spriteRect().offsetBy(-frame.minX(), -frame.minY()));
     }
     return area.insetBy(-margin, -kVerticalMargin);
 }

@@ -36,9 +36,9 @@ void FilmRecorder::start() {
 }
 
 void FilmRecorder::walkToMiddle() {
-    const auto& pets = controller_.pets();
+    const auto pets = controller_.petsView();
     if (pets.empty()) return;
-    controller_.walk(pets.front()->world.bounds.midX());
+    controller_.walk(pets.front().world.bounds.midX());
 }
 
 void FilmRecorder::captureFilmFrame() {

@@ -20,16 +20,16 @@ bool isDuetSettled(const PetController& controller) {
 }
 
 bool areAllIdle(const PetController& controller) {
-    for (const auto& pet : controller.pets()) {
-        if (pet->engine.isMoving() || pet->engine.pose().state != PetState::idle) return false;
+    for (const stage::Pet& pet : controller.petsView()) {
+        if (pet.engine.isMoving() || pet.engine.pose().state != PetState::idle) return false;
     }
     return true;
 }
 
 bool areAllIdleWithoutProp(const PetController& controller) {
     if (!areAllIdle(controller)) return false;
-    for (const auto& pet : controller.pets()) {
-        if (pet->engine.pose().prop) return false;
+    for (const stage::Pet& pet : controller.petsView()) {
+        if (pet.engine.pose().prop) return false;
     }
     return true;
 }

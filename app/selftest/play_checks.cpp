@@ -61,12 +61,12 @@ ScriptTask<bool> checkPlay(Harness& h, bool restedAfterPetting) {
         h.check(pet.isAsleep(), "tekan lama menidurkan pet");
         controller.mouseUp(1);
         h.check(pet.isAsleep(), "melepas tombol setelah tekan lama tidak dihitung klik");
-        controller.toggleSleep();
+        controller.run(stage::PetCommand::toggleSleep);
         const bool awake = co_await h.waitUntil(4, [&h] { return h.isIdle(); });
         h.check(awake, "bangun lagi");
     }
 
-    controller.callForBreak();
+    controller.run(stage::PetCommand::callForBreak);
     h.check(pet.pose().asksForBreak && pet.is(PetState::run), "ajakan istirahat: pet lari ke cursor dengan ikon cangkir");
     const bool arrived = co_await h.waitUntil(30, [pet] { return pet.is(PetState::trick); });
     h.check(arrived, "sampai di cursor: pet melakukan triknya");
@@ -86,7 +86,7 @@ ScriptTask<bool> checkPlay(Harness& h, bool restedAfterPetting) {
     h.check(standing, "ketikan berhenti: pet berdiri lagi");
     co_await h.settlePet();
 
-    controller.playFetchOrLaser();
+    controller.run(stage::PetCommand::playFetchOrLaser);
     if (h.firstPet().character().pack.manifest().species == Species::dog) {
         h.check(pet.holds(Prop::Kind::ball) && pet.is(PetState::run), "lempar bola: bola muncul dan anjing mengejar");
         const bool carrying = co_await h.waitUntil(10, [&h] { return h.isCarrying(); });
@@ -100,23 +100,23 @@ ScriptTask<bool> checkPlay(Harness& h, bool restedAfterPetting) {
     const bool played = co_await h.waitUntil(14, [pet] { return pet.isIdleWithoutProp(); });
     h.check(played, "selesai main: benda hilang");
 
-    controller.feed();
+    controller.run(stage::PetCommand::feed);
     h.check(pet.holds(Prop::Kind::bowl) && pet.is(PetState::walk), "beri makan: mangkuk muncul dan pet berjalan ke sana");
     const bool eating = co_await h.waitUntil(6, [&h] { return h.isEating(); });
     h.check(eating, "pet makan di depan mangkuk");
     const bool fed = co_await h.waitUntil(6, [pet] { return pet.isIdleWithoutProp(); });
     h.check(fed, "selesai makan: mangkuk hilang");
 
-    controller.toggleSleep();
+    controller.run(stage::PetCommand::toggleSleep);
     h.check(pet.isAsleep(), "tidurkan: pet berbaring");
     const bool asleep = co_await h.waitUntil(4, [&h] { return h.isSleeping(); });
     h.check(asleep, "pet tidur");
-    controller.feed();
+    controller.run(stage::PetCommand::feed);
     h.check(!pet.isAsleep(), "beri makan membangunkan pet yang tidur");
-    controller.toggleSleep();
+    controller.run(stage::PetCommand::toggleSleep);
     const bool again = co_await h.waitUntil(4, [&h] { return h.isSleeping(); });
     h.check(again, "pet tidur lagi");
-    controller.toggleSleep();
+    controller.run(stage::PetCommand::toggleSleep);
     h.check(!pet.isAsleep() && pet.is(PetState::stretch), "bangunkan: pet stretch");
     const bool stretched = co_await h.waitUntil(4, [&h] { return h.isIdle(); });
     co_return stretched;

@@ -9,7 +9,12 @@ namespace pelto::selftest {
 Harness::Harness(stage::PetController& controller, QObject& timerOwner, Writer write)
     : controller_(controller), timerOwner_(timerOwner), write_(std::move(write)) {}
 
-stage::Pet& Harness::firstPet() const { return *controller_.pets().front(); }
+const stage::Pet& Harness::firstPet() const { return controller_.petsView().front(); }
+
+void Harness::sendFirstPetTo(double x) const {
+    stage::Pet& first = *controller_.pets().front();
+    first.engine.comeHere(x, now(), first.world);
+}
 
 double Harness::now() const { return controller_.clock().mediaSeconds(); }
 
@@ -117,22 +122,22 @@ bool Harness::isIdleOnSurface(const stage::Pet& pet) {
 }
 
 bool Harness::allIdleOnFloor() const {
-    for (const auto& pet : controller_.pets()) {
-        if (!isIdlePet(*pet) || !isOnItsFloor(*pet)) return false;
+    for (const stage::Pet& pet : controller_.petsView()) {
+        if (!isIdlePet(pet) || !isOnItsFloor(pet)) return false;
     }
     return true;
 }
 
 bool Harness::allIdleOnFloor(const platform::ScreenInfo& screen) const {
-    for (const auto& pet : controller_.pets()) {
-        if (!isWithin(*pet, screen)) return false;
+    for (const stage::Pet& pet : controller_.petsView()) {
+        if (!isWithin(pet, screen)) return false;
     }
     return allIdleOnFloor();
 }
 
 bool Harness::allIdle(const platform::ScreenInfo& screen) const {
-    for (const auto& pet : controller_.pets()) {
-        if (!isWithin(*pet, screen) || !isIdlePet(*pet)) return false;
+    for (const stage::Pet& pet : controller_.petsView()) {
+        if (!isWithin(pet, screen) || !isIdlePet(pet)) return false;
     }
     return true;
 }
@@ -144,10 +149,9 @@ std::vector<Rect> screenFrames(const std::vector<platform::ScreenInfo>& screens)
     return frames;
 }
 
-std::vector<std::string> describePets(const std::vector<std::unique_ptr<stage::Pet>>& pets) {
+std::vector<std::string> describePets(const stage::PetController& controller) {
     std::vector<std::string> texts;
-    texts.reserve(pets.size());
-    for (const auto& pet : pets) texts.push_back(describePose(pet->engine.pose()));
+    for (const stage::Pet& pet : controller.petsView()) texts.push_back(describePose(pet.engine.pose()));
     return texts;
 }
 

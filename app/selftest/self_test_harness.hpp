@@ -30,7 +30,9 @@ public:
 
     stage::PetController& controller() const { return controller_; }
     // The first pet: the main character. The run needs one.
-    stage::Pet& firstPet() const;
+    const stage::Pet& firstPet() const;
+    // Sends the first pet alone walking to that x, wherever it leads.
+    void sendFirstPetTo(double x) const;
     // The stage's media clock, the time base of the engines.
     double now() const;
     // Hands the pets' stroke detectors the pointer at that moment, as a beat
@@ -107,6 +109,6 @@ private:
 std::vector<Rect> screenFrames(const std::vector<platform::ScreenInfo>& screens);
 
 // A pet's pose as text, one per pet: "idle (640.0, 25.0)".
-std::vector<std::string> describePets(const std::vector<std::unique_ptr<stage::Pet>>& pets);
+std::vector<std::string> describePets(const stage::PetController& controller);
 
 }  // namespace pelto::selftest

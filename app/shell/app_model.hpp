@@ -29,7 +29,7 @@
 #include "app/shell/updater.hpp"
 #include "app/shell/usage_tracker.hpp"
 #include "app/shell/window_opener.hpp"
-#include "app/stage/pet_tuning.hpp"
+#include "app/stage/pet_character.hpp"
 #include "pelto_app_export.hpp"
 
 namespace pelto {

@@ -8,7 +8,7 @@
 
 #include <QObject>
 
-#include "app/stage/pet_tuning.hpp"
+#include "app/stage/pet_character.hpp"
 
 namespace pelto {
 

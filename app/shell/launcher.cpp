@@ -8,6 +8,7 @@
 #include <QPointer>
 
 #include "app/base/build_config.hpp"
+#include "app/selftest/stage_runs.hpp"
 #include "app/base/timers.hpp"
 #include "app/shell/analytics.hpp"
 #include "app/shell/daily_routine_rules.hpp"
@@ -44,7 +45,7 @@ Launcher::Launcher(Services services, QObject* parent) : QObject(parent), servic
 
 void Launcher::attachDesktop(stage::StageServices services) {
     desktop_.emplace(services);
-    services_.session.setStageFactory(StageFactory::over(std::move(services)));
+    services_.session.setStageFactory(stage::StageFactory::over(std::move(services)));
     if (!shortcut_) {
         shortcut_ = new VisibilityShortcut(services_.settings, desktop_->platform.shortcuts(),
                                            desktop_->platform.events(), this);
@@ -180,7 +181,7 @@ std::optional<Launcher::Character> Launcher::selfTestFriend(const Character& mai
     return std::nullopt;
 }
 
-void Launcher::applyDiagnosticLocks(PetStage& stage) {
+void Launcher::applyDiagnosticLocks(stage::PetStage& stage) {
     const bool selfTest = isSelfTest(services_.settings);
     const SettingsStore& settings = services_.settings;
     if (const auto state = settings.text(keys::debugState)) {
@@ -199,7 +200,7 @@ void Launcher::applyDiagnosticLocks(PetStage& stage) {
     }
 }
 
-void Launcher::startRunning(PetStage& stage, const Character& main) {
+void Launcher::startRunning(stage::PetStage& stage, const Character& main) {
     routine_ = scheduleRepeating(*this, kRoutineInterval, [launcher = QPointer<Launcher>(this)] {
         if (launcher) launcher->runRoutine();
     });
@@ -209,22 +210,22 @@ void Launcher::startRunning(PetStage& stage, const Character& main) {
 
 // Once the stage runs: the films, each of which ends the event loop itself, then
 // the self-test. A name that matches no case exactly starts nothing.
-void Launcher::startDiagnosticRuns(PetStage& stage, const Character& main) {
+void Launcher::startDiagnosticRuns(stage::PetStage& stage, const Character& main) {
     const SettingsStore& settings = services_.settings;
     if (const auto name = settings.text("debugDuet")) {
-        if (const auto scene = parseDuetScene(*name)) stage.filmDuet(*scene);
+        if (const auto scene = parseDuetScene(*name)) selftest::filmDuet(stage, *scene);
     }
     if (const auto name = settings.text("debugCommand")) {
-        if (const auto command = parseCommand(*name)) stage.filmCommand(*command);
+        if (const auto command = parseCommand(*name)) selftest::filmCommand(stage, *command);
     }
     if (const auto name = settings.text("debugToy")) {
-        if (const auto toy = parsePlaything(*name)) stage.filmToy(*toy);
+        if (const auto toy = parsePlaything(*name)) selftest::filmToy(stage, *toy);
     }
     if (!isSelfTest(settings)) return;
     auto characters = selfTestCharacters(main);
     auto friendCharacter = selfTestFriend(main, characters);
     // The run ends the event loop itself, with its verdict as the status.
-    stage.runSelfTest(std::move(characters), std::move(friendCharacter));
+    selftest::runSelfTest(stage, std::move(characters), std::move(friendCharacter));
 }
 
 // ---- The daily routine ----

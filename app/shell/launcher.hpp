@@ -15,13 +15,13 @@
 #include "app/shell/launch_at_login.hpp"
 #include "app/shell/visibility_shortcut.hpp"
 #include "app/shell/window_opener.hpp"
-#include "app/stage/pet_tuning.hpp"
+#include "app/stage/pet_character.hpp"
 #include "app/stage/stage_services.hpp"
 #include "pelto_app_export.hpp"
 
 namespace pelto {
 class Analytics;
-class PetStage;
+namespace stage { class PetStage; }
 class UsageTracker;
 }  // namespace pelto
 
@@ -107,11 +107,11 @@ public:
     void recordMeal();
 
 private:
-    void applyDiagnosticLocks(PetStage& stage);
+    void applyDiagnosticLocks(stage::PetStage& stage);
     // Once the stage runs: the routine's timer, the diagnostic films and the
     // self-test, and a sample holding box asked for before.
-    void startRunning(PetStage& stage, const Character& main);
-    void startDiagnosticRuns(PetStage& stage, const Character& main);
+    void startRunning(stage::PetStage& stage, const Character& main);
+    void startDiagnosticRuns(stage::PetStage& stage, const Character& main);
     void applyDebugOpen();
     // The first variant of the first installed cat pack, for a start whose
     // choosing window cannot open.

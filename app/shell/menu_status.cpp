@@ -60,15 +60,11 @@ void MenuStatus::setTally(const DailyTally& tally) {
 
 // ---- What the stage reports ----
 
-void MenuStatus::follow(PetStage& stage) {
-    connect(&stage, &PetStage::duetChanged, this, &MenuStatus::handleDuet);
-    connect(&stage, &PetStage::statusChanged, this, &MenuStatus::applyStatus);
-    connect(&stage, &PetStage::interacted, this, &MenuStatus::record);
-    const QPointer<MenuStatus> status(this);
-    const QPointer<PetStage> weakStage(&stage);
-    stage.onHoldingBoxChange([status, weakStage] {
-        if (status && weakStage) status->syncShelf();
-    });
+void MenuStatus::follow(stage::PetStage& stage) {
+    connect(&stage, &stage::PetStage::duetChanged, this, &MenuStatus::handleDuet);
+    connect(&stage, &stage::PetStage::statusChanged, this, &MenuStatus::applyStatus);
+    connect(&stage, &stage::PetStage::interacted, this, &MenuStatus::record);
+    connect(&stage, &stage::PetStage::holdingBoxChanged, this, &MenuStatus::syncShelf);
 }
 
 void MenuStatus::handleDuet(std::optional<DuetScene> scene) {
@@ -103,7 +99,7 @@ void MenuStatus::record(UsageTracker::Interaction kind) {
 void MenuStatus::syncShelf() {
     auto* stage = services_.session.stage();
     if (!stage) return;
-    const HoldingBoxReading box = stage->holdingBox().value_or(HoldingBoxReading{});
+    const stage::HoldingBoxReading box = stage->holdingBox().value_or(stage::HoldingBoxReading{});
     setShelf({box.isPinned || box.itemCount > 0 || box.isDragging, box.itemCount});
 }
 
@@ -129,7 +125,7 @@ void MenuStatus::togglePause() {
 void MenuStatus::comeHere() {
     auto* pets = services_.session.stage();
     if (!pets) return;
-    pets->comeHere();
+    pets->run(stage::PetCommand::comeHere);
     services_.session.saveScreen();
 }
 

@@ -18,7 +18,7 @@
 #include "pelto_app_export.hpp"
 
 namespace pelto {
-class PetStage;
+namespace stage { class PetStage; }
 }
 
 namespace pelto::shell {
@@ -98,7 +98,7 @@ signals:
 
 private:
     // Carries what a newly built stage reports into the status.
-    void follow(PetStage& stage);
+    void follow(stage::PetStage& stage);
     void countDuet(DuetScene scene);
     void setIsAsleep(bool value);
     void setIsHidden(bool value);

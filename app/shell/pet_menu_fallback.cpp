@@ -4,11 +4,11 @@
 #include <QMouseEvent>
 #include <QSystemTrayIcon>
 
-#include "app/shell/pet_stage.hpp"
+#include "app/stage/pet_stage.hpp"
 
 namespace pelto::shell {
 
-PetMenuFallback::PetMenuFallback(PetStage& stage, QMenu& menu, QObject* parent)
+PetMenuFallback::PetMenuFallback(stage::PetStage& stage, QMenu& menu, QObject* parent)
     : QObject(parent), stage_(stage), menu_(menu) {
     stage_.pointerView().installEventFilter(this);
 }

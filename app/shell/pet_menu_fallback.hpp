@@ -4,7 +4,7 @@
 
 class QMenu;
 
-namespace pelto {
+namespace pelto::stage {
 class PetStage;
 }
 
@@ -17,13 +17,13 @@ class PetMenuFallback : public QObject {
 
 public:
     // The menu must outlive the stage.
-    PetMenuFallback(PetStage& stage, QMenu& menu, QObject* parent);
+    PetMenuFallback(stage::PetStage& stage, QMenu& menu, QObject* parent);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    PetStage& stage_;
+    stage::PetStage& stage_;
     QMenu& menu_;
 };
 

@@ -94,7 +94,7 @@ bool PetSession::startPet(const Character& character) {
 
     const bool selfTest = isSelfTest(services_.settings);
     const stage::PetTuning& tuning = services_.preferences.tuning();
-    std::unique_ptr<PetStage> built;
+    std::unique_ptr<stage::PetStage> built;
     std::optional<std::string> pairError;
     if (companion_ && !selfTest) {
         try {
@@ -131,10 +131,10 @@ bool PetSession::startPet(const Character& character) {
     return true;
 }
 
-void PetSession::connectStage(PetStage& stage) {
+void PetSession::connectStage(stage::PetStage& stage) {
     const SettingsState& preferences = services_.preferences;
     stage.setInteracts(preferences.catsInteract());
-    connect(&stage, &PetStage::crossed, this, &PetSession::saveScreen);
+    connect(&stage, &stage::PetStage::crossed, this, &PetSession::saveScreen);
     stage.setPlaysSounds(preferences.playsSounds());
     stage.setRemindsBreaks(preferences.remindsBreaks());
     emit stageBuilt(stage);
@@ -159,7 +159,7 @@ void PetSession::resumeSaved(bool withFriend, std::function<void()> failed) {
 void PetSession::saveScreen() {
     if (!petStage_) return;
     // The screen ID the menu's status shows follows with the stage's next status.
-    services_.settings.set(keys::screenID, petStage_->screenID());
+    services_.settings.set(keys::screenID, petStage_->status().screenID);
 }
 
 // ---- Choosing characters ----

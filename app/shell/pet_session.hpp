@@ -14,7 +14,7 @@
 #include "app/base/resources.hpp"
 #include "app/base/settings_store.hpp"
 #include "app/choice/picker_model.hpp"
-#include "app/shell/pet_stage.hpp"
+#include "app/stage/pet_stage.hpp"
 #include "app/shell/saved_settings.hpp"
 #include "pelto_app_export.hpp"
 
@@ -55,7 +55,7 @@ public:
 
     // ---- Starting the pets ----
     // How the stage is built; the launcher sets it before the first start.
-    void setStageFactory(StageFactory factory) { stageFactory_ = std::move(factory); }
+    void setStageFactory(stage::StageFactory factory) { stageFactory_ = std::move(factory); }
     // True when the pets now show the character. The first success builds the
     // stage on the user's last display, with the friend when there is one;
     // every later call reloads the main pet in place.
@@ -64,7 +64,7 @@ public:
     // thread; `failed` runs when the character cannot start.
     void resumeSaved(bool withFriend, std::function<void()> failed);
     // None before the pets first started.
-    PetStage* stage() const { return petStage_.get(); }
+    stage::PetStage* stage() const { return petStage_.get(); }
     // Saves the screen the pets are on as the one to start on next time.
     void saveScreen();
 
@@ -114,15 +114,15 @@ signals:
     void companionChanged();
     void hasPetChanged();
     // The stage was just built and carries the settings, before its first beat.
-    void stageBuilt(pelto::PetStage& stage);
+    void stageBuilt(pelto::stage::PetStage& stage);
     // The stage has had its first beat with `main` as the main pet.
-    void stageStarted(pelto::PetStage& stage, const pelto::stage::PetCharacter& main);
+    void stageStarted(pelto::stage::PetStage& stage, const pelto::stage::PetCharacter& main);
 
 private:
     // Forgets the friend in the model and the settings; the stage is the
     // caller's to clear.
     void releaseCompanion();
-    void connectStage(PetStage& stage);
+    void connectStage(stage::PetStage& stage);
     // A downloaded pack that fails to start goes back to its preview.
     void offerDownloadAgain(const Pack& pack, const std::exception& error);
 
@@ -132,9 +132,9 @@ private:
     bool hasPet_ = false;
     std::optional<PendingRestore> restoring_;
 
-    StageFactory stageFactory_;
+    stage::StageFactory stageFactory_;
     ClipBuilder* clips_ = nullptr;
-    std::unique_ptr<PetStage> petStage_;
+    std::unique_ptr<stage::PetStage> petStage_;
 };
 
 }  // namespace pelto::shell

@@ -7,7 +7,7 @@
 #include <QString>
 
 #include "app/base/settings_store.hpp"
-#include "app/stage/pet_tuning.hpp"
+#include "app/stage/pet_character.hpp"
 #include "core/engine/trackers/daily_tally.hpp"
 #include "core/packs/pack.hpp"
 

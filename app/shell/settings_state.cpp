@@ -57,7 +57,7 @@ void SettingsState::tuningFollowUp() {
     settings_.set(keys::sizeStep, tuning_.sizeStep);
     settings_.set(keys::speed, tuning_.speed);
     settings_.set(keys::activity, tuning_.activity);
-    if (StageSettings* stage = parts_.session.stage()) stage->setTuning(tuning_);
+    if (stage::StageSettings* stage = parts_.session.stage()) stage->setTuning(tuning_);
 }
 
 ClosedRange<int> SettingsState::sizeStepRange() const {
@@ -85,21 +85,21 @@ void SettingsState::setPlaysSounds(bool value) {
     if (storeChanged(playsSounds_, value)) emit playsSoundsChanged();
     settings_.set(keys::soundEnabled, value);
     settings_.flush();  // a toggle is written at once
-    if (StageSettings* stage = parts_.session.stage()) stage->setPlaysSounds(value);
+    if (stage::StageSettings* stage = parts_.session.stage()) stage->setPlaysSounds(value);
 }
 
 void SettingsState::setRemindsBreaks(bool value) {
     if (storeChanged(remindsBreaks_, value)) emit remindsBreaksChanged();
     settings_.set(keys::breakReminderEnabled, value);
     settings_.flush();  // a toggle is written at once
-    if (StageSettings* stage = parts_.session.stage()) stage->setRemindsBreaks(value);
+    if (stage::StageSettings* stage = parts_.session.stage()) stage->setRemindsBreaks(value);
 }
 
 void SettingsState::setCatsInteract(bool value) {
     if (storeChanged(catsInteract_, value)) emit catsInteractChanged();
     settings_.set(keys::catsInteract, value);
     settings_.flush();  // a toggle is written at once
-    if (StageSettings* stage = parts_.session.stage()) stage->setInteracts(value);
+    if (stage::StageSettings* stage = parts_.session.stage()) stage->setInteracts(value);
 }
 
 // ---- The names ----

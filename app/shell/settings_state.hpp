@@ -9,7 +9,7 @@
 
 #include "app/base/settings_store.hpp"
 #include "app/shell/settings_model.hpp"
-#include "app/stage/pet_tuning.hpp"
+#include "app/stage/pet_character.hpp"
 #include "pelto_app_export.hpp"
 
 namespace pelto {

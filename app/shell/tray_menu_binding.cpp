@@ -1,27 +1,46 @@
 #include "app/shell/tray_menu_binding.hpp"
 
+#include <optional>
+#include <type_traits>
+#include <utility>
+
 #include "app/shell/app_model.hpp"
+#include "app/stage/pet_command.hpp"
 
 namespace pelto::shell {
 namespace {
 
-void runOnStage(PetStage& stage, MenuAction action) {
-    switch (action) {
-        case MenuAction::feed: stage.feed(); break;
-        case MenuAction::comeHere: break;  // through the model, which saves the screen
-        case MenuAction::toggleSleep: stage.toggleSleep(); break;
-        case MenuAction::giveTreat: stage.giveTreat(); break;
-        case MenuAction::speak: stage.actOnAllPets(PetStage::AllPetsAction::click); break;
-        case MenuAction::trick: stage.actOnAllPets(PetStage::AllPetsAction::trick); break;
-        case MenuAction::climbWindow: stage.climbWindow(); break;
-        case MenuAction::rummageInTrash: stage.rummageInTrash(); break;
-        case MenuAction::callForBreak: stage.callForBreak(); break;
-        case MenuAction::playFetchOrLaser: stage.playFetchOrLaser(); break;
-        case MenuAction::playWithYarn: stage.playWithYarn(); break;
-        case MenuAction::playWithFeather: stage.playWithFeather(); break;
-        case MenuAction::surpriseMe: stage.surpriseMe(); break;
-        default: break;
-    }
+// The menu's own actions that the pets carry out, each as the stage's command.
+// "Come Here" goes through the model, which saves the screen as well.
+constexpr std::pair<MenuAction, stage::PetCommand> kPetCommands[] = {
+    {MenuAction::feed, stage::PetCommand::feed},
+    {MenuAction::toggleSleep, stage::PetCommand::toggleSleep},
+    {MenuAction::giveTreat, stage::PetCommand::giveTreat},
+    {MenuAction::speak, stage::PetCommand::speakToAll},
+    {MenuAction::trick, stage::PetCommand::trickForAll},
+    {MenuAction::climbWindow, stage::PetCommand::climbWindow},
+    {MenuAction::rummageInTrash, stage::PetCommand::rummageInTrash},
+    {MenuAction::callForBreak, stage::PetCommand::callForBreak},
+    {MenuAction::playFetchOrLaser, stage::PetCommand::playFetchOrLaser},
+    {MenuAction::playWithYarn, stage::PetCommand::playWithYarn},
+    {MenuAction::playWithFeather, stage::PetCommand::playWithFeather},
+    {MenuAction::surpriseMe, stage::PetCommand::surpriseMe},
+};
+
+// What the pets are asked to do, when the action is theirs.
+std::optional<stage::PetOrder> petOrder(const TrayMenuAction& action) {
+    return std::visit(
+        [](auto what) -> std::optional<stage::PetOrder> {
+            if constexpr (std::is_same_v<decltype(what), MenuAction>) {
+                for (const auto& [menuAction, command] : kPetCommands) {
+                    if (menuAction == what) return command;
+                }
+                return std::nullopt;
+            } else {
+                return what;
+            }
+        },
+        action);
 }
 
 }  // namespace
@@ -49,14 +68,10 @@ TrayMenuSnapshot menuSnapshot(AppModel& model) {
 
 void runMenuAction(AppModel& model, const TrayMenuAction& action, const std::function<void()>& quit) {
     auto* pets = model.session().stage();
-    if (const auto* command = std::get_if<Command>(&action)) {
-        if (pets) pets->perform(*command);
-    } else if (const auto* scene = std::get_if<DuetScene>(&action)) {
-        if (pets) pets->playTogether(*scene);
-    } else if (const auto* toy = std::get_if<Plaything>(&action)) {
-        if (pets) pets->play(*toy);
+    if (const auto order = petOrder(action)) {
+        if (pets) pets->run(*order);
     } else {
-        switch (const MenuAction menuAction = std::get<MenuAction>(action)) {
+        switch (std::get<MenuAction>(action)) {
             case MenuAction::comeHere: model.status().comeHere(); break;
             case MenuAction::toggleHidden:
                 if (!pets) break;
@@ -78,9 +93,7 @@ void runMenuAction(AppModel& model, const TrayMenuAction& action, const std::fun
                 if (auto* updater = model.updater()) updater->checkForUpdates();
                 break;
             case MenuAction::quit: quit(); break;
-            default:
-                if (pets) runOnStage(*pets, menuAction);
-                break;
+            default: break;
         }
     }
     if (const auto interaction = countedInteraction(action)) {

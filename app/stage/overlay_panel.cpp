@@ -57,7 +57,7 @@ void MouseView::countPress(QMouseEvent* event) {
 void MouseView::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
     countPress(event);
-    onDown(globalPoint(event->position()));
+    emit pressed(globalPoint(event->position()));
 }
 
 void MouseView::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -67,15 +67,15 @@ void MouseView::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void MouseView::mouseMoveEvent(QMouseEvent* event) {
     if (!(event->buttons() & Qt::LeftButton)) return;
-    onDrag(globalPoint(event->position()));
+    emit dragged(globalPoint(event->position()));
 }
 
 void MouseView::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
-    onUp(clickCount_);
+    emit released(clickCount_);
 }
 
-void MouseView::wheelEvent(QWheelEvent* event) { onScroll(globalPoint(event->position())); }
+void MouseView::wheelEvent(QWheelEvent* event) { emit scrolled(globalPoint(event->position())); }
 
 // The window bypasses the window manager. A manager that frames it may not
 // give the frame the window's input region (some give the frame a full-size

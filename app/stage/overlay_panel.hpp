@@ -5,23 +5,21 @@
 #include <functional>
 
 #include "app/platform/overlay_window.hpp"
+// Declares pelto::Point a meta type, as the view's signals carry it.
+#include "app/platform/platform_events.hpp"
 #include "core/base/geometry.hpp"
 
 namespace pelto::stage {
 
 // The overlay's content: it paints the stage and turns the four pointer events
-// the stage cares about into calls on four callbacks. Points are in the global
-// space (y up); every event that reaches it is its own, none goes to a child.
+// the stage cares about into four signals. Points are in the global space
+// (y up); every event that reaches it is its own, none goes to a child.
 class MouseView : public QWidget {
     Q_OBJECT
 
 public:
     explicit MouseView(QWidget* parent);
 
-    std::function<void(Point)> onDown = [](Point) {};
-    std::function<void(Point)> onDrag = [](Point) {};
-    std::function<void(int clickCount)> onUp = [](int) {};
-    std::function<void(Point)> onScroll = [](Point) {};
     // Paints the stage into the view; the rectangle is what needs painting, in
     // the screen's pixels from the view's top-left (y down), whatever the
     // toolkit's scale: one unit of the painter is one pixel of the screen.
@@ -38,6 +36,12 @@ public:
     double pixelRatio() const { return pixelRatio_; }
     // Repaints a rectangle given in screen pixels from the view's top-left.
     void updatePixels(const QRect& pixels);
+
+signals:
+    void pressed(pelto::Point point);
+    void dragged(pelto::Point point);
+    void released(int clickCount);
+    void scrolled(pelto::Point point);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "app/rendering/pet_renderer.hpp"
-#include "app/stage/pet_tuning.hpp"
+#include "app/stage/pet_character.hpp"
 #include "core/engine/behavior_engine.hpp"
 #include "core/engine/trackers/stroke_detector.hpp"
 #include "core/engine/world.hpp"

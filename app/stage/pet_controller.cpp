@@ -49,10 +49,10 @@ PetController::PetController(const std::vector<PetCharacter>& characters, const 
     if (pets_.size() == 2) makeDuet();
 
     MouseView& view = panel_->mouseView();
-    view.onDown = [this](Point p) { mouseDown(p); };
-    view.onDrag = [this](Point p) { mouseDragged(p); };
-    view.onUp = [this](int clicks) { mouseUp(clicks); };
-    view.onScroll = [this](Point p) { scrolled(p); };
+    connect(&view, &MouseView::pressed, this, &PetController::mouseDown);
+    connect(&view, &MouseView::dragged, this, &PetController::mouseDragged);
+    connect(&view, &MouseView::released, this, &PetController::mouseUp);
+    connect(&view, &MouseView::scrolled, this, &PetController::scrolled);
     hookUpShelf();
     observeSystem();
 }

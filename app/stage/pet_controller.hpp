@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <ranges>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "app/stage/interaction.hpp"
 #include "app/stage/opaque_region.hpp"
 #include "app/stage/pet.hpp"
+#include "app/stage/pet_command.hpp"
 #include "app/stage/sound_player.hpp"
 #include "app/stage/stage_services.hpp"
 #include "app/stage/stage_status.hpp"
@@ -26,6 +28,7 @@
 #include "core/engine/trackers/typing_tracker.hpp"
 
 namespace pelto::selftest {
+class FilmRecorder;
 class Harness;
 }
 
@@ -64,21 +67,61 @@ public:
                   const platform::ScreenInfo& screen, StageServices services, QObject* parent = nullptr);
     ~PetController() override;
 
-    // ---- Visibility and status (pet_controller.cpp) ----
+    // ---- Visibility and status (pet_controller.cpp, hiding in _operations.cpp) ----
     void refresh();
     // Not hidden, not paused, display awake, session unlocked, and not behind
     // a full-screen window.
     bool isShowing() const;
     Status currentStatus() const;
-    void resume();
+    void setHiddenByUser(bool hidden);
+    // Hides the pets for that long; showing them ends it sooner.
+    void pause(double seconds);
 
-    // ---- The beat (pet_controller_beat.cpp) ----
-    // Runs a beat at once, so that what just changed shows now.
-    void beatNow();
+    // ---- What the owner asks of the pets (pet_controller_operations.cpp) ----
+    // The one dispatch of the menu's own commands.
+    void run(PetCommand command);
+    void perform(Command command);
+    void play(Plaything toy);
+    void playTogether(DuetScene scene);
+    // What the first pet can perform, in declaration order.
+    std::vector<Command> availableCommands() const;
+    // Walks the pets to that x on their floor.
+    void walk(double toX);
+    void move(const platform::ScreenInfo& screen, std::optional<double> x = std::nullopt);
+    // The pets show and the user touched the mouse or keyboard in the last 20 s.
+    bool isUserPresent() const;
+    void greet();
+    // True when a pet started begging.
+    bool beg();
+
+    // ---- The user's settings (pet_controller_operations.cpp) ----
+    void setTuning(const PetTuning& tuning);
+    // Whether two pets play together (the duet follows at once), whether a pet
+    // calls for breaks, and whether the pets make sounds.
+    void setInteracts(bool enabled);
+    void setRemindsBreaks(bool enabled);
+    void setPlaysSounds(bool enabled);
+
+    // ---- Character and friend changes (pet_controller_characters.cpp) ----
+    // Reloads the pet at `index` in place; throws the load error and then
+    // changes nothing. An index naming no pet throws std::invalid_argument.
+    void setCharacter(const PetCharacter& character, int index);
+    // Adds the friend beside the first pet, or reloads the second pet with it.
+    void addCompanion(const PetCharacter& companion);
+    void removeCompanion();
+
+    // ---- Gestures (pet_controller_gestures.cpp) ----
+    // What the mouse view hands over, in global screen points.
+    void mouseDown(Point point);
+    void mouseDragged(Point point);
+    void mouseUp(int clickCount);
+    void scrolled(Point point);
+
+    // ---- Habits (pet_controller_habits.cpp) ----
+    void reactToTyping();
+
+    // ---- The pointer over the pets (pet_controller_beat.cpp, _region.cpp) ----
     Pet* petUnder(Point point);
-    std::optional<std::filesystem::path> reactSoundURL() const;
-
-    // ---- Click-through (pet_controller_region.cpp) ----
     // The panel takes the pointer on the pets' opaque pixels alone, and the X
     // server routes every click by that region at once. It follows what is
     // painted, once per paint; this brings it up to date now, wherever the
@@ -90,60 +133,15 @@ public:
     void lockPose(int index);
     void skipTransitions();
 
-    // ---- Gestures (pet_controller_gestures.cpp) ----
-    // What the mouse view hands over, in global screen points.
-    void mouseDown(Point point);
-    void mouseDragged(Point point);
-    void mouseUp(int clickCount);
-    void scrolled(Point point);
-
-    // ---- Operations (pet_controller_operations.cpp) ----
-    void comeHere();
-    void walk(double toX);
-    void move(const platform::ScreenInfo& screen, std::optional<double> x = std::nullopt);
-    void toggleSleep();
-    void feed();
-    void giveTreat();
-    bool isUserPresent() const;
-    void greet();
-    bool beg();
-    bool callForBreak();
-    std::vector<Command> availableCommands() const;
-    void perform(Command command);
-    void climbWindow();
-    void rummageInTrash();
-    void playFetchOrLaser();
-    void playWithFeather();
-    void playWithYarn();
-    void play(Plaything toy);
-    void playTogether(DuetScene scene);
-    void surpriseMe();
-    void setHiddenByUser(bool hidden);
-    void pause(double seconds);
-    void setTuning(const PetTuning& tuning);
-    // The owner's settings: whether two pets play together (the duet follows
-    // at once) and whether a pet calls for breaks.
-    void setInteracts(bool enabled);
-    void setRemindsBreaks(bool enabled);
-
-    // ---- Habits (pet_controller_habits.cpp) ----
-    void reactToTyping();
-
-    // ---- Character and friend changes (pet_controller_characters.cpp) ----
-    // Reloads the pet at `index` in place; throws the load error and then
-    // changes nothing. An index naming no pet throws std::invalid_argument.
-    void setCharacter(const PetCharacter& character, int index);
-    // Adds the friend beside the first pet, or reloads the second pet with it.
-    void addCompanion(const PetCharacter& companion);
-    void removeCompanion();
-
     // ---- Readings for the owner, the panel and the self-test ----
-    const std::vector<std::unique_ptr<Pet>>& pets() const { return pets_; }
+    // The pets, main character first, to look at.
+    auto petsView() const {
+        return pets_ | std::views::transform([](const std::unique_ptr<Pet>& pet) -> const Pet& { return *pet; });
+    }
     const std::optional<Duet>& duet() const { return duet_; }
     holding_box::ShelfController& shelf() { return *shelf_; }
     const holding_box::ShelfController& shelf() const { return *shelf_; }
     OverlayPanel& panel() { return *panel_; }
-    SoundPlayer& sound() { return sound_; }
     const platform::ScreenInfo& screen() const { return screen_; }
     // The media clock the pets' engines run on.
     const Clock& clock() const { return services_.clock; }
@@ -152,11 +150,11 @@ public:
     SettingsStore& settings() { return services_.settings; }
     // The screens beside this one, as the last look at the desktop found them.
     const std::vector<Neighbor>& neighbors() const { return neighbors_; }
-    std::uint32_t screenID() const { return screen_.displayNumber; }
     const PetTuning& tuning() const { return tuning_; }
     bool isBehindFullscreen() const { return isBehindFullscreen_; }
     // Seconds since the user last touched the mouse or keyboard, as last sensed.
     double userIdle() const { return userIdle_; }
+    std::optional<std::filesystem::path> reactSoundURL() const;
 
 signals:
     // The status differs from the one last reported.
@@ -170,17 +168,23 @@ signals:
 
 private:
     // Tests look at the machinery through it; the self-test's harness rubs a
-    // pet the way the beat does.
+    // pet the way the beat does and steers the first pet alone, and a film
+    // keeps the pets awake.
     friend struct PetControllerProbe;
     friend class selftest::Harness;
+    friend class selftest::FilmRecorder;
 
     // ---- Visibility (pet_controller.cpp) ----
     // Not hidden, not paused, display awake, session unlocked.
     bool isActive() const;
+    // Shows hidden or paused pets again.
+    void resume();
     void applyVisibility();
     void pauseEnded();
 
     // ---- The beat's steps (pet_controller_beat.cpp) ----
+    // Runs a beat at once, so that what just changed shows now.
+    void beatNow();
     void runBeat();
     // Where the pointer is, for a beat at `time`: read anew, or as last read
     // while it is far from every pet and that read is recent.
@@ -230,8 +234,20 @@ private:
     void handBackFromSeam();
 
     // ---- Operations (pet_controller_operations.cpp) ----
+    // The commands that take more than a line, reached through run(), which
+    // shows the pets first; each beats as its case requires.
+    void comeHere();
+    void toggleSleep();
+    void feed();
+    void giveTreat();
+    // True when a pet came to call for a break; it shows no hidden pet.
+    bool callForBreak();
+    void playFetchOrLaser();
+    void surpriseMe();
     // Brings the duet's settings in line with the owner's and the locks.
     void syncDuetSettings();
+    const std::vector<std::unique_ptr<Pet>>& pets() const { return pets_; }
+    std::uint32_t screenID() const { return screen_.displayNumber; }
 
     // ---- Habits (pet_controller_habits.cpp) ----
     void followHabits(double now);

@@ -66,11 +66,11 @@ void PetController::applyDebugState(const std::string& state) {
     if (state == "sleep") {
         for (const auto& pet : pets_) pet->engine.sleepNow(now());
     } else if (state == "feed") {
-        debugTimers_.push_back(scheduleOnce(*this, 1.5, [this] { feed(); }));
+        debugTimers_.push_back(scheduleOnce(*this, 1.5, [this] { run(PetCommand::feed); }));
     } else if (state == "play") {
-        debugTimers_.push_back(scheduleOnce(*this, 1.5, [this] { playFetchOrLaser(); }));
+        debugTimers_.push_back(scheduleOnce(*this, 1.5, [this] { run(PetCommand::playFetchOrLaser); }));
     } else if (state == "break") {
-        debugTimers_.push_back(scheduleOnce(*this, 1.5, [this] { callForBreak(); }));
+        debugTimers_.push_back(scheduleOnce(*this, 1.5, [this] { run(PetCommand::callForBreak); }));
     } else if (state == "drop") {
         debugTimers_.push_back(scheduleOnce(*this, 1.5, [this, first] { debugDrop(*first); }));
     } else if (state == "jump") {

@@ -15,10 +15,47 @@ constexpr double kMoveSpread = 1.2;
 
 }  // namespace
 
+// ---- The menu's commands ----
+
+void PetController::run(PetCommand command) {
+    // Hidden or paused pets come back for anything but a call for a break.
+    if (command != PetCommand::callForBreak) resume();
+    const double time = now();
+    switch (command) {
+        // Each of these beats on its own, as its case requires.
+        case PetCommand::comeHere: comeHere(); return;
+        case PetCommand::toggleSleep: toggleSleep(); return;
+        case PetCommand::feed: feed(); return;
+        case PetCommand::giveTreat: giveTreat(); return;
+        case PetCommand::callForBreak: callForBreak(); return;
+        case PetCommand::playFetchOrLaser: playFetchOrLaser(); return;
+        case PetCommand::surpriseMe: surpriseMe(); return;
+        case PetCommand::climbWindow:
+            for (const auto& pet : pets_) pet->engine.climb(time, pet->world);
+            break;
+        case PetCommand::rummageInTrash: pets_.front()->engine.forceRummage(time, pets_.front()->world); break;
+        case PetCommand::playWithFeather: {
+            const auto sides = chaseSides();
+            for (std::size_t i = 0; i < pets_.size(); ++i) pets_[i]->engine.playLaser(time, sides[i], Prop::Kind::feather);
+            break;
+        }
+        case PetCommand::playWithYarn:
+            for (const auto& pet : pets_) pet->engine.playYarn(time);
+            break;
+        // Every pet answers at one moment.
+        case PetCommand::speakToAll:
+            for (const auto& pet : pets_) pet->engine.click(time);
+            break;
+        case PetCommand::trickForAll:
+            for (const auto& pet : pets_) pet->engine.trick(time);
+            break;
+    }
+    beatNow();
+}
+
 // ---- Moving the pets ----
 
 void PetController::comeHere() {
-    resume();
     const Point pointer = services_.platform.desktop().pointerPosition();
     for (const auto& info : services_.platform.desktop().screens()) {
         if (!info.frame.contains(pointer)) continue;
@@ -60,7 +97,6 @@ void PetController::move(const platform::ScreenInfo& target, std::optional<doubl
 // ---- Sleep, food and treats ----
 
 void PetController::toggleSleep() {
-    resume();
     const double time = now();
     const bool allDoze = std::all_of(pets_.begin(), pets_.end(), [](const auto& p) { return p->engine.isDozing(); });
     for (const auto& pet : pets_) {
@@ -74,7 +110,6 @@ void PetController::toggleSleep() {
 }
 
 void PetController::feed() {
-    resume();
     const double time = now();
     bool shared = false;
     if (pets_.size() == 2 && !pets_[0]->engine.isOnPlatform() && !pets_[1]->engine.isOnPlatform()) {
@@ -97,7 +132,6 @@ void PetController::feed() {
 }
 
 void PetController::giveTreat() {
-    resume();
     const double time = now();
     const Point pointer = services_.platform.desktop().pointerPosition();
     const std::vector<double> targets = pets_.size() == 2 ? spots(pointer.x, kBowlSpread) : std::vector{pointer.x};
@@ -172,20 +206,6 @@ void PetController::perform(Command command) {
     beatNow();
 }
 
-void PetController::climbWindow() {
-    resume();
-    const double time = now();
-    for (const auto& pet : pets_) pet->engine.climb(time, pet->world);
-    beatNow();
-}
-
-void PetController::rummageInTrash() {
-    resume();
-    Pet& first = *pets_.front();
-    first.engine.forceRummage(now(), first.world);
-    beatNow();
-}
-
 std::vector<std::optional<double>> PetController::chaseSides() const {
     if (pets_.size() != 2) return std::vector<std::optional<double>>(pets_.size());
     const bool secondRight = pets_[1]->engine.pose().position.x >= pets_[0]->engine.pose().position.x;
@@ -193,7 +213,6 @@ std::vector<std::optional<double>> PetController::chaseSides() const {
 }
 
 void PetController::playFetchOrLaser() {
-    resume();
     const double time = now();
     const auto sides = chaseSides();
     for (std::size_t i = 0; i < pets_.size(); ++i) {
@@ -204,20 +223,6 @@ void PetController::playFetchOrLaser() {
             pet.engine.playLaser(time, sides[i], Prop::Kind::laser);
         }
     }
-    beatNow();
-}
-
-void PetController::playWithFeather() {
-    resume();
-    const double time = now();
-    const auto sides = chaseSides();
-    for (std::size_t i = 0; i < pets_.size(); ++i) pets_[i]->engine.playLaser(time, sides[i], Prop::Kind::feather);
-    beatNow();
-}
-
-void PetController::playWithYarn() {
-    resume();
-    for (const auto& pet : pets_) pet->engine.playYarn(now());
     beatNow();
 }
 
@@ -239,7 +244,6 @@ void PetController::playTogether(DuetScene scene) {
 }
 
 void PetController::surpriseMe() {
-    resume();
     if (pets_.size() != 2 || !duet_) return;
     const double time = now();
     const int lead = static_cast<int>(rng_.index(2));
@@ -302,6 +306,8 @@ void PetController::setInteracts(bool enabled) {
 }
 
 void PetController::setRemindsBreaks(bool enabled) { remindsBreaks_ = enabled; }
+
+void PetController::setPlaysSounds(bool enabled) { sound_.isEnabled = enabled; }
 
 void PetController::syncDuetSettings() {
     if (!duet_) return;

@@ -15,9 +15,7 @@ constexpr double kVisitDistance = 0.9;
 void PetController::hookUpShelf() {
     const QPointer<PetController> self(this);
     shelf_->home = [self] { return self ? self->shelfPlacement() : std::nullopt; };
-    shelf_->onDeposit = [self](double x) {
-        if (self) self->visitShelf(x);
-    };
+    connect(shelf_.get(), &holding_box::ShelfController::deposited, this, &PetController::visitShelf);
 
     // The box's connections end with the box, and the token ends them earlier.
     const QPointer<holding_box::ShelfController> box(shelf_.get());

@@ -148,11 +148,11 @@ TEST_F(ShelfTest, TakingOutTheLastItemClosesOnlyAnUnpinnedBox) {
         SCOPED_TRACE(pinned ? "pinned" : "unpinned");
         if (pinned) box->toggleHoldingBox();
         box->deposit({fileA, linkB});
-        box->view().onTakeOut({fileA});
+        emit box->view().takenOut({fileA});
         EXPECT_EQ(box->shelf().items, std::vector<Item>{linkB});
         EXPECT_TRUE(box->isPanelVisible());
         const int before = changes;
-        box->view().onTakeOut({linkB});
+        emit box->view().takenOut({linkB});
         EXPECT_EQ(changes, before + 1);
         EXPECT_TRUE(box->shelf().items.empty());
         EXPECT_EQ(box->isPinned(), pinned);
@@ -163,7 +163,7 @@ TEST_F(ShelfTest, TakingOutTheLastItemClosesOnlyAnUnpinnedBox) {
 
 TEST_F(ShelfTest, TheViewsHideBoxClosesAnOpenEmptyBox) {
     box->toggleHoldingBox();
-    box->view().onDismiss();
+    emit box->view().dismissed();
     EXPECT_FALSE(box->isPinned());
     EXPECT_FALSE(box->isPanelVisible());
 }
@@ -172,7 +172,7 @@ TEST_F(ShelfTest, HideBoxWhileAFollowedDragSettlesHidesRatherThanPins) {
     startDrag({"text/uri-list"}, Point{400, 500});
     release(Point{400, 500});
     ASSERT_TRUE(box->isPanelVisible()) << "waiting for a drop to land";
-    box->view().onDismiss();
+    emit box->view().dismissed();
     EXPECT_FALSE(box->isPinned());
     EXPECT_FALSE(box->isPanelVisible());
     advance(1);

@@ -126,7 +126,7 @@ TEST_F(ShelfTest, ASecondDragSoonAfterTheFirstKeepsTheBoxBesideThePointer) {
 
 TEST_F(ShelfTest, ADropBesideThePointerReportsHomeAndGlidesThere) {
     startDrag({"text/uri-list"}, Point{400, 500});
-    box->view().onDeposit({fileA});
+    emit box->view().deposited({fileA});
     EXPECT_FALSE(box->watcher().isDragging());
     EXPECT_EQ(deposits, std::vector<double>{1100});
     EXPECT_EQ(box->boxFrame(), (Rect{1050, 40, kBoxWidth, kBoxHeight}));
@@ -153,7 +153,7 @@ TEST_F(ShelfTest, AfterStopWatchingDragsAreIgnoredButDropsStillWork) {
     EXPECT_FALSE(box->monitor);
     startDrag({"text/uri-list"}, Point{400, 500});
     EXPECT_FALSE(box->isPanelVisible());
-    box->view().onDeposit({fileA});
+    emit box->view().deposited({fileA});
     EXPECT_TRUE(box->isPanelVisible());
 }
 

@@ -16,8 +16,8 @@ ShelfTest::ShelfTest() {
     platform.fakeMouse.start();
     box = std::make_unique<ShelfController>(ShelfServices{platform, windows, clock, settings});
     box->home = [this] { return home; };
-    box->onChange = [this] { ++changes; };
-    box->onDeposit = [this](double x) { deposits.push_back(x); };
+    QObject::connect(box.get(), &ShelfController::changed, [this] { ++changes; });
+    QObject::connect(box.get(), &ShelfController::deposited, [this](double x) { deposits.push_back(x); });
     // The global mouse monitor, as the stage installs it.
     box->monitor.emplace(std::vector<QMetaObject::Connection>{
         QObject::connect(&platform.eventHub, &platform::PlatformEvents::dragMotion, box.get(),

@@ -29,9 +29,10 @@ protected:
     ShelfViewTest() {
         view.layoutBox("", 100);
         view.setBoxMinX(100);
-        view.onDeposit = [this](const std::vector<Item>& items) { deposited.push_back(items); };
-        view.onTakeOut = [this](const std::vector<Item>& items) { takenOut.push_back(items); };
-        view.onDismiss = [this] { ++dismissed; };
+        QObject::connect(&view, &ShelfView::deposited,
+                         [this](const std::vector<Item>& items) { deposited.push_back(items); });
+        QObject::connect(&view, &ShelfView::takenOut, [this](const std::vector<Item>& items) { takenOut.push_back(items); });
+        QObject::connect(&view, &ShelfView::dismissed, [this] { ++dismissed; });
     }
 
     QImage picture() {

@@ -6,7 +6,7 @@
 #include "app/base/settings_store.hpp"
 #include "app/shell/app_model.hpp"
 #include "app/shell/window_owner.hpp"
-#include "tests/app/shell/pet_stage_probe.hpp"
+#include "tests/app/stage/pet_stage_probe.hpp"
 #include "tests/app/stage/stage_fixture.hpp"
 #include "tests/support/temp_dir.hpp"
 
@@ -31,7 +31,7 @@ public:
     shell::UtilityWindow* window(const char* name) const { return windows->window(*shell::utilityWindowNamed(name)); }
     bool isOpen(const char* name) const;
     // The controller behind the model's stage; none before the pets started.
-    stage::PetController* controller() const { return PetStageProbe::controller(model->session().stage()); }
+    stage::PetController* controller() const { return stage::PetStageProbe::controller(model->session().stage()); }
 
     TempDir dir;
     stage::testing::StageFixture stage;

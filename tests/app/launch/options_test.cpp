@@ -108,7 +108,7 @@ TEST(SelfTest, RunsItsChecksOnOneLockedPetWithTheOtherCharactersAndACatFriend) {
     auto* controller = fixture.controller();
     ASSERT_TRUE(controller);
     EXPECT_EQ(probe(*controller).lockedPose(), 0);
-    EXPECT_EQ(controller->pets().size(), 1u);
+    EXPECT_EQ(probe(*controller).pets().size(), 1u);
 
     const auto runs = controller->findChildren<selftest::SelfTestRun*>();
     ASSERT_EQ(runs.size(), 1);

@@ -120,7 +120,7 @@ TEST(TrayMenuBinding, ACatThatDozesOffByItselfOffersWakeUpAtTheNextOpening) {
         LaunchFixture fixture(kSaved);
         fixture.launch();
         shell::TrayMenu menu([&] { return shell::menuSnapshot(*fixture.model); }, [](const shell::TrayMenuAction&) {});
-        stage::Pet& pet = *fixture.controller()->pets().front();
+        stage::Pet& pet = *probe(*fixture.controller()).pets().front();
         c.letDoze(fixture, pet);
         EXPECT_EQ(sleepItemAtOpening(menu), "Put to Sleep");
         for (int second = 0; second < 900 && !isSlumber(pet.engine.pose().state); ++second) fixture.stage.advance(1);
@@ -149,6 +149,22 @@ TEST(TrayMenuBinding, TheHoldingBoxItemOpensAndEmptiesTheBox) {
     EXPECT_FALSE(box.isPanelVisible());
     EXPECT_TRUE(box.shelf().items.empty());
     EXPECT_EQ(fixture.model->status().holdingBoxTitle(), "Show Holding Box");
+}
+
+TEST(TrayMenuBinding, EveryPetItemShowsHiddenPetsAgainSaveTheCallForABreak) {
+    LaunchFixture fixture(kSaved);
+    fixture.launch();
+    for (const MenuAction item :
+         {MenuAction::feed, MenuAction::comeHere, MenuAction::toggleSleep, MenuAction::giveTreat, MenuAction::speak,
+          MenuAction::trick, MenuAction::climbWindow, MenuAction::rummageInTrash, MenuAction::callForBreak,
+          MenuAction::playFetchOrLaser, MenuAction::playWithYarn, MenuAction::playWithFeather,
+          MenuAction::surpriseMe}) {
+        SCOPED_TRACE(static_cast<int>(item));
+        if (!fixture.model->isHidden()) shell::runMenuAction(*fixture.model, MenuAction::toggleHidden, [] {});
+        ASSERT_TRUE(fixture.model->isHidden());
+        shell::runMenuAction(*fixture.model, item, [] {});
+        EXPECT_EQ(fixture.model->isHidden(), item == MenuAction::callForBreak);
+    }
 }
 
 TEST(TrayMenuBinding, WithoutAStagePetActionsDoNothingButDoNotFail) {

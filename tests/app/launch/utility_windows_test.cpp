@@ -225,7 +225,7 @@ TEST(MenuOperations, ChoosingTheSameOrAnUnknownDisplayDoesNothing) {
     fixture.model->preferences().moveToScreen(11);
     fixture.model->preferences().moveToScreen(99);
     EXPECT_FALSE(fixture.stored().contains("screenID"));
-    EXPECT_EQ(fixture.controller()->screenID(), 11u);
+    EXPECT_EQ(probe(*fixture.controller()).screenID(), 11u);
 
     fixture.model->preferences().moveToScreen(12);
     EXPECT_EQ(fixture.stored().at("screenID"), 12);

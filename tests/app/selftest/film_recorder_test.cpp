@@ -143,7 +143,7 @@ TEST_F(FilmTest, StartReplacesTheFolderNamesItAndActsOnceAtSixSeconds) {
     for (const char* stale : {"001.png", "019.png", "notes.txt"}) std::ofstream(folder / stale) << "earlier film";
     stage.debugStartX = "0.1";
     makeStage({character("realistic-cats", "ginger")});
-    stage::Pet& pet = *controller->pets().front();
+    stage::Pet& pet = *probe(*controller).pets().front();
 
     ::testing::internal::CaptureStdout();
     FilmRecorder& f = film({.isScene = true, .margin = 70}, "duet-greet");
@@ -182,7 +182,7 @@ TEST_F(FilmTest, APictureFramesThePetsAtTwoPixelsAPointOnLightGray) {
         ASSERT_FALSE(shot.isNull());
 
         Rect sprites = Rect::null();
-        for (const auto& pet : controller->pets()) sprites = sprites.united(pet->spriteRect());
+        for (const auto& pet : probe(*controller).pets()) sprites = sprites.united(pet->spriteRect());
         EXPECT_EQ(shot.width(), static_cast<int>(2 * (sprites.width() + 2 * c.margin)));
         EXPECT_EQ(shot.height(), static_cast<int>(2 * (sprites.height() + 140)));
         EXPECT_EQ(shot.pixel(0, 0), qRgb(237, 237, 237));
@@ -190,7 +190,7 @@ TEST_F(FilmTest, APictureFramesThePetsAtTwoPixelsAPointOnLightGray) {
 
         // Each pet's middle is fur, two pixels a point from the area's top-left.
         const Rect area = filmArea(*controller, c.margin);
-        for (const auto& pet : controller->pets()) {
+        for (const auto& pet : probe(*controller).pets()) {
             const Point over = stage::testing::opaquePointOf(*pet);
             const int x = static_cast<int>(2 * (over.x - area.minX()));
             const int y = static_cast<int>(2 * (area.maxY() - over.y));
@@ -282,7 +282,7 @@ TEST_F(FilmTest, AControllerFilmFilmsItsKindAndEndsWhenThePetsSettle) {
     EXPECT_EQ(recorder->folder(), dir / "pelto-films" / "command-groom");
     EXPECT_FALSE(recorder->isScene());
     EXPECT_EQ(recorder->margin(), 280);
-    const stage::Pet& pet = *controller->pets().front();
+    const stage::Pet& pet = *probe(*controller).pets().front();
     stage.advance(6.5);
     EXPECT_EQ(pet.engine.pose().state, PetState::groom);
     runFilm();

@@ -103,7 +103,7 @@ TEST(HarnessTestPixel, HitsThePetInEveryFrameOfTheClipOnScreen) {
             controller->lockPose(pose);
             controller->skipTransitions();
             controller->refresh();
-            stage::Pet& pet = *controller->pets().front();
+            stage::Pet& pet = *probe(*controller).pets().front();
             inside(pet.engine).pose.facingRight = facingRight;
             probe(*controller).render(false);
             QObject timers;

@@ -122,8 +122,8 @@ TEST_F(SelfTestRunTest, TheWholeRunWithAFriendAndASecondMonitor) {
     EXPECT_EQ(lines.back(), "self-test: ok    teman dilepas: kembali satu pet");
     EXPECT_EQ(ends, std::vector<bool>{true});
     // The friend met the character the run began with, not the last of the list.
-    EXPECT_EQ(controller->pets().front()->character().pack.manifest().id, "realistic-cats");
-    EXPECT_EQ(controller->pets().front()->character().variant, "ginger");
+    EXPECT_EQ(probe(*controller).pets().front()->character().pack.manifest().id, "realistic-cats");
+    EXPECT_EQ(probe(*controller).pets().front()->character().variant, "ginger");
 }
 
 TEST_F(SelfTestRunTest, ADogFetchesHasNoPianoAndEndsAfterItsCharacters) {

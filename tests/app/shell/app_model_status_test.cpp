@@ -111,14 +111,14 @@ TEST(MenuStatus, ACrossingSavesTheDisplayOnly) {
 
 TEST(MenuStatus, TheHoldingBoxItemFollowsTheBox) {
     const struct {
-        std::optional<HoldingBoxReading> box;
+        std::optional<stage::HoldingBoxReading> box;
         const char* title;
     } cases[] = {
         {std::nullopt, "Show Holding Box"},
-        {HoldingBoxReading{false, 0, false}, "Show Holding Box"},
-        {HoldingBoxReading{true, 0, false}, "Hide Holding Box"},
-        {HoldingBoxReading{false, 0, true}, "Hide Holding Box"},
-        {HoldingBoxReading{false, 3, false}, "Empty Holding Box (3)"},
+        {stage::HoldingBoxReading{false, 0, false}, "Show Holding Box"},
+        {stage::HoldingBoxReading{true, 0, false}, "Hide Holding Box"},
+        {stage::HoldingBoxReading{false, 0, true}, "Hide Holding Box"},
+        {stage::HoldingBoxReading{false, 3, false}, "Empty Holding Box (3)"},
     };
     for (const auto& row : cases) {
         StageModelFixture model;

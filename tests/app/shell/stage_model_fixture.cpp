@@ -23,16 +23,18 @@ std::string describe(const stage::PetCharacter& character) {
 
 // The real controller, with the operations it does not offer yet answered by
 // the script.
-class ScriptedStage final : public PetStage {
+class ScriptedStage final : public stage::PetStage {
 public:
     ScriptedStage(std::unique_ptr<stage::PetController> controller, StageScript& script)
-        : PetStage(std::move(controller)), script_(script) {}
+        : PetStage(std::move(controller)), script_(script) {
+        script_.holdingBoxChanged = [this] { emit holdingBoxChanged(); };
+    }
 
-    void setCharacter(const Character& character, int index) override {
+    void setCharacter(const stage::PetCharacter& character, int index) override {
         if (script_.changesFail) throw std::runtime_error("frame cut short");
         script_.characterChanges.push_back(describe(character) + "@" + std::to_string(index));
     }
-    void addCompanion(const Character& companion) override {
+    void addCompanion(const stage::PetCharacter& companion) override {
         if (script_.changesFail) throw std::runtime_error("frame cut short");
         script_.companionsAdded.push_back(describe(companion));
     }
@@ -48,8 +50,7 @@ public:
         ++script_.beggings;
         return script_.scriptsRoutine ? script_.begAccepted : PetStage::beg();
     }
-    std::optional<HoldingBoxReading> holdingBox() const override { return script_.holdingBox; }
-    void onHoldingBoxChange(std::function<void()> handler) override { script_.holdingBoxChanged = std::move(handler); }
+    std::optional<stage::HoldingBoxReading> holdingBox() const override { return script_.holdingBox; }
     void setTuning(const stage::PetTuning& tuning) override {
         script_.tunings.push_back(tuning);
         PetStage::setTuning(tuning);
@@ -91,8 +92,8 @@ std::unique_ptr<AppModel> StageModelFixture::makeModel(std::vector<Pack> packs) 
     return made;
 }
 
-StageFactory StageModelFixture::factory() {
-    StageFactory made;
+stage::StageFactory StageModelFixture::factory() {
+    stage::StageFactory made;
     made.screens = [this] { return platform.fakeDesktop.screens(); };
     made.make = [this](const std::vector<stage::PetCharacter>& characters, const stage::PetTuning& tuning,
                        const platform::ScreenInfo& screen) {

@@ -15,7 +15,7 @@
 #include "app/platform/fakes/fake_platform.hpp"
 #include "app/platform/fakes/fake_sound_output.hpp"
 #include "app/shell/app_model.hpp"
-#include "tests/app/shell/pet_stage_probe.hpp"
+#include "tests/app/stage/pet_stage_probe.hpp"
 #include "tests/support/http_recorder.hpp"
 #include "tests/support/temp_dir.hpp"
 
@@ -36,7 +36,8 @@ struct StageScript {
     std::vector<std::string> companionsAdded;   // "pack/variant"
     int companionRemovals = 0;
     std::vector<stage::PetTuning> tunings;
-    std::optional<HoldingBoxReading> holdingBox;
+    std::optional<stage::HoldingBoxReading> holdingBox;
+    // Reports a change of the box, as the stage does; set by the stage.
     std::function<void()> holdingBoxChanged;
     // How many characters each build of the stage was asked for.
     std::vector<std::size_t> builds;
@@ -60,7 +61,7 @@ public:
     AppModel& operator*() { return *model; }
     AppModel* operator->() { return model.get(); }
     // The controller behind the model's stage; none before the pets started.
-    stage::PetController* controller() const { return PetStageProbe::controller(model->session().stage()); }
+    stage::PetController* controller() const { return stage::PetStageProbe::controller(model->session().stage()); }
     nlohmann::json storedSettings() const;
     // The analytics signals the collector received: once `awaitedCount`
     // signals named `awaited` are in (a loaded machine may take a while), or
@@ -83,7 +84,7 @@ public:
 
 private:
     std::unique_ptr<AppModel> makeModel(std::vector<Pack> packs);
-    StageFactory factory();
+    stage::StageFactory factory();
 };
 
 }  // namespace pelto::testing

@@ -38,7 +38,7 @@ TEST(StartPet, FirstStartMirrorsTheFirstStatusBeforeReturning) {
     EXPECT_TRUE(log.lines().empty());
     // The user's settings reached the stage.
     EXPECT_TRUE(probe(*model.controller()).interacts());
-    EXPECT_TRUE(model.controller()->sound().isEnabled);
+    EXPECT_TRUE(probe(*model.controller()).sound().isEnabled);
 }
 
 TEST(StartPet, TheSavedDisplayNamesTheScreen) {
@@ -170,16 +170,6 @@ TEST(StartPet, ASecondStartReloadsTheMainPetInPlace) {
     EXPECT_EQ(log.lines()[0], "Karakter gagal dimuat: frame cut short");
     EXPECT_TRUE(model->session().hasPet());
     EXPECT_EQ(model.script.builds, builds);
-}
-
-TEST(StartPet, TheCallbacksNeverKeepTheModelAlive) {
-    StageModelFixture model;
-    ASSERT_TRUE(model->session().startPet(StageModelFixture::character("realistic-cats", "grey")));
-    auto onBox = model.script.holdingBoxChanged;
-    model.model.reset();
-    // Only the closure is left; it finds no model and does nothing. (The
-    // stage's other reports are signals, cut as the model goes.)
-    onBox();
 }
 
 }  // namespace

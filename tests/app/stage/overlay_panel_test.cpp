@@ -15,9 +15,9 @@ namespace {
 class MouseViewEvents : public ::testing::Test {
 protected:
     void SetUp() override {
-        view.onUp = [this](int count) { counts.push_back(count); };
-        view.onDown = [this](Point p) { downs.push_back(p); };
-        view.onScroll = [this](Point p) { scrolls.push_back(p); };
+        QObject::connect(&view, &MouseView::released, [this](int count) { counts.push_back(count); });
+        QObject::connect(&view, &MouseView::pressed, [this](Point p) { downs.push_back(p); });
+        QObject::connect(&view, &MouseView::scrolled, [this](Point p) { scrolls.push_back(p); });
     }
 
     void click(QPointF at, qint64 time) {

@@ -27,7 +27,7 @@ struct TwoCats {
                          [this](std::optional<DuetScene> scene) { scenes.push_back(scene); });
         controller->refresh();
     }
-    Pet& pet(std::size_t index) { return *controller->pets()[index]; }
+    Pet& pet(std::size_t index) { return *probe(*controller).pets()[index]; }
 
     std::unique_ptr<PetController> controller;
     std::vector<std::optional<DuetScene>> scenes;
@@ -39,7 +39,7 @@ TEST(CharacterChanges, ANewCharacterKeepsPlaceAndStateAndStartsItsClipAfresh) {
     controller->applyDebugState("walk");
     controller->refresh();
     stage.advance(2);
-    Pet& pet = *controller->pets().front();
+    Pet& pet = *probe(*controller).pets().front();
     for (int i = 0; i < 100 && pet.renderer().frameIndex() == 0; ++i) stage.advance(0.02);
     ASSERT_GT(pet.renderer().frameIndex(), 0) << "the old clip has moved on";
     const BehaviorEngine::Pose before = pet.engine.pose();
@@ -59,7 +59,7 @@ TEST(CharacterChanges, AFailedChangeAltersNothing) {
     StageFixture stage;
     auto controller = stage.make();
     controller->refresh();
-    Pet& pet = *controller->pets().front();
+    Pet& pet = *probe(*controller).pets().front();
     const BehaviorConfig config = pet.engine.setup().config;
     const Size size = pet.spriteSize();
     const std::size_t published = stage.published.size();
@@ -74,7 +74,7 @@ TEST(CharacterChanges, AFailedChangeAltersNothing) {
     EXPECT_EQ(pet.character().variant, "ginger");
     EXPECT_EQ(pet.engine.setup().config, config);
     EXPECT_EQ(pet.spriteSize(), size);
-    EXPECT_EQ(controller->pets().size(), 1u) << "no half-added friend";
+    EXPECT_EQ(probe(*controller).pets().size(), 1u) << "no half-added friend";
     EXPECT_EQ(probe(*controller).stageOrder().size(), 1u);
     EXPECT_FALSE(controller->duet());
     EXPECT_EQ(stage.published.size(), published);
@@ -96,13 +96,13 @@ TEST(CharacterChanges, AFriendDropsInFromTheTopTowardsTheMiddle) {
         stage.debugStartX = "0";
         auto controller = stage.make();
         controller->applyDebugState("idle");
-        const Pet& first = *controller->pets().front();
+        const Pet& first = *probe(*controller).pets().front();
         const double firstX = first.engine.pose().position.x;
         ASSERT_EQ(firstX, first.world.bounds.minX()) << "the first pet stands at the left end";
 
         controller->addCompanion(tuxedo());
-        ASSERT_EQ(controller->pets().size(), 2u);
-        const Pet& friendPet = *controller->pets()[1];
+        ASSERT_EQ(probe(*controller).pets().size(), 2u);
+        const Pet& friendPet = *probe(*controller).pets()[1];
         SCOPED_TRACE(c.width);
         ASSERT_EQ(friendPet.world.bounds.width(), c.width);
         EXPECT_DOUBLE_EQ(friendPet.engine.pose().position.x, firstX + c.shift);
@@ -121,7 +121,7 @@ TEST(CharacterChanges, ASecondFriendReloadsTheSecondPetInPlace) {
     const Pet* second = &cats.pet(1);
     const Point position = second->engine.pose().position;
     cats.controller->addCompanion(siamese());
-    ASSERT_EQ(cats.controller->pets().size(), 2u);
+    ASSERT_EQ(probe(*cats.controller).pets().size(), 2u);
     EXPECT_EQ(&cats.pet(1), second);
     EXPECT_EQ(second->character().pack.id(), "realistic-cats-siamese");
     EXPECT_EQ(second->engine.pose().position, position);
@@ -139,13 +139,13 @@ TEST(CharacterChanges, RemovingTheFriendMidSceneReportsItsEndOnceAndEndsThePress
     EXPECT_EQ(cats.scenes, (std::vector<std::optional<DuetScene>>{DuetScene::greet, std::nullopt}));
     EXPECT_FALSE(probe(*cats.controller).isPressing());
     EXPECT_FALSE(cats.controller->duet());
-    EXPECT_EQ(cats.controller->pets().size(), 1u);
+    EXPECT_EQ(probe(*cats.controller).pets().size(), 1u);
     EXPECT_EQ(probe(*cats.controller).stageOrder().size(), 1u);
     stage.advance(5);
     EXPECT_EQ(cats.scenes.size(), 2u);
 
     cats.controller->removeCompanion();  // one pet: nothing
-    EXPECT_EQ(cats.controller->pets().size(), 1u);
+    EXPECT_EQ(probe(*cats.controller).pets().size(), 1u);
 }
 
 TEST(CharacterChanges, ARemovedFriendIsNoLongerFollowingAcrossScreens) {
@@ -183,7 +183,7 @@ TEST(DuetReports, TurningCatsInteractOffEndsTheScene) {
 TEST(DuetReports, ABreakRequestIsJoinedThroughTheDuetAndReportedAtOnce) {
     StageFixture stage;
     TwoCats cats(stage);
-    EXPECT_TRUE(cats.controller->callForBreak());
+    EXPECT_TRUE(probe(*cats.controller).callForBreak());
     EXPECT_EQ(stage.interactions, std::vector<Interaction>{Interaction::breakReminder});
     EXPECT_TRUE(cats.pet(0).engine.pose().asksForBreak);
     EXPECT_EQ(cats.scenes, std::vector<std::optional<DuetScene>>{DuetScene::joinBreak});
@@ -194,7 +194,7 @@ TEST(DuetReports, SurpriseWithNoStartableSceneWalksThePetsTogether) {
     TwoCats cats(stage);
     Pet& second = cats.pet(1);
     second.engine.drop(Point{second.engine.pose().position.x, second.world.bounds.maxY()});
-    cats.controller->surpriseMe();
+    cats.controller->run(PetCommand::surpriseMe);
     EXPECT_TRUE(cats.scenes.empty());
     EXPECT_TRUE(cats.pet(0).engine.isMoving());
 }
@@ -220,7 +220,7 @@ TEST(DuetReports, TheDraggedPetIsInFrontEvenInALayeredScene) {
     const Point grip = opaquePointOf(back);
     cats.controller->mouseDown(grip);
     cats.controller->mouseDragged(Point{grip.x + 30, grip.y + 30});
-    cats.controller->beatNow();
+    probe(*cats.controller).beatNow();
     ASSERT_TRUE(back.engine.isDragged());
     EXPECT_EQ(probe(*cats.controller).frontPet(), &back);
     EXPECT_EQ(probe(*cats.controller).stageOrder().back(), &back);

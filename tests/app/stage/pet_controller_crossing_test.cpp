@@ -31,7 +31,7 @@ TEST_F(Crossing, TheLeaderTakesTheStageAndTheOtherWalksInBehindIt) {
     // Past the left edge there is no screen: nothing happens.
     inside(leader.engine).pose.position.x = -10;
     probe(*controller).handleScreenEdges();
-    EXPECT_EQ(controller->screenID(), stage.screen.displayNumber);
+    EXPECT_EQ(probe(*controller).screenID(), stage.screen.displayNumber);
 
     standAt(other, 600);
     standAt(leader, 1500);
@@ -39,7 +39,7 @@ TEST_F(Crossing, TheLeaderTakesTheStageAndTheOtherWalksInBehindIt) {
     const Point exit{1280 - width, other.world.groundAt(1280 - width).y};
     const double half = (leader.spriteSize().width + width) * 0.5 * 1.1;
     probe(*controller).handleScreenEdges();
-    EXPECT_EQ(controller->screenID(), right.displayNumber);
+    EXPECT_EQ(probe(*controller).screenID(), right.displayNumber);
     EXPECT_EQ(controller->panel().frame(), right.frame);
     EXPECT_EQ(stage.published.back().screenID, right.displayNumber);
     EXPECT_EQ(crossings, 1);
@@ -74,7 +74,7 @@ TEST_F(Crossing, AFollowerOutsideIsLeftAloneWhileItMovesAndSentInOnceItStands) {
         pelto::inside(follower.engine).activity = activity::Resting{stage.clock.mediaSeconds() + 2};
         if (c.walkingTo) follower.engine.comeHere(*c.walkingTo, stage.clock.mediaSeconds(), follower.world);
         probe(*controller).handleScreenEdges();
-        EXPECT_EQ(controller->screenID(), right.displayNumber) << "the follower led the stage back";
+        EXPECT_EQ(probe(*controller).screenID(), right.displayNumber) << "the follower led the stage back";
         EXPECT_EQ(probe(*controller).follower(), &follower);
         EXPECT_EQ(walkGoal(follower.engine), c.goal);
     }
@@ -82,7 +82,7 @@ TEST_F(Crossing, AFollowerOutsideIsLeftAloneWhileItMovesAndSentInOnceItStands) {
     follower.engine.comeHere(inside, stage.clock.mediaSeconds(), follower.world);
     for (int i = 0; i < 300 && probe(*controller).follower(); ++i) stage.advance(1.0 / 30);
     EXPECT_EQ(probe(*controller).follower(), nullptr);
-    EXPECT_EQ(controller->screenID(), right.displayNumber);
+    EXPECT_EQ(probe(*controller).screenID(), right.displayNumber);
     EXPECT_EQ(crossings, 1);
 }
 
@@ -98,7 +98,7 @@ TEST_F(Crossing, OnePetCrossesABeat) {
     inside(pet(0).engine).pose.position.x = 1500;
     inside(pet(1).engine).pose.position.x = -200;
     probe(*controller).handleScreenEdges();
-    EXPECT_EQ(controller->screenID(), right.displayNumber);
+    EXPECT_EQ(probe(*controller).screenID(), right.displayNumber);
     EXPECT_EQ(crossings, 1);
     EXPECT_EQ(probe(*controller).follower(), &pet(1)) << "the other waited its turn and was fetched";
 }
@@ -114,7 +114,7 @@ TEST_F(Crossing, ToAScreenThatDoesNotTouchTheOtherFallsInBesideTheLeader) {
     inside(pet(0).engine).pose.position = Point{3600, 0};
     const double half = (pet(0).spriteSize().width + pet(1).spriteSize().width) * 0.5 * 1.1;
     probe(*controller).cross(pet(0), distant);
-    EXPECT_EQ(controller->screenID(), distant.displayNumber);
+    EXPECT_EQ(probe(*controller).screenID(), distant.displayNumber);
     EXPECT_EQ(pet(1).engine.pose().position, (Point{3600 + half, pet(1).world.bounds.maxY()}));
     EXPECT_EQ(walkGoal(pet(1).engine), std::nullopt) << "not walked anywhere";
     stage.advance(3);

@@ -103,8 +103,8 @@ TEST(TwoPetGestures, RubbingOverlappingPetsStrokesTheOneWhoseMiddleIsNearer) {
             {testing::character("realistic-cats", "ginger"), testing::character("realistic-cats-tuxedo", "classic")});
         controller->applyDebugState("idle");
         controller->refresh();
-        Pet& first = *controller->pets()[0];
-        Pet& second = *controller->pets()[1];
+        Pet& first = *probe(*controller).pets()[0];
+        Pet& second = *probe(*controller).pets()[1];
         testing::standAt(first, 600);
         testing::standAt(second, 620);
         const Rect a = first.spriteRect();
@@ -121,8 +121,8 @@ TEST(TwoPetGestures, RubbingOverlappingPetsStrokesTheOneWhoseMiddleIsNearer) {
         }
         SCOPED_TRACE(nearer);
         EXPECT_EQ(stage.interactions, std::vector<Interaction>{Interaction::pet});
-        EXPECT_TRUE(controller->pets()[nearer]->engine.pose().hearts);
-        EXPECT_FALSE(controller->pets()[1 - nearer]->engine.pose().hearts);
+        EXPECT_TRUE(probe(*controller).pets()[nearer]->engine.pose().hearts);
+        EXPECT_FALSE(probe(*controller).pets()[1 - nearer]->engine.pose().hearts);
     }
 }
 
@@ -132,7 +132,7 @@ TEST_F(Gestures, ADragOntoTheNextScreenMovesTheStageInTheSameEvent) {
     controller->mouseDragged(Point{onPet.x + 20, onPet.y});
     const Point over{1400, 400};
     controller->mouseDragged(over);
-    EXPECT_EQ(controller->screenID(), right.displayNumber);
+    EXPECT_EQ(probe(*controller).screenID(), right.displayNumber);
     EXPECT_EQ(controller->panel().frame(), right.frame);
     EXPECT_GT(pet->engine.pose().position.x, 1280);
     controller->mouseUp(1);

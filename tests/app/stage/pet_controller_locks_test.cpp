@@ -15,7 +15,7 @@ TEST(DiagnosticLocks, StalkLeavesWalkingWithStalkingAsTheOnlyRandomAction) {
     StageFixture stage;
     auto controller = stage.make();
     controller->applyDebugState("stalk");
-    const BehaviorConfig& config = controller->pets().front()->engine.setup().config;
+    const BehaviorConfig& config = probe(*controller).pets().front()->engine.setup().config;
     EXPECT_FALSE(probe(*controller).followsHabits());
     EXPECT_TRUE(std::isinf(config.sleepAfter));
     EXPECT_TRUE(std::isinf(config.teaseDistance));
@@ -33,7 +33,7 @@ TEST(DiagnosticLocks, StalkLeavesWalkingWithStalkingAsTheOnlyRandomAction) {
     StageFixture still;
     auto idle = still.make();
     idle->applyDebugState("idle");
-    EXPECT_DOUBLE_EQ(idle->pets().front()->engine.setup().config.walkWeight, 0);
+    EXPECT_DOUBLE_EQ(probe(*idle).pets().front()->engine.setup().config.walkWeight, 0);
 }
 
 TEST(DiagnosticLocks, APoseIndexPastTheEndShowsTheLastClip) {
@@ -42,13 +42,13 @@ TEST(DiagnosticLocks, APoseIndexPastTheEndShowsTheLastClip) {
     controller->applyDebugState("idle");
     controller->lockPose(5);
     controller->refresh();
-    Pet& pet = *controller->pets().front();
+    Pet& pet = *probe(*controller).pets().front();
     ASSERT_EQ(pet.engine.pose().state, PetState::idle);
     ASSERT_EQ(pet.animations().poses(PetState::idle).size(), 3u);
     EXPECT_EQ(pet.renderer().poseIndex(), 2);
     controller->lockPose(0);
     pet.engine.click(stage.clock.mediaSeconds());
-    controller->beatNow();
+    probe(*controller).beatNow();
     EXPECT_EQ(pet.renderer().poseIndex(), 0);
 }
 
@@ -57,9 +57,9 @@ TEST(DiagnosticLocks, RepeatedActionsRunOnTheStagesOwnTimersAndDieWithIt) {
     auto controller = stage.make();
     controller->applyDebugState("react");
     controller->refresh();
-    const auto replay = controller->pets().front()->engine.pose().replay;
+    const auto replay = probe(*controller).pets().front()->engine.pose().replay;
     stage.advance(2.1);
-    EXPECT_GT(controller->pets().front()->engine.pose().replay, replay);
+    EXPECT_GT(probe(*controller).pets().front()->engine.pose().replay, replay);
     EXPECT_EQ(stage.sound.played.size(), 1u);
     controller.reset();
     // A timer firing now would run on a destroyed stage (ASan would see it).
@@ -71,14 +71,14 @@ TEST(DiagnosticLocks, SleepPutsThePetToSleepAndDropFallsFromTheTop) {
     StageFixture stage;
     auto controller = stage.make();
     controller->applyDebugState("sleep");
-    EXPECT_TRUE(controller->pets().front()->engine.isAsleep());
+    EXPECT_TRUE(probe(*controller).pets().front()->engine.isAsleep());
 
     StageFixture dropping;
     auto other = dropping.make();
     other->applyDebugState("drop");
     other->refresh();
     dropping.advance(1.6);
-    EXPECT_TRUE(other->pets().front()->engine.isAirborne());
+    EXPECT_TRUE(probe(*other).pets().front()->engine.isAirborne());
 }
 
 }  // namespace

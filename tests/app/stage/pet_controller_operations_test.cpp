@@ -51,10 +51,10 @@ TEST(Operations, SleepTogglesAndBeggingNeedsAShowingStage) {
     StageFixture stage;
     auto controller = stage.make();
     controller->refresh();
-    Pet& pet = *controller->pets().front();
-    controller->toggleSleep();
+    Pet& pet = *probe(*controller).pets().front();
+    controller->run(PetCommand::toggleSleep);
     EXPECT_TRUE(pet.engine.isAsleep());
-    controller->toggleSleep();
+    controller->run(PetCommand::toggleSleep);
     EXPECT_FALSE(pet.engine.isDozing());
 
     controller->pause(3600);
@@ -65,7 +65,7 @@ TEST(Operations, SleepTogglesAndBeggingNeedsAShowingStage) {
     EXPECT_TRUE(probe(*controller).isBeatPending());
     controller->setHiddenByUser(true);
     EXPECT_FALSE(controller->panel().isOrderedFront());
-    controller->resume();
+    probe(*controller).resume();
     EXPECT_TRUE(controller->panel().isOrderedFront());
 }
 
@@ -73,7 +73,7 @@ TEST(Operations, TuningRescalesAndResensesOnlyWhenTheSizeChanges) {
     StageFixture stage;
     auto controller = stage.make();
     controller->refresh();
-    Pet& pet = *controller->pets().front();
+    Pet& pet = *probe(*controller).pets().front();
     const double scale = pet.scale();
     const double walkSpeed = pet.engine.setup().config.walkSpeed;
 
@@ -104,7 +104,7 @@ TEST(Operations, ALockedPetStaysLockedAfterARescale) {
     auto controller = stage.make();
     controller->applyDebugState("idle");
     controller->setTuning(PetTuning{1, 1.0, 1.0});
-    EXPECT_EQ(controller->pets().front()->engine.setup().config.toyWeight, 0);
+    EXPECT_EQ(probe(*controller).pets().front()->engine.setup().config.toyWeight, 0);
 }
 
 TEST(Operations, SpotsAndTheFriendsStart) {
@@ -126,8 +126,8 @@ TEST(Operations, TwoPetsTakeSpotsAroundAPointInTheirOrder) {
     const PetCharacter cat{Pack::load(wide.folder, false), "tabby", std::nullopt};
     StageFixture stage;
     auto controller = stage.make({cat, cat});
-    Pet& first = *controller->pets()[0];
-    Pet& second = *controller->pets()[1];
+    Pet& first = *probe(*controller).pets()[0];
+    Pet& second = *probe(*controller).pets()[1];
     ASSERT_EQ(first.spriteSize().width, 80);
     inside(first.engine).pose.position.x = 100;
     inside(second.engine).pose.position.x = 50;
@@ -168,7 +168,7 @@ TEST_F(TwoPets, FeedingSharesTheBowlsOnlyOnOneFloor) {
         // What each would do fed alone, for the cases without shared bowls.
         std::vector<BehaviorEngine> alone{pet(0).engine, pet(1).engine};
         for (std::size_t i = 0; i < 2; ++i) alone[i].feed(stage.clock.mediaSeconds(), pet(i).world);
-        controller->feed();
+        controller->run(PetCommand::feed);
         const double mid = (c.x0 + c.x1) / 2;
         const double m = 0.62 * (pet(0).spriteSize().width / 2 + pet(1).spriteSize().width / 2) / 2;
         for (std::size_t i = 0; i < 2; ++i) {
@@ -191,6 +191,20 @@ TEST_F(TwoPets, FeedingSharesTheBowlsOnlyOnOneFloor) {
     }
 }
 
+TEST_F(TwoPets, SpeakingAndTricksReachEveryPetAtOnceAndShowHiddenOnes) {
+    const struct {
+        PetCommand command;
+        PetState state;
+    } cases[] = {{PetCommand::speakToAll, PetState::react}, {PetCommand::trickForAll, PetState::trick}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.command));
+        controller->setHiddenByUser(true);
+        controller->run(c.command);
+        EXPECT_TRUE(controller->isShowing());
+        for (std::size_t i = 0; i < 2; ++i) EXPECT_EQ(pet(i).engine.pose().state, c.state) << "pet " << i;
+    }
+}
+
 TEST_F(TwoPets, ChasingAToyTheyTakeTheSidesTheyStandOn) {
     struct Case {
         double x0, x1;
@@ -198,21 +212,19 @@ TEST_F(TwoPets, ChasingAToyTheyTakeTheSidesTheyStandOn) {
     };
     // Level pets: the second counts as the one on the right.
     const Case cases[] = {{400, 800, -1, 1}, {800, 400, 1, -1}, {600, 600, -1, 1}};
-    using Game = void (PetController::*)();
-    for (const Game game : {&PetController::playFetchOrLaser, &PetController::playWithFeather}) {
+    for (const PetCommand game : {PetCommand::playFetchOrLaser, PetCommand::playWithFeather}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(::testing::Message() << "pets at " << c.x0 << " and " << c.x1);
             testing::standAt(pet(0), c.x0);
             testing::standAt(pet(1), c.x1);
-            (*controller.*game)();
+            controller->run(game);
             EXPECT_EQ(inside(pet(0).engine).laserSide, c.side0);
             EXPECT_EQ(inside(pet(1).engine).laserSide, c.side1);
-            EXPECT_EQ(inside(pet(0).engine).cursorToy, game == &PetController::playWithFeather ? Prop::Kind::feather
-                                                                                         : Prop::Kind::laser);
+            EXPECT_EQ(inside(pet(0).engine).cursorToy, game == PetCommand::playWithFeather ? Prop::Kind::feather : Prop::Kind::laser);
         }
     }
     controller->removeCompanion();
-    controller->playFetchOrLaser();
+    controller->run(PetCommand::playFetchOrLaser);
     EXPECT_EQ(inside(pet(0).engine).laserSide, std::nullopt) << "a pet alone chooses its own side";
 }
 
@@ -222,7 +234,7 @@ TEST_F(TwoPets, ADogFetchesTheBallFromThePointerBesideACatChasingTheDot) {
     testing::standAt(pet(0), 400);
     testing::standAt(pet(1), 800);
     stage.desktop().pointer = Point{650, 300};
-    controller->playFetchOrLaser();
+    controller->run(PetCommand::playFetchOrLaser);
     const BehaviorEngine& dog = pet(0).engine;
     ASSERT_TRUE(dog.pose().prop.has_value());
     EXPECT_EQ(dog.pose().prop->kind, Prop::Kind::ball);
@@ -238,7 +250,7 @@ TEST(Operations, JumpCrossesTheNearestGapOnlyWhereThereIsOne) {
         auto controller = stage.make();
         controller->applyDebugState("jump");
         controller->refresh();
-        Pet& pet = *controller->pets().front();
+        Pet& pet = *probe(*controller).pets().front();
         ASSERT_EQ(pet.world.ground.size(), withDock ? 3u : 1u);
         stage.advance(2.6);
         EXPECT_EQ(pet.engine.isMoving(), withDock) << (withDock ? "three ground surfaces" : "one ground surface");
@@ -257,7 +269,7 @@ TEST(Habits, NapsFollowTheHour) {
     for (const Case& c : cases) {
         stage.clock.setLocalTime(2026, 12, 17, c.hour, c.minute);
         probe(*controller).refreshWorld(stage.clock.mediaSeconds());
-        EXPECT_EQ(controller->pets().front()->engine.setup().config.napWeight, c.napWeight)
+        EXPECT_EQ(probe(*controller).pets().front()->engine.setup().config.napWeight, c.napWeight)
             << c.hour << ":" << c.minute;
     }
 }
@@ -273,7 +285,7 @@ TEST(Habits, BreaksAreFedOnlyWhileRemindingAndARefusedOneIsRetried) {
     controller->setRemindsBreaks(true);
     probe(*controller).refreshWorld(stage.clock.mediaSeconds());
     ASSERT_TRUE(probe(*controller).breakTimer().workingSince().has_value());
-    Pet& pet = *controller->pets().front();
+    Pet& pet = *probe(*controller).pets().front();
     // Fifty minutes of work go by while the pet is carried: it cannot ask.
     pet.engine.beginDrag();
     for (int minute = 1; minute <= 51; ++minute) {
@@ -292,7 +304,7 @@ TEST(Habits, FortyFiveSecondsOfTypingMakeThePetWatchAndAPauseStartsAgain) {
     StageFixture stage;
     auto controller = stage.make();
     controller->refresh();
-    Pet& pet = *controller->pets().front();
+    Pet& pet = *probe(*controller).pets().front();
     stage.desktop().keyIdle = 0.5;
     probe(*controller).refreshWorld(stage.clock.mediaSeconds());
     stage.clock.advance(44);

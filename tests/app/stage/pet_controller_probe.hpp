@@ -12,6 +12,15 @@ namespace pelto::stage {
 struct PetControllerProbe {
     PetController& controller;
 
+    // ---- What only the controller itself reaches ----
+    // The pets themselves, to set up what a test needs of them.
+    const std::vector<std::unique_ptr<Pet>>& pets() const { return controller.pets(); }
+    void beatNow() { controller.beatNow(); }
+    void resume() { controller.resume(); }
+    bool callForBreak() { return controller.callForBreak(); }
+    std::uint32_t screenID() const { return controller.screenID(); }
+    const SoundPlayer& sound() const { return controller.sound_; }
+
     // ---- The beat's steps ----
     void render(bool force) { controller.render(force); }
     void refreshWorld(double now) { controller.refreshWorld(now); }

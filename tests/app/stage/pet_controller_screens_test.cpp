@@ -52,7 +52,7 @@ protected:
     // The cat stands at x; a beat draws it.
     void standThere(double x) {
         standAt(*pet, x);
-        controller->beatNow();
+        probe(*controller).beatNow();
     }
 
     platform::ScreenInfo right;
@@ -70,7 +70,7 @@ TEST_F(Seam, APetNearTheEdgeIsDrawnWholeByOneWindowSpanningBothScreens) {
     for (const double x : {1280 - 1.5 * width, 1280 - width / 4, 1279.0}) {
         SCOPED_TRACE(x);
         standThere(x);
-        ASSERT_EQ(controller->screenID(), stage.screen.displayNumber);
+        ASSERT_EQ(probe(*controller).screenID(), stage.screen.displayNumber);
         OverlayPanel* seam = probe(*controller).seamPanel();
         ASSERT_NE(seam, nullptr);
         EXPECT_TRUE(seam->isOrderedFront());
@@ -105,7 +105,7 @@ TEST_F(Seam, TheSecondPanelGoesWithTheStage) {
     // Without a compositor it shows only the pet's own pixels, never a black
     // screen.
     stage.overlay.switchCompositor(false);
-    controller->beatNow();
+    probe(*controller).beatNow();
     OverlayPanel& seam = *probe(*controller).seamPanel();
     const auto shape = stage.overlay.boundingOf[static_cast<platform::OverlayWindowSystem::WindowId>(seam.winId())];
     ASSERT_TRUE(shape.has_value());
@@ -131,12 +131,12 @@ protected:
 TEST_F(SeamPair, ACatAwayFromTheEdgeIsStillDrawnWhileTheSeamPanelDrawsTheOther) {
     standAt(pet(0), 900);
     standAt(pet(1), 200);
-    controller->beatNow();
+    probe(*controller).beatNow();
     const double both = coverage(shown(controller->panel()));
     ASSERT_GT(both, 200);
 
     standAt(pet(0), 1279);
-    controller->beatNow();
+    probe(*controller).beatNow();
     OverlayPanel* seam = probe(*controller).seamPanel();
     ASSERT_NE(seam, nullptr);
     const double onSeam = coverage(shown(*seam));
@@ -163,7 +163,7 @@ TEST(PixelRatio, APetOnAScreenOfRatioTwoIsPaintedAtTwiceThePixels) {
         auto controller = stage.make();
         controller->applyDebugState("idle");
         controller->refresh();
-        const Pet& pet = *controller->pets().front();
+        const Pet& pet = *probe(*controller).pets().front();
         EXPECT_DOUBLE_EQ(controller->panel().mouseView().pixelRatio(), ratio);
         return Reading{pet.spriteSize(), coverage(shown(controller->panel()))};
     };

@@ -46,7 +46,7 @@ TEST_F(HoldingBox, ADepositBringsTheFirstPetOverOrMakesItReactBesideTheBox) {
         SCOPED_TRACE(c.name);
         stage.advance(6);
         const auto replay = pet->engine.pose().replay;
-        controller->shelf().onDeposit(pet->engine.pose().position.x + c.widths * width);
+        emit controller->shelf().deposited(pet->engine.pose().position.x + c.widths * width);
         EXPECT_EQ(pet->engine.pose().replay != replay, c.reacts);
         EXPECT_EQ(pet->engine.isMoving(), !c.reacts);
     }
@@ -56,7 +56,7 @@ TEST_F(HoldingBox, ADepositIsIgnoredWhileThePetSleepsIsCarriedOrHidden) {
     const double boxX = pet->engine.pose().position.x + 3 * pet->spriteSize().width;
     const auto ignored = [&] {
         const auto replay = pet->engine.pose().replay;
-        controller->shelf().onDeposit(boxX);
+        emit controller->shelf().deposited(boxX);
         return pet->engine.pose().replay == replay && !pet->engine.strollGoal();
     };
     pet->engine.sleepNow(stage.clock.mediaSeconds());

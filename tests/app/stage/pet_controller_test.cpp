@@ -101,7 +101,7 @@ TEST(PetController, BeatIntervalFollowsThePointer) {
     auto controller = stage.make();
     controller->applyDebugState("sleep");  // a still pet
     controller->refresh();
-    const Rect sprite = controller->pets().front()->spriteRect();
+    const Rect sprite = probe(*controller).pets().front()->spriteRect();
     const double y = sprite.midY();
     struct Case {
         double x;
@@ -113,7 +113,7 @@ TEST(PetController, BeatIntervalFollowsThePointer) {
                           {sprite.maxX() + 298, 1.0 / 30}, {sprite.maxX() + 298, 0.1},      {sprite.maxX() + 301, 1.0}};
     for (const Case& c : cases) {
         stage.desktop().pointer = Point{c.x, y};
-        controller->beatNow();
+        probe(*controller).beatNow();
         EXPECT_DOUBLE_EQ(probe(*controller).lastInterval(), c.interval) << "pointer at x " << c.x;
     }
 }
@@ -128,7 +128,7 @@ TEST(PetController, ASleepingPetWakesTheStageOnlyWithItsSnoreLetters) {
     stage.desktop().pointer = Point{5, 5};
     controller->refresh();
     stage.advance(2.37);
-    const PetRenderer& renderer = controller->pets().front()->renderer();
+    const PetRenderer& renderer = probe(*controller).pets().front()->renderer();
     ASSERT_TRUE(renderer.hasSnoreTimer());
     ASSERT_TRUE(renderer.hasFrameTimer());
     ASSERT_DOUBLE_EQ(probe(*controller).lastInterval(), 1.0);
@@ -157,11 +157,11 @@ TEST_F(StillPetTest, ARestingPetWithThePointerAwayBeatsWhenItsNextEventIsDue) {
         {"a long rest", 30, 0, 1.0},
     };
     for (const Case& c : cases) {
-        controller->beatNow();
+        probe(*controller).beatNow();
         const double time = inside(pet->engine).lastAdvance;
         inside(pet->engine).activity = activity::Resting{time + c.restsFor};
         inside(pet->engine).lovedUntil = c.heartsFor > 0 ? time + c.heartsFor : 0;
-        controller->beatNow();
+        probe(*controller).beatNow();
         EXPECT_NEAR(probe(*controller).lastInterval(), c.interval, 1e-6) << c.what;
     }
 }
@@ -182,12 +182,12 @@ TEST_F(StillPetTest, AMovingRiddenOrDraggedPetBeatsThirtyTimesASecondWithThePoin
         {"dragged", [](BehaviorEngine& engine, double) { inside(engine).activity = activity::Dragged{}; }},
     };
     for (const Case& c : cases) {
-        controller->beatNow();
+        probe(*controller).beatNow();
         inside(pet->engine).activity = activity::Resting{inside(pet->engine).lastAdvance + 30};
-        controller->beatNow();
+        probe(*controller).beatNow();
         ASSERT_DOUBLE_EQ(probe(*controller).lastInterval(), 1.0) << "at rest before " << c.what;
         c.set(pet->engine, inside(pet->engine).lastAdvance);
-        controller->beatNow();
+        probe(*controller).beatNow();
         EXPECT_DOUBLE_EQ(probe(*controller).lastInterval(), 1.0 / 30) << c.what;
         inside(pet->engine).ridesUntil = 0;
     }
@@ -200,12 +200,12 @@ TEST(PetController, ADockThatMovesIsSensedAtTheNextBeat) {
     platform::DesktopWindow window;
     window.record = WindowRecord{0, 4242, 1.0, Rect{300, 200, 400, 300}};
     stage.desktop().windowList = {window};
-    controller->beatNow();
+    probe(*controller).beatNow();
     EXPECT_TRUE(probe(*controller).windows().empty()) << "re-sensed less than a second ago";
     stage.desktop().docks[11] = Rect{0, 100, 40, 600};  // now along the left side
-    controller->beatNow();
+    probe(*controller).beatNow();
     EXPECT_EQ(probe(*controller).windows().size(), 1u);
-    EXPECT_EQ(controller->pets().front()->world.ground.size(), 1u) << "a side dock splits no floor";
+    EXPECT_EQ(probe(*controller).pets().front()->world.ground.size(), 1u) << "a side dock splits no floor";
 }
 
 TEST(PetController, AClosingWindowDropsAPetOnItAtOnceAndLeavesTheFloorAlone) {
@@ -224,10 +224,10 @@ TEST(PetController, AClosingWindowDropsAPetOnItAtOnceAndLeavesTheFloorAlone) {
         stage.desktop().windowList = {window};
         auto controller = stage.make();
         controller->refresh();
-        Pet& pet = *controller->pets().front();
+        Pet& pet = *probe(*controller).pets().front();
         pet.engine.drop(c.onTheWindow ? Point{500, 560} : Point{900, 40});
         // As after a throw: the stage beats at once on what the user did.
-        controller->beatNow();
+        probe(*controller).beatNow();
         stage.advance(0.5);
         ASSERT_EQ(pet.engine.isOnPlatform(), c.onTheWindow);
         ASSERT_FALSE(pet.engine.isAirborne());
@@ -267,14 +267,14 @@ TEST(PetController, AReactionIsVoicedOnceAndAForcedRenderStaysSilent) {
     auto controller = stage.make();
     controller->refresh();
     EXPECT_TRUE(stage.sound.played.empty()) << "a new pet is silent";
-    Pet& pet = *controller->pets().front();
+    Pet& pet = *probe(*controller).pets().front();
     pet.engine.click(stage.clock.mediaSeconds());
-    controller->beatNow();
+    probe(*controller).beatNow();
     ASSERT_EQ(stage.sound.played.size(), 1u);
     EXPECT_EQ(stage.sound.played[0].file, pet.character().pack.reactSoundURL());
     stage.sound.finish(stage.sound.played[0].file);
     probe(*controller).render(true);
-    controller->beatNow();
+    probe(*controller).beatNow();
     EXPECT_EQ(stage.sound.played.size(), 1u);
 }
 
@@ -283,7 +283,7 @@ TEST(PetController, OnlyOpaquePixelsTakeThePointerFacingEitherWay) {
     auto controller = stage.make();
     controller->applyDebugState("sleep");
     controller->refresh();
-    Pet& pet = *controller->pets().front();
+    Pet& pet = *probe(*controller).pets().front();
     for (bool facingRight : {true, false}) {
         SCOPED_TRACE(facingRight ? "facing right" : "facing left");
         inside(pet.engine).pose.facingRight = facingRight;
@@ -316,7 +316,7 @@ TEST(PetController, EveryPixelThatTakesThePointerHitsThePetAndNoOtherDoes) {
         auto controller = stage.make();
         controller->applyDebugState("sleep");
         controller->refresh();
-        Pet& pet = *controller->pets().front();
+        Pet& pet = *probe(*controller).pets().front();
         for (const Point offset : {Point{0, 0}, Point{0.5, 0.5}, Point{0.75, 0.25}}) {
             for (const bool facingRight : {true, false}) {
                 SCOPED_TRACE(::testing::Message() << "ratio " << ratio << ", offset " << offset.x << "," << offset.y
@@ -441,7 +441,7 @@ TEST(PetController, WithoutACompositorTheWindowShowsOnlyThePetsOpaquePixels) {
     controller->refresh();
     ASSERT_TRUE(stage.overlay.bounding.has_value());
     ASSERT_FALSE(stage.overlay.bounding->empty());
-    const Rect sprite = controller->pets().front()->spriteRect();
+    const Rect sprite = probe(*controller).pets().front()->spriteRect();
     for (const platform::PixelRect& run : *stage.overlay.bounding) {
         EXPECT_GE(run.x, sprite.minX() - sprite.width());
         EXPECT_LE(run.x + run.width, sprite.maxX() + sprite.width());
@@ -463,7 +463,7 @@ TEST(PetController, StartPositionFollowsDebugStartX) {
         StageFixture stage;
         stage.debugStartX = c.text;
         auto controller = stage.make();
-        const Pet& pet = *controller->pets().front();
+        const Pet& pet = *probe(*controller).pets().front();
         const World& world = pet.world;
         const double x = world.bounds.minX() + world.bounds.width() * c.fraction;
         const Surface ground = world.groundAt(x);
@@ -509,11 +509,11 @@ TEST(PetController, ADisconnectedDisplayMovesThePetsAndItsReturnBringsThemBackWi
     QObject::connect(controller.get(), &PetController::crossed, [&] { ++crossings; });
     controller->applyDebugState("idle");
     controller->refresh();
-    Pet& pet = *controller->pets().front();
+    Pet& pet = *probe(*controller).pets().front();
     testing::standAt(pet, 1280 + 320);
 
     stage.desktop().changeScreens({left});
-    EXPECT_EQ(controller->screenID(), 11u);
+    EXPECT_EQ(probe(*controller).screenID(), 11u);
     EXPECT_EQ(controller->panel().frame(), left.frame);
     EXPECT_EQ(stage.published.back().screenID, 11u);
     stage.advance(3);
@@ -523,11 +523,11 @@ TEST(PetController, ADisconnectedDisplayMovesThePetsAndItsReturnBringsThemBackWi
     // The same monitor returns: the pets go back to it, and the stage never
     // reports a crossing, which would make the fallback the saved screen.
     stage.desktop().changeScreens({left, right});
-    EXPECT_EQ(controller->screenID(), 12u);
+    EXPECT_EQ(probe(*controller).screenID(), 12u);
     EXPECT_EQ(controller->panel().frame(), right.frame);
     stage.advance(3);
     EXPECT_TRUE(right.frame.contains(pet.engine.pose().position));
-    EXPECT_EQ(controller->screenID(), 12u);
+    EXPECT_EQ(probe(*controller).screenID(), 12u);
     EXPECT_EQ(crossings, 0);
 }
 

@@ -13,6 +13,7 @@
 #include "app/platform/fakes/fake_platform.hpp"
 #include "app/platform/fakes/fake_sound_output.hpp"
 #include "app/stage/pet_controller.hpp"
+#include "tests/app/stage/pet_controller_probe.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace pelto::stage::testing {
@@ -61,7 +62,7 @@ protected:
         controller = stage.make();
         controller->applyDebugState("idle");
         controller->refresh();
-        pet = controller->pets().front().get();
+        pet = probe(*controller).pets().front().get();
     }
 
     StageFixture stage;
@@ -78,7 +79,7 @@ protected:
         controller->applyDebugState("idle");
         controller->refresh();
     }
-    Pet& pet(std::size_t index) { return *controller->pets()[index]; }
+    Pet& pet(std::size_t index) { return *probe(*controller).pets()[index]; }
 
     StageFixture stage;
     std::unique_ptr<PetController> controller;

@@ -112,10 +112,10 @@ TEST_F(StageChanges, AFriendDropsFromTheTopAndIsIntroduced) {
     // A pointer near a cat would keep it busy watching.
     run({"xdotool", "mousemove", "--sync", "1270", "10"});
     start({character("realistic-cats", "ginger")}, std::nullopt);
-    shown(*controller->pets().front(), "friend-before");
+    shown(*probe(*controller).pets().front(), "friend-before");
     controller->addCompanion(character("realistic-cats-tuxedo", "classic"));
-    ASSERT_EQ(controller->pets().size(), 2u);
-    const stage::Pet& friendPet = *controller->pets()[1];
+    ASSERT_EQ(probe(*controller).pets().size(), 2u);
+    const stage::Pet& friendPet = *probe(*controller).pets()[1];
     EXPECT_NEAR(friendPet.engine.pose().position.y, friendPet.world.bounds.maxY(), 5) << "it starts at the top";
     ASSERT_TRUE(waitUntil([&] { return !friendPet.engine.isMoving() && friendPet.engine.pose().position.y < 100; },
                           [&] { return describe(friendPet); }))
@@ -124,12 +124,12 @@ TEST_F(StageChanges, AFriendDropsFromTheTopAndIsIntroduced) {
     // The introduction waits until both cats are free, and the first may be
     // in the middle of a hunt of several rounds when its friend lands.
     EXPECT_TRUE(waitUntil([&] { return std::find(scenes.begin(), scenes.end(), DuetScene::intro) != scenes.end(); },
-                          [&] { return describe(*controller->pets()[0]) + "; " + describe(friendPet); },
+                          [&] { return describe(*probe(*controller).pets()[0]) + "; " + describe(friendPet); },
                           startupDeadline()))
         << "the introduction";
     const QImage shot = screenshot("friend-added");
     // Both cats show on the left monitor's lower part.
-    for (const auto& pet : controller->pets()) {
+    for (const auto& pet : probe(*controller).pets()) {
         const QRect area = rootRect(*pet).intersected(QRect(0, 0, 1280, 800));
         int opaque = 0;
         for (int y = area.top(); y <= area.bottom(); ++y)
@@ -140,7 +140,7 @@ TEST_F(StageChanges, AFriendDropsFromTheTopAndIsIntroduced) {
 
 TEST_F(StageChanges, ANewMainCharacterKeepsThePetsPlace) {
     start({character("realistic-cats", "ginger")}, "sit");
-    const stage::Pet& pet = *controller->pets().front();
+    const stage::Pet& pet = *probe(*controller).pets().front();
     const QImage ginger = shown(pet, "character-before");
     const Point before = pet.engine.pose().position;
     const QRect area = rootRect(pet);
@@ -158,8 +158,8 @@ TEST_F(StageChanges, ANewMainCharacterKeepsThePetsPlace) {
 
 TEST_F(StageChanges, CarryingOneCatMakesTheOtherGasp) {
     start({character("realistic-cats", "ginger"), character("realistic-cats-tuxedo", "classic")}, std::nullopt);
-    const stage::Pet& ginger = *controller->pets().front();
-    const stage::Pet& tuxedo = *controller->pets()[1];
+    const stage::Pet& ginger = *probe(*controller).pets().front();
+    const stage::Pet& tuxedo = *probe(*controller).pets()[1];
     // Between scenes, both cats standing still: a reaction has a free cat to play it.
     const auto settled = [&] {
         return !probe(*controller).playing() && !ginger.engine.isMoving() && !tuxedo.engine.isMoving() &&
@@ -206,7 +206,7 @@ TEST_F(StageChanges, CarryingOneCatMakesTheOtherGasp) {
 TEST_F(StageChanges, AFileDragElsewhereBringsTheHoldingBoxBesideThePointer) {
     TestWindow window({"--geometry", "500x400+300+150", "--title", "drag here"});
     start({character("realistic-cats", "ginger")}, "sit");
-    shown(*controller->pets().front(), "box-before");
+    shown(*probe(*controller).pets().front(), "box-before");
     holding_box::ShelfController& box = controller->shelf();
     ASSERT_FALSE(box.isPanelVisible());
     auto source = startDrag({"--uri", "file:///tmp/report.pdf"}, 450, 300);

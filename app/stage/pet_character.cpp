@@ -1,4 +1,4 @@
-#include "app/stage/pet_tuning.hpp"
+#include "app/stage/pet_character.hpp"
 
 #include <algorithm>
 #include <climits>
