@@ -147,7 +147,9 @@ TEST(Shell, ASecondStartShowsHiddenPetsAndOpensTheMenu) {
     waitForPets(first);
     const int shown = mappedWindows(first);
     run({"xdotool", "key", "ctrl+alt+super+h"});
-    ASSERT_TRUE(waitUntil([&] { return mappedWindows(first) == shown - 1; })) << "not hidden";
+    // The overlay goes; a count of windows could also see a menu or the
+    // seam's window come or go meanwhile.
+    ASSERT_TRUE(waitUntil([&] { return overlayWindow(first).empty(); })) << "not hidden";
 
     run({"xdotool", "mousemove", "640", "300"});
     Process second(peltoWithCat());

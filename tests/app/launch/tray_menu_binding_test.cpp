@@ -160,10 +160,10 @@ TEST(TrayMenuBinding, EveryPetItemShowsHiddenPetsAgainSaveTheCallForABreak) {
           MenuAction::playFetchOrLaser, MenuAction::playWithYarn, MenuAction::playWithFeather,
           MenuAction::surpriseMe}) {
         SCOPED_TRACE(static_cast<int>(item));
-        if (!fixture.model->isHidden()) shell::runMenuAction(*fixture.model, MenuAction::toggleHidden, [] {});
-        ASSERT_TRUE(fixture.model->isHidden());
+        if (!fixture.model->status().isHidden()) shell::runMenuAction(*fixture.model, MenuAction::toggleHidden, [] {});
+        ASSERT_TRUE(fixture.model->status().isHidden());
         shell::runMenuAction(*fixture.model, item, [] {});
-        EXPECT_EQ(fixture.model->isHidden(), item == MenuAction::callForBreak);
+        EXPECT_EQ(fixture.model->status().isHidden(), item == MenuAction::callForBreak);
     }
 }
 
