@@ -77,7 +77,7 @@ const pelto::Pack& richPack() {
 }
 
 void BM_PackLoad_RichPackHeadersOnly(benchmark::State& state) {
-    const auto folder = richPack().url();
+    const auto folder = richPack().folder();
     for (auto _ : state) benchmark::DoNotOptimize(pelto::Pack::load(folder, false));
 }
 BENCHMARK(BM_PackLoad_RichPackHeadersOnly)->Unit(benchmark::kMillisecond);

@@ -203,7 +203,7 @@ QString DownloadCard::packName() const { return QString::fromStdString(pack_.man
 QString DownloadCard::tagline() const { return QString::fromStdString(pack_.manifest().tagline.value_or("")); }
 
 QString DownloadCard::photoPath() const {
-    const auto photo = pack_.photoURL();
+    const auto photo = pack_.photoPath();
     return photo ? QString::fromStdString(photo->string()) : QString();
 }
 

@@ -107,7 +107,7 @@ QString PickerState::shownChoiceID() const {
 QString PickerState::backdropPath() const {
     const auto shown = shownChoice();
     if (!shown) return {};
-    const auto photo = shown->pack.photoURL();
+    const auto photo = shown->pack.photoPath();
     return photo ? QString::fromStdString(photo->string()) : QString();
 }
 

@@ -141,7 +141,7 @@ void ChooseStep::reportPhoto() {
     if (!hasAppeared()) return;
     const auto focused = focusedChoice();
     std::optional<std::filesystem::path> photo;
-    if (focused) photo = focused->pack.photoURL();
+    if (focused) photo = focused->pack.photoPath();
     if (reportedPhoto_ && *reportedPhoto_ == photo) return;
     reportedPhoto_ = photo;
     actions_.photo(photo);

@@ -84,7 +84,7 @@ std::optional<OnboardingView::Path> OnboardingView::firstCatPhoto() const {
                                   [](const Pack& pack) { return pack.manifest().species == Species::cat; });
     // Only the first cat pack is asked, even when a later one has a photo.
     if (cat == packs.end()) return std::nullopt;
-    return cat->photoURL();
+    return cat->photoPath();
 }
 
 std::optional<OnboardingView::Path> OnboardingView::backdropURL() const {
@@ -96,7 +96,7 @@ std::optional<OnboardingView::Path> OnboardingView::backdropURL() const {
             if (pickerPhoto_) return pickerPhoto_;
             return firstCatPhoto();
         case Step::meet:
-            if (const auto& character = model_.character()) return character->pack.photoURL();
+            if (const auto& character = model_.character()) return character->pack.photoPath();
             return std::nullopt;
     }
     return std::nullopt;

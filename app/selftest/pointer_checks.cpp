@@ -78,7 +78,7 @@ ScriptTask<std::optional<bool>> checkPointer(Harness& h) {
     h.check(panel.isOrderedFront() && controller.isShowing(), "pet tampil");
     h.check(pose().position.y == h.floorHeight(), "pet berdiri di lantai (y = " + formatNumber(h.floorHeight()) + ")");
     describeDesktop(h);
-    if (const auto sound = controller.reactSoundURL()) {
+    if (const auto sound = controller.reactSoundPath()) {
         h.check(isWaveFile(*sound), "suara reaksi bisa dimuat (" + sound->filename().string() + ")");
     }
 

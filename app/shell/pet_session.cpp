@@ -240,7 +240,7 @@ void PetSession::offerDownloadAgain(const Pack& pack, const std::exception& erro
     // a bundled pack has no preview to go back to.
     std::error_code ignored;
     if (!dynamic_cast<const PackError*>(&error) || pack.isPreview() ||
-        !std::filesystem::equivalent(pack.url().parent_path(), services_.packsFolder, ignored)) {
+        !std::filesystem::equivalent(pack.folder().parent_path(), services_.packsFolder, ignored)) {
         return;
     }
     const auto previews = services_.resources.previews();

@@ -154,7 +154,7 @@ public:
     bool isBehindFullscreen() const { return isBehindFullscreen_; }
     // Seconds since the user last touched the mouse or keyboard, as last sensed.
     double userIdle() const { return userIdle_; }
-    std::optional<std::filesystem::path> reactSoundURL() const;
+    std::optional<std::filesystem::path> reactSoundPath() const;
 
 signals:
     // The status differs from the one last reported.

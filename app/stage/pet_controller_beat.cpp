@@ -164,7 +164,7 @@ void PetController::render(bool force) {
                                   badgeOf(pose), bin, pose.plain);
         if (pose.replay != pet->voicedReplay) {
             pet->voicedReplay = pose.replay;
-            sound_.play(pet->character().pack.reactSoundURL());
+            sound_.play(pet->character().pack.reactSoundPath());
         }
     }
 }
@@ -188,8 +188,8 @@ Pet* PetController::petUnder(Point point) {
     return frontHit ? frontPet_ : lastHit;
 }
 
-std::optional<std::filesystem::path> PetController::reactSoundURL() const {
-    return pets_.front()->character().pack.reactSoundURL();
+std::optional<std::filesystem::path> PetController::reactSoundPath() const {
+    return pets_.front()->character().pack.reactSoundPath();
 }
 
 }  // namespace pelto::stage

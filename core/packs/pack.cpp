@@ -33,17 +33,17 @@ std::string replacingVariant(std::string_view text, std::string_view variantID) 
     return result.append(text);
 }
 
-Pack::Pack(std::shared_ptr<const Manifest> manifest, fs::path url, bool preview)
-    : manifest_(std::move(manifest)), url_(std::move(url)), isPreview_(preview) {
+Pack::Pack(std::shared_ptr<const Manifest> manifest, fs::path folder, bool preview)
+    : manifest_(std::move(manifest)), folder_(std::move(folder)), isPreview_(preview) {
     const auto& idle = manifest_->states.at("idle");
     frameWidth_ = static_cast<int>(idle.frameSize.at(0));
     frameHeight_ = static_cast<int>(idle.frameSize.at(1));
 }
 
 fs::path Pack::location(std::string_view relative) const {
-    const auto joined = joinInside(url_, relative);
-    if (!joined) throw PackError::missingFile(reportedLocation(url_, relative));
-    if (!staysInside(url_, *joined)) throw PackError::missingFile(*joined);
+    const auto joined = joinInside(folder_, relative);
+    if (!joined) throw PackError::missingFile(reportedLocation(folder_, relative));
+    if (!staysInside(folder_, *joined)) throw PackError::missingFile(*joined);
     return *joined;
 }
 
@@ -53,10 +53,10 @@ bool Pack::supportsRecolor() const {
     return manifest_->recolor && manifest_->recolor->mode == Manifest::Recolor::Mode::palette;
 }
 
-std::optional<fs::path> Pack::photoURL() const {
-    const fs::path photo = url_ / "photo.jpg";
+std::optional<fs::path> Pack::photoPath() const {
+    const fs::path photo = folder_ / "photo.jpg";
     std::error_code error;
-    if (!fs::exists(photo, error) || !staysInside(url_, photo)) return std::nullopt;
+    if (!fs::exists(photo, error) || !staysInside(folder_, photo)) return std::nullopt;
     return photo;
 }
 
@@ -95,7 +95,7 @@ FrameSource Pack::frameSource(const Manifest::State& clip, std::string_view vari
     FrameSource::Sequence sequence;
     for (std::int64_t i = 0; i < clip.frames; ++i) {
         const fs::path file = folder / names[static_cast<std::size_t>(i)];
-        if (!staysInside(url_, file)) throw PackError::missingFile(file);
+        if (!staysInside(folder_, file)) throw PackError::missingFile(file);
         sequence.files.push_back(file);
     }
     return {std::move(sequence)};

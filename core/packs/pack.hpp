@@ -33,13 +33,13 @@ public:
     static constexpr std::array<PetState, 4> previewStates{PetState::walk, PetState::sit, PetState::groom,
                                                            PetState::yawn};
 
-    // Reads, decodes and validates the pack in `url`, probing the pixel size of
+    // Reads, decodes and validates the pack in `folder`, probing the pixel size of
     // every image it needs (for a preview, only those of the preview states).
-    static Pack load(const std::filesystem::path& url, bool preview);
+    static Pack load(const std::filesystem::path& folder, bool preview);
 
     const Manifest& manifest() const { return *manifest_; }
     // The pack folder exactly as given to load.
-    const std::filesystem::path& url() const { return url_; }
+    const std::filesystem::path& folder() const { return folder_; }
     bool isPreview() const { return isPreview_; }
     // The pixel size of the idle state's frames.
     int frameWidth() const { return frameWidth_; }
@@ -50,7 +50,7 @@ public:
     Point anchor() const;
     bool supportsRecolor() const;
     // "photo.jpg" in the pack folder when it exists at the time of asking.
-    std::optional<std::filesystem::path> photoURL() const;
+    std::optional<std::filesystem::path> photoPath() const;
 
     // The state shown for the asked one, along the fallback chain.
     PetState resolved(PetState state) const;
@@ -88,7 +88,7 @@ public:
     std::optional<SpriteEffect> reactEffect() const;
     // The react sound's location; none without one, or when its name would lead
     // out of the pack folder. Whether the file exists is not tested.
-    std::optional<std::filesystem::path> reactSoundURL() const;
+    std::optional<std::filesystem::path> reactSoundPath() const;
 
     // The variant's reference palette: its first two fur colours.
     FurPalette furPalette(const Manifest::Variant& variant) const;
@@ -97,10 +97,10 @@ public:
     const Manifest::Variant& nearestVariant(RGB color) const;
 
 private:
-    Pack(std::shared_ptr<const Manifest> manifest, std::filesystem::path url, bool preview);
+    Pack(std::shared_ptr<const Manifest> manifest, std::filesystem::path folder, bool preview);
 
     std::shared_ptr<const Manifest> manifest_;
-    std::filesystem::path url_;
+    std::filesystem::path folder_;
     bool isPreview_ = false;
     int frameWidth_ = 0;
     int frameHeight_ = 0;

@@ -212,7 +212,7 @@ std::optional<SpriteEffect> Pack::reactEffect() const {
     return SpriteEffect{ClipFrames(std::move(store), std::move(refs), width, height), {effect.offset[0], effect.offset[1]}};
 }
 
-std::optional<fs::path> Pack::reactSoundURL() const {
+std::optional<fs::path> Pack::reactSoundPath() const {
     if (!manifest_->sounds || !manifest_->sounds->react) return std::nullopt;
     try {
         return location(*manifest_->sounds->react);

@@ -142,12 +142,12 @@ void checkReactSound(const Pack& pack, const std::string& name) {
 
 }  // namespace
 
-Pack Pack::load(const fs::path& url, bool preview) {
-    auto manifest = std::make_shared<const Manifest>(Manifest::decode(readManifestText(url / "manifest.json")));
+Pack Pack::load(const fs::path& folder, bool preview) {
+    auto manifest = std::make_shared<const Manifest>(Manifest::decode(readManifestText(folder / "manifest.json")));
     validateManifest(*manifest);
     const auto clips = clipsToCheck(*manifest, preview);
     checkFrameCount(*manifest, clips);
-    const Pack pack(manifest, url, preview);
+    const Pack pack(manifest, folder, preview);
 
     if (!preview && manifest->reactEffect) checkReactEffect(pack);
     if (!preview && manifest->sounds && manifest->sounds->react) checkReactSound(pack, *manifest->sounds->react);

@@ -121,8 +121,8 @@ TEST(Packgen, EveryPackPaintsEveryStateWithLeadInsAndVoice) {
         }
         ASSERT_TRUE(m.transitions);
         ASSERT_TRUE(m.turn);
-        EXPECT_TRUE(pack.reactSoundURL() && fs::file_size(*pack.reactSoundURL()) > 1000);
-        EXPECT_TRUE(pack.photoURL());
+        EXPECT_TRUE(pack.reactSoundPath() && fs::file_size(*pack.reactSoundPath()) > 1000);
+        EXPECT_TRUE(pack.photoPath());
         EXPECT_TRUE(m.tagline && m.facts && !m.facts->empty());
     }
 }
@@ -187,7 +187,7 @@ TEST(Packgen, FurLiesOnTheVariantRampAndFixedColoursAreExact) {
             std::set<std::uint32_t> seenFixed;
             long opaque = 0, stray = 0;
             for (PetState state : {PetState::idle, PetState::sit, PetState::walk}) {
-                const Bitmap strip = decodeImage(pack.url() / (variant.id + "/" + std::string(toString(state)) + ".png"));
+                const Bitmap strip = decodeImage(pack.folder() / (variant.id + "/" + std::string(toString(state)) + ".png"));
                 const int w = strip.width(), h = strip.height();
                 auto colourAt = [&](int x, int y) {
                     const std::size_t i = std::size_t(y * w + x) * 4;
@@ -309,7 +309,7 @@ TEST(Packgen, PackServerFilesMatchTheirIndexAndAssembleIntoPacks) {
     ASSERT_EQ(previews.size(), 1u);
     EXPECT_TRUE(served.count(previews.front().id()));
     EXPECT_TRUE(served.count("pixel-cats"));
-    EXPECT_FALSE(fs::exists(previews.front().url() / previews.front().manifest().variants.front().id / "idle.png"));
+    EXPECT_FALSE(fs::exists(previews.front().folder() / previews.front().manifest().variants.front().id / "idle.png"));
     // the tests' copy is the same two trees
     EXPECT_TRUE(tree(server) == tree(kTestShare / "pack-server"));
     EXPECT_TRUE(tree(kShare / "Previews") == tree(kTestShare / "Previews"));

@@ -28,14 +28,14 @@ bool buildsAnimations(const pelto::Pack& pack, std::string& builtVariants) {
             pack.animations(variant.id, std::nullopt);
             builtVariants += " " + variant.id;
         } catch (const std::exception& error) {
-            reportSkipped(pack.url(), error.what());
+            reportSkipped(pack.folder(), error.what());
             built = false;
         }
     }
     try {
         pack.reactEffect();
     } catch (const std::exception& error) {
-        reportSkipped(pack.url(), error.what());
+        reportSkipped(pack.folder(), error.what());
         built = false;
     }
     return built;

@@ -81,7 +81,7 @@ public:
             completion(std::nullopt);
             return 0;
         }
-        const Pack installed = Pack::load(pack.url(), false);
+        const Pack installed = Pack::load(pack.folder(), false);
         for (Pack& listed : packList) {
             if (listed.id() == pack.id()) listed = installed;
         }
@@ -117,11 +117,11 @@ protected:
     // A pack whose fur follows a palette.
     Pack recolourable(const std::string& id, int variants, Species species = Species::cat, bool preview = false) {
         const Pack written = pack(id, species, variants, preview);
-        const auto file = written.url() / "manifest.json";
+        const auto file = written.folder() / "manifest.json";
         nlohmann::json manifest = nlohmann::json::parse(std::ifstream(file));
         manifest["recolor"] = {{"mode", "palette"}};
         std::ofstream(file) << manifest.dump();
-        return Pack::load(written.url(), preview);
+        return Pack::load(written.folder(), preview);
     }
 
     std::unique_ptr<PickerState> open() {

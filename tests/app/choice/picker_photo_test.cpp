@@ -57,11 +57,11 @@ protected:
 
     // Variants v1, v2, ... with these main fur colours.
     Pack withFur(const Pack& written, const std::vector<std::string>& primaries) {
-        const auto file = written.url() / "manifest.json";
+        const auto file = written.folder() / "manifest.json";
         nlohmann::json manifest = nlohmann::json::parse(std::ifstream(file));
         for (std::size_t i = 0; i < primaries.size(); ++i) manifest["variants"][i]["furColors"][0] = primaries[i];
         std::ofstream(file) << manifest.dump();
-        return Pack::load(written.url(), written.isPreview());
+        return Pack::load(written.folder(), written.isPreview());
     }
 
     std::vector<Pending> pending;

@@ -25,7 +25,7 @@ protected:
                                     }};
         return std::make_unique<ChooseStep>(model, std::move(actions), std::move(selection), clock);
     }
-    static Path photoOf(const Pack& p) { return p.url() / "photo.jpg"; }
+    static Path photoOf(const Pack& p) { return p.folder() / "photo.jpg"; }
     void advance(double seconds) { pelto::testing::advanceTogether(clock, scheduler, seconds); }
 
     pelto::testing::TempDir dir;

@@ -32,7 +32,7 @@ FakeOnboardingModel::Ticket FakeOnboardingModel::installPack(const Pack& pack, P
         completion(std::nullopt);
         return static_cast<Ticket>(installs);
     }
-    const Pack installed = Pack::load(pack.url(), false);
+    const Pack installed = Pack::load(pack.folder(), false);
     for (Pack& listed : packList) {
         if (listed.id() == pack.id()) listed = installed;
     }

@@ -88,7 +88,7 @@ TEST_F(OnboardingViewTest, TheBackdropFollowsTheStep) {
     const Pack firstCat = pack("cat-one");
     const Pack laterCat = pack("cat-two");
     const Pack catWithoutPhoto = pack("cat-bare", Species::cat, false);
-    const auto photo = [](const Pack& p) { return std::optional(p.url() / "photo.jpg"); };
+    const auto photo = [](const Pack& p) { return std::optional(p.folder() / "photo.jpg"); };
     const std::filesystem::path welcomeJpg = dir.path() / "Welcome.jpg";
     struct Case {
         const char* name;
@@ -131,11 +131,11 @@ TEST_F(OnboardingViewTest, APickerPhotoOutlivesTheChooseStep) {
     auto* choose = qobject_cast<ChooseStep*>(view->currentStep());
     choose->appear();
     choose->setHoveredID("b/v1");
-    EXPECT_EQ(view->backdropURL(), model.packList[1].url() / "photo.jpg");
+    EXPECT_EQ(view->backdropURL(), model.packList[1].folder() / "photo.jpg");
     EXPECT_GE(changes, 1);
     choose->goBack();
     qobject_cast<WelcomeStep*>(view->currentStep())->getStarted();
-    EXPECT_EQ(view->pickerPhoto(), model.packList[1].url() / "photo.jpg");
+    EXPECT_EQ(view->pickerPhoto(), model.packList[1].folder() / "photo.jpg");
 }
 
 TEST_F(OnboardingViewTest, StepsSlideTheSameWayBothWaysAndOnlyFadeWithReducedMotion) {

@@ -47,7 +47,7 @@ TEST_F(ParadeTest, ThePreferredCatsWalkInTheirOwnOrderOnlyWhenAllThreeAreThere) 
 
 TEST_F(ParadeTest, APackThatCannotWalkIsLeftOutAndNotReplaced) {
     const Pack broken = pack("broken", 1, 30);
-    std::filesystem::remove(broken.url() / "v1" / "walk.png");
+    std::filesystem::remove(broken.folder() / "v1" / "walk.png");
     const Pack first = pack("first", 1, 10);
     const Pack third = pack("third", 1, 50);
     const Pack fourth = pack("fourth", 1, 75);

@@ -46,7 +46,7 @@ TEST(BrokenDownload, ADownloadedPackThatCannotStartIsOfferedForDownloadAgain) {
     const Pack installed = install(model, entry(model, kBengal));
     ASSERT_FALSE(entry(model, kBengal).isPreview());
     // Damaged on disk after the install: each frame keeps only its header.
-    for (const auto& file : fs::recursive_directory_iterator(installed.url())) {
+    for (const auto& file : fs::recursive_directory_iterator(installed.folder())) {
         if (file.is_regular_file() && file.path().extension() == ".png") fs::resize_file(file.path(), 33);
     }
 

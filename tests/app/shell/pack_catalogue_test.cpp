@@ -230,7 +230,7 @@ TEST(PackCatalogue, InstalledPacksPassAtOnceAndNoServerFailsPreviews) {
     std::optional<InstallOutcome> outcome;
     catalogue->installPack(installed, {}, [&](const InstallOutcome& o) { outcome = o; });
     ASSERT_TRUE(outcome && outcome->pack);
-    EXPECT_EQ(outcome->pack->url(), installed.url());
+    EXPECT_EQ(outcome->pack->folder(), installed.folder());
     EXPECT_EQ(setup.downloadersMade, 0) << "no server is needed for an installed pack";
 
     outcome.reset();

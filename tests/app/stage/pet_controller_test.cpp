@@ -271,7 +271,7 @@ TEST(PetController, AReactionIsVoicedOnceAndAForcedRenderStaysSilent) {
     pet.engine.click(stage.clock.mediaSeconds());
     probe(*controller).beatNow();
     ASSERT_EQ(stage.sound.played.size(), 1u);
-    EXPECT_EQ(stage.sound.played[0].file, pet.character().pack.reactSoundURL());
+    EXPECT_EQ(stage.sound.played[0].file, pet.character().pack.reactSoundPath());
     stage.sound.finish(stage.sound.played[0].file);
     probe(*controller).render(true);
     probe(*controller).beatNow();

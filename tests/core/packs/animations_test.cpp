@@ -245,7 +245,7 @@ TEST_F(AnimationsTest, PlayedFramesAreBoundedWhateverTheManifestRepeats) {
 TEST_F(AnimationsTest, ReactEffectAndSound) {
     const Pack plain = written();
     EXPECT_EQ(plain.reactEffect(), std::nullopt);
-    EXPECT_EQ(plain.reactSoundURL(), std::nullopt);
+    EXPECT_EQ(plain.reactSoundPath(), std::nullopt);
 
     pack.manifest["reactEffect"] = {{"file", "fx.png"}, {"frameSize", {2, 2}}, {"frames", 2}, {"offset", {3.5, -1}}};
     pack.manifest["sounds"] = {{"react", "sounds/meow.wav"}};
@@ -259,7 +259,7 @@ TEST_F(AnimationsTest, ReactEffectAndSound) {
     EXPECT_EQ(effect->offset, (Point{3.5, -1}));
     ASSERT_EQ(effect->frames.size(), 2u);
     EXPECT_EQ(testing::rgbaBytes(*effect->frames[1]), (std::vector<std::uint8_t>{9, 9, 9, 255, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
-    EXPECT_EQ(loaded.reactSoundURL(), pack.file("sounds/meow.wav"));
+    EXPECT_EQ(loaded.reactSoundPath(), pack.file("sounds/meow.wav"));
 
     testing::writePng(pack.file("fx.png"), RgbaImage(3, 2));
     EXPECT_EQ(thrownPackError([&] { loaded.reactEffect(); }), PackError::stripTooSmall(pack.file("fx.png")));
@@ -270,7 +270,7 @@ TEST_F(AnimationsTest, ReactEffectAndSound) {
     pack.writeManifest();
     const Pack preview = Pack::load(pack.folder, true);
     EXPECT_EQ(thrownPackError([&] { preview.reactEffect(); }), PackError::invalidEffect());
-    EXPECT_EQ(preview.reactSoundURL(), std::nullopt);
+    EXPECT_EQ(preview.reactSoundPath(), std::nullopt);
 }
 
 TEST_F(AnimationsTest, APreviewBuildsItsPreviewClipsButNoSet) {

@@ -281,7 +281,7 @@ TEST(PackLoading, ResolvesStatesAndAnswersItsDerivedValues) {
     pack.write();
     const Pack loaded = Pack::load(pack.folder, false);
     EXPECT_EQ(loaded.id(), "test-pack");
-    EXPECT_EQ(loaded.url(), pack.folder);
+    EXPECT_EQ(loaded.folder(), pack.folder);
     EXPECT_EQ(loaded.frameWidth(), 8);
     EXPECT_EQ(loaded.frameHeight(), 12);
     EXPECT_EQ(loaded.anchor(), (Point{0.25, 0.75}));
@@ -294,9 +294,9 @@ TEST(PackLoading, ResolvesStatesAndAnswersItsDerivedValues) {
     for (const auto& [asked, shown] : chains) EXPECT_EQ(loaded.resolved(asked), shown) << toString(asked);
     EXPECT_EQ(loaded.manifestState(PetState::cuddle), loaded.manifest().states.at("sleep"));
 
-    EXPECT_EQ(loaded.photoURL(), std::nullopt);
+    EXPECT_EQ(loaded.photoPath(), std::nullopt);
     testing::writeJpeg(pack.file("photo.jpg"), RgbaImage(4, 4));
-    EXPECT_EQ(loaded.photoURL(), pack.file("photo.jpg"));
+    EXPECT_EQ(loaded.photoPath(), pack.file("photo.jpg"));
 }
 
 // Manifest paths are outside input: none may reach past the pack folder.
@@ -405,7 +405,7 @@ TEST(PackFolders, ScanInOrderFirstIdWinsAndReportFailures) {
                                      if (const auto* pe = dynamic_cast<const PackError*>(&error)) brokenError = *pe;
                                  });
     std::vector<std::pair<std::string, fs::path>> loaded;
-    for (const auto& pack : packs) loaded.emplace_back(pack.id(), pack.url());
+    for (const auto& pack : packs) loaded.emplace_back(pack.id(), pack.folder());
     EXPECT_EQ(loaded, (std::vector<std::pair<std::string, fs::path>>{{"shared", bundle / "a-pack"},
                                                                        {"only-bundle", bundle / "c-pack"},
                                                                        {"only-user", user / "z-pack"}}));
