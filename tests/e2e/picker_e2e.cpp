@@ -82,23 +82,6 @@ std::string pickerWindow() {
     return ids.substr(0, ids.find('\n'));
 }
 
-// The window's place and size on the root window.
-QRect geometry(const std::string& window) {
-    std::istringstream lines(capture("xdotool getwindowgeometry --shell " + window));
-    QRect box;
-    for (std::string line; std::getline(lines, line);) {
-        const auto equals = line.find('=');
-        if (equals == std::string::npos) continue;
-        const std::string key = line.substr(0, equals);
-        const int value = std::atoi(line.c_str() + equals + 1);
-        if (key == "X") box.moveLeft(value);
-        if (key == "Y") box.moveTop(value);
-        if (key == "WIDTH") box.setWidth(value);
-        if (key == "HEIGHT") box.setHeight(value);
-    }
-    return box;
-}
-
 // Whether the card shows Try Again: the accent's orange pill at the foot of
 // the card's text column, which lies centred in the window.
 bool showsTryAgain(const QRect& window, const std::string& name) {
@@ -118,7 +101,7 @@ bool showsTryAgain(const QRect& window, const std::string& name) {
 TEST_F(Picker, ADownloadOptionInstallsThePreviewChoosesItAndCloses) {
     const auto program = start({});
     ASSERT_TRUE(waitUntil([] { return !pickerWindow().empty(); }, {}, startupDeadline())) << "the window";
-    EXPECT_EQ(geometry(pickerWindow()).size(), QSize(924, 600));
+    EXPECT_EQ(windowGeometry(pickerWindow()).size(), QSize(924, 600));
     screenshot("picker-download");
     EXPECT_TRUE(waitUntil([] { return pickerWindow().empty(); }, {}, startupDeadline())) << "the window stays";
     EXPECT_TRUE(installed());
@@ -157,7 +140,7 @@ TEST_F(Picker, AFailedDownloadShowsTryAgainAndEscapeTakesTheCardThenTheWindowAwa
     const auto program = start({"-debugPacksURL", "http://127.0.0.1:9/"});
     ASSERT_TRUE(waitUntil([] { return !pickerWindow().empty(); }, {}, startupDeadline())) << "the window";
     const std::string window = pickerWindow();
-    const QRect box = geometry(window);
+    const QRect box = windowGeometry(window);
     ASSERT_TRUE(waitUntil([&] { return showsTryAgain(box, "picker-failed"); }, {}, startupDeadline()))
         << "no Try Again on the card";
     run({"xdotool", "windowactivate", "--sync", window});
@@ -191,7 +174,7 @@ TEST_F(Picker, APhotoDroppedOnThePhotoSectionIsAnalysed) {
     HttpRecorder collector;
     const auto program = startReporting(collector, {});
     ASSERT_TRUE(waitUntil([] { return !pickerWindow().empty(); }, {}, startupDeadline())) << "the window";
-    const QRect box = geometry(pickerWindow());
+    const QRect box = windowGeometry(pickerWindow());
 
     // The section lies below the grid: the wheel over the choices brings the
     // end of the list, and the section with it, to the panel's foot.
@@ -241,7 +224,7 @@ TEST_F(Picker, ChoosePhotoAndTheColorWellsOpenDialogsThatEscapeCloses) {
     const auto program = startReporting(collector, {});
     ASSERT_TRUE(waitUntil([] { return !pickerWindow().empty(); }, {}, startupDeadline())) << "the window";
     ASSERT_TRUE(waitUntil([&] { return !overlayWindow(*program).empty(); }, {}, startupDeadline())) << "the pet";
-    const QRect box = geometry(pickerWindow());
+    const QRect box = windowGeometry(pickerWindow());
     run({"xdotool", "mousemove", std::to_string(box.left() + 200), std::to_string(box.top() + 300)});
     for (int i = 0; i < 20; ++i) run({"xdotool", "click", "5"});
     const QRect status(box.topLeft() + kPhotoStatus, QSize(380, 30));

@@ -49,22 +49,6 @@ std::string pickerWindow() {
     return ids.substr(0, ids.find('\n'));
 }
 
-QRect geometry(const std::string& window) {
-    std::istringstream lines(capture("xdotool getwindowgeometry --shell " + window));
-    QRect box;
-    for (std::string line; std::getline(lines, line);) {
-        const auto equals = line.find('=');
-        if (equals == std::string::npos) continue;
-        const std::string key = line.substr(0, equals);
-        const int value = std::atoi(line.c_str() + equals + 1);
-        if (key == "X") box.moveLeft(value);
-        if (key == "Y") box.moveTop(value);
-        if (key == "WIDTH") box.setWidth(value);
-        if (key == "HEIGHT") box.setHeight(value);
-    }
-    return box;
-}
-
 // The sets paint every sitting frame as a magenta block: a card shows magenta
 // once its poses are decoded and drawn.
 bool showsMagenta(const QRect& area, const std::string& name) {
@@ -112,7 +96,7 @@ TEST_P(PickerPackSets, ThePickerComesUpShowsItsCardsAndStaysWithinItsMemory) {
     ASSERT_TRUE(waitUntil([] { return !pickerWindow().empty(); }, {}, startupDeadline()))
         << "no picker with " << set.description;
     std::cout << "picker mapped " << clock.elapsed() << " ms after the start with " << set.description << "\n";
-    const QRect box = geometry(pickerWindow());
+    const QRect box = windowGeometry(pickerWindow());
     ASSERT_TRUE(waitUntil([&] { return showsMagenta(box, std::string("pack-set-") + set.name); }, {}, startupDeadline()))
         << "no card shows its poses with " << set.description;
 

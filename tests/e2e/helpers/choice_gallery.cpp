@@ -145,7 +145,7 @@ int main(int argc, char** argv) {
     view.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
     view.setResizeMode(QQuickView::SizeRootObjectToView);
     view.setColor(Qt::black);
-    const auto photo = shown ? shown->pack.photoURL() : std::nullopt;
+    const auto photo = shown ? shown->pack.photoPath() : std::nullopt;
     view.setInitialProperties({
         {"grid", QVariant::fromValue(&grid)},
         {"columns", size.columns},

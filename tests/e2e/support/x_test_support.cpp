@@ -17,10 +17,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <random>
+#include <sstream>
 
 // Last: Xlib's macros (None, Bool) break the headers above.
 #include <X11/Xatom.h>
@@ -455,6 +457,22 @@ std::optional<QPoint> nextPress(Process& xev) {
     int x = 0, y = 0;
     if (std::sscanf(line->c_str() + line->find("root:("), "root:(%d,%d)", &x, &y) != 2) return std::nullopt;
     return QPoint(x, y);
+}
+
+QRect windowGeometry(const std::string& window) {
+    std::istringstream lines(capture("xdotool getwindowgeometry --shell " + window));
+    QRect box;
+    for (std::string line; std::getline(lines, line);) {
+        const auto equals = line.find('=');
+        if (equals == std::string::npos) continue;
+        const std::string key = line.substr(0, equals);
+        const int value = std::atoi(line.c_str() + equals + 1);
+        if (key == "X") box.moveLeft(value);
+        if (key == "Y") box.moveTop(value);
+        if (key == "WIDTH") box.setWidth(value);
+        if (key == "HEIGHT") box.setHeight(value);
+    }
+    return box;
 }
 
 }  // namespace pelto::testing::e2e

@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QPoint>
+#include <QRect>
 
 #include <chrono>
 #include <functional>
@@ -163,6 +164,9 @@ std::unique_ptr<Process> listenToSounds();
 // The next button press xev reports, at its root coordinates; none when none
 // came.
 std::optional<QPoint> nextPress(Process& xev);
+
+// A window's place and size on the root window, as xdotool reads them.
+QRect windowGeometry(const std::string& window);
 
 // _NET_FRAME_EXTENTS of a client (left, right, top, bottom), read directly.
 std::vector<long> frameExtents(unsigned long window);
