@@ -141,8 +141,16 @@ TEST_F(Stage, GoesOutWhileTheScreenSaverIsActiveAndComesBack) {
 // The X server routes every click by the overlay's input region, the pet's
 // opaque pixels as painted: a click placed the moment the pointer arrives goes
 // to the pet on its pixels and to the window beneath anywhere else, also after
-// the pointer rested on the pet.
-TEST_F(Stage, EveryClickOnThePetIsItsAndEveryClickBesideItGoesBeneath) {
+// the pointer rested on the pet. Each way is a run of its own, so that the two
+// go side by side.
+struct ClickWay {
+    const char* name;
+    bool restOnThePet;
+};
+
+class StageClicks : public Stage, public ::testing::WithParamInterface<ClickWay> {};
+
+TEST_P(StageClicks, EveryClickOnThePetIsItsAndEveryClickBesideItGoesBeneath) {
     Process xev({"xev", "-geometry", "600x300+340+500", "-event", "button"});
     ASSERT_TRUE(waitUntil([] { return !capture("xdotool search --name 'Event Tester'").empty(); }, {},
                           startupDeadline()))
@@ -152,62 +160,56 @@ TEST_F(Stage, EveryClickOnThePetIsItsAndEveryClickBesideItGoesBeneath) {
     startCounting();
     const std::string active = capture("xdotool getactivewindow");
 
-    struct Row {
-        const char* name;
-        bool restOnThePet;
-    };
+    const ClickWay row = GetParam();
     constexpr int kClicks = 10;
     int onThePet = 0;
-    for (const Row row : {Row{"at once", false}, Row{"after resting 1 s on the pet", true}}) {
-        SCOPED_TRACE(row.name);
-        for (int i = 0; i < kClicks; ++i) {
-            const auto restOn = [&](QPoint point) {
-                if (!row.restOnThePet) return;
-                moveTo(point);
-                // A pointer resting on the pet for a second is what this row
-                // tests: the pet's pixels take it, and nothing around them.
-                std::this_thread::sleep_for(std::chrono::seconds(1));
-            };
-            if (const auto resting = petPixel(screenshot("clicks"))) restOn(*resting);
-            const QImage now = stillPet();
-            const auto pixel = petPixel(now);
-            ASSERT_TRUE(pixel.has_value()) << "no cat";
-            // Pixels of the pet 10 px apart, in turn, so that no two clicks
-            // make a double click.
-            QPoint on = *pixel + QPoint(i % 2 == 0 ? -5 : 5, 0);
-            if (!deepInChange(before, now, on)) on = *pixel;
-            int left = on.x();
-            for (int x = on.x(); x > on.x() - 200; --x) {
-                for (int y = on.y() - 20; y <= on.y() + 20; ++y) {
-                    if (difference(before.pixel(x, y), now.pixel(x, y)) > 60) left = std::min(left, x);
-                }
+    for (int i = 0; i < kClicks; ++i) {
+        const auto restOn = [&](QPoint point) {
+            if (!row.restOnThePet) return;
+            moveTo(point);
+            // A pointer resting on the pet for a second is what this row
+            // tests: the pet's pixels take it, and nothing around them.
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+        };
+        if (const auto resting = petPixel(screenshot("clicks"))) restOn(*resting);
+        const QImage now = stillPet();
+        const auto pixel = petPixel(now);
+        ASSERT_TRUE(pixel.has_value()) << "no cat";
+        // Pixels of the pet 10 px apart, in turn, so that no two clicks
+        // make a double click.
+        QPoint on = *pixel + QPoint(i % 2 == 0 ? -5 : 5, 0);
+        if (!deepInChange(before, now, on)) on = *pixel;
+        int left = on.x();
+        for (int x = on.x(); x > on.x() - 200; --x) {
+            for (int y = on.y() - 20; y <= on.y() + 20; ++y) {
+                if (difference(before.pixel(x, y), now.pixel(x, y)) > 60) left = std::min(left, x);
             }
-            const QPoint beside(left - 40, on.y());
-
-            const auto clickAt = [](QPoint point) {
-                run({"xdotool", "mousemove", std::to_string(point.x()), std::to_string(point.y()), "click", "1"});
-            };
-            clickAt(on);
-            ++onThePet;
-            restOn(on);
-            clickAt(beside);
-            // xev hears the click beside the pet next, not the one on it. A
-            // click on the pet that went beneath is read past, so that it
-            // fails only its own round.
-            auto heard = nextPress(xev);
-            if (heard && *heard == on) {
-                ADD_FAILURE() << "click " << i << ": the click on the pet at (" << on.x() << ", " << on.y()
-                              << ") reached xev";
-                heard = nextPress(xev);
-            }
-            ASSERT_TRUE(heard.has_value()) << "click " << i << " beside the pet at (" << beside.x() << ", "
-                                           << beside.y() << ") did not reach xev";
-            EXPECT_EQ(*heard, beside) << "click " << i << ": xev heard a click nobody made";
-            // A pet faces a pointer near it, and one that lingers it comes to
-            // rub against: away on the other monitor, the pointer leaves the
-            // pet as the next picture shows it.
-            moveTo(kAway);
         }
+        const QPoint beside(left - 40, on.y());
+
+        const auto clickAt = [](QPoint point) {
+            run({"xdotool", "mousemove", std::to_string(point.x()), std::to_string(point.y()), "click", "1"});
+        };
+        clickAt(on);
+        ++onThePet;
+        restOn(on);
+        clickAt(beside);
+        // xev hears the click beside the pet next, not the one on it. A
+        // click on the pet that went beneath is read past, so that it
+        // fails only its own round.
+        auto heard = nextPress(xev);
+        if (heard && *heard == on) {
+            ADD_FAILURE() << "click " << i << ": the click on the pet at (" << on.x() << ", " << on.y()
+                          << ") reached xev";
+            heard = nextPress(xev);
+        }
+        ASSERT_TRUE(heard.has_value()) << "click " << i << " beside the pet at (" << beside.x() << ", "
+                                       << beside.y() << ") did not reach xev";
+        EXPECT_EQ(*heard, beside) << "click " << i << ": xev heard a click nobody made";
+        // A pet faces a pointer near it, and one that lingers it comes to
+        // rub against: away on the other monitor, the pointer leaves the
+        // pet as the next picture shows it.
+        moveTo(kAway);
     }
     EXPECT_EQ(capture("xdotool getactivewindow"), active) << "a click on the pet took the focus";
     auto counts = countsAtEnd();
@@ -215,6 +217,10 @@ TEST_F(Stage, EveryClickOnThePetIsItsAndEveryClickBesideItGoesBeneath) {
     for (const auto& [name, value] : counts) all += name + "=" + std::to_string(value) + " ";
     EXPECT_EQ(counts["click"], onThePet) << "every click on the pet is one of its clicks: " << all;
 }
+
+INSTANTIATE_TEST_SUITE_P(Ways, StageClicks,
+                         ::testing::Values(ClickWay{"at_once", false}, ClickWay{"resting", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Stage, AClickOnThePetPlaysItsSound) {
     start();

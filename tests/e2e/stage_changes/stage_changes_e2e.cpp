@@ -31,8 +31,9 @@ QImage screenshot(const std::string& name) {
     const std::filesystem::path folder = PELTO_STAGE_CHANGES_ARTIFACTS;
     std::filesystem::create_directories(folder);
     const std::string file = (folder / (name + ".png")).string();
-    run({"import", "-window", "root", file});
-    return QImage(QString::fromStdString(file)).convertToFormat(QImage::Format_RGB32);
+    QImage picture = grabRootWindow();
+    picture.save(QString::fromStdString(file), "PNG", 80);
+    return picture;
 }
 
 // Pixels that differ clearly between two shots inside a root rectangle.

@@ -13,8 +13,10 @@ namespace pelto::testing::e2e {
 QImage screenshot(const std::string& name) {
     const char* folder = std::getenv("PELTO_XSTACK_DIR");
     const std::string file = std::string(folder ? folder : "/tmp") + "/" + name + ".png";
-    run({"import", "-window", "root", file});
-    return QImage(QString::fromStdString(file)).convertToFormat(QImage::Format_RGB32);
+    QImage picture = grabRootWindow();
+    // Quickly compressed: the picture is only there for a person to look at.
+    picture.save(QString::fromStdString(file), "PNG", 80);
+    return picture;
 }
 
 int difference(QRgb a, QRgb b) {

@@ -27,6 +27,7 @@
 // Last: Xlib's macros (None, Bool) break the headers above.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 namespace pelto::testing::e2e {
 namespace {
@@ -457,6 +458,56 @@ std::optional<QPoint> nextPress(Process& xev) {
     int x = 0, y = 0;
     if (std::sscanf(line->c_str() + line->find("root:("), "root:(%d,%d)", &x, &y) != 2) return std::nullopt;
     return QPoint(x, y);
+}
+
+namespace {
+
+// Where a colour channel sits in a pixel value, as the visual's mask says.
+int maskShift(unsigned long mask) { return mask == 0 ? 0 : __builtin_ctzl(mask); }
+
+}  // namespace
+
+QImage grabRootWindow() {
+    // A connection per picture: a test that takes the server away must not
+    // leave a broken connection behind for the next one.
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        ADD_FAILURE() << "cannot open the display to take a picture";
+        return {};
+    }
+    const Window root = DefaultRootWindow(display);
+    XWindowAttributes attributes{};
+    XImage* image = XGetWindowAttributes(display, root, &attributes)
+                        ? XGetImage(display, root, 0, 0, static_cast<unsigned>(attributes.width),
+                                    static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap)
+                        : nullptr;
+    QImage picture;
+    if (image) {
+        picture = QImage(image->width, image->height, QImage::Format_RGB32);
+        const bool plain = image->bits_per_pixel == 32 && image->byte_order == LSBFirst &&
+                           image->red_mask == 0xff0000 && image->green_mask == 0xff00 && image->blue_mask == 0xff;
+        for (int y = 0; y < image->height; ++y) {
+            auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+            if (plain) {
+                const auto* from = reinterpret_cast<const std::uint32_t*>(image->data + y * image->bytes_per_line);
+                for (int x = 0; x < image->width; ++x) line[x] = 0xff000000u | from[x];
+                continue;
+            }
+            // Any other layout, a pixel at a time through the visual's masks
+            // (8-bit channels: the stack's screens are 24 bits deep).
+            for (int x = 0; x < image->width; ++x) {
+                const unsigned long value = XGetPixel(image, x, y);
+                line[x] = qRgb(static_cast<int>((value & image->red_mask) >> maskShift(image->red_mask)),
+                               static_cast<int>((value & image->green_mask) >> maskShift(image->green_mask)),
+                               static_cast<int>((value & image->blue_mask) >> maskShift(image->blue_mask)));
+            }
+        }
+        XDestroyImage(image);
+    } else {
+        ADD_FAILURE() << "the server gave no picture of the root window";
+    }
+    XCloseDisplay(display);
+    return picture;
 }
 
 QRect windowGeometry(const std::string& window) {

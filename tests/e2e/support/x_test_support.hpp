@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <QImage>
 #include <QObject>
 #include <QPoint>
 #include <QRect>
@@ -164,6 +165,11 @@ std::unique_ptr<Process> listenToSounds();
 // The next button press xev reports, at its root coordinates; none when none
 // came.
 std::optional<QPoint> nextPress(Process& xev);
+
+// The root window's pixels now, as the screen shows them: read straight from
+// the server, a few milliseconds where a screenshot program takes the better
+// part of a second to start. A null image when the display cannot be read.
+QImage grabRootWindow();
 
 // A window's place and size on the root window, as xdotool reads them.
 QRect windowGeometry(const std::string& window);
