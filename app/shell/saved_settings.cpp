@@ -5,7 +5,7 @@
 
 #include "app/shell/settings_keys.hpp"
 
-namespace pelto {
+namespace pelto::shell {
 
 namespace {
 
@@ -87,4 +87,4 @@ SavedSettings SavedSettings::read(const SettingsStore& settings, const std::vect
     return saved;
 }
 
-}  // namespace pelto
+}  // namespace pelto::shell

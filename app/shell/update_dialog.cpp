@@ -5,7 +5,7 @@
 
 #include "app/shell/update_notice.hpp"
 
-namespace pelto {
+namespace pelto::shell {
 
 void showUpdateDialog(const UpdateNotice& notice) {
     auto* box = new QMessageBox(notice.kind == UpdateNotice::Kind::failed ? QMessageBox::Warning : QMessageBox::Information,
@@ -30,4 +30,4 @@ void showUpdateDialog(const UpdateNotice& notice) {
     box->open();
 }
 
-}  // namespace pelto
+}  // namespace pelto::shell
