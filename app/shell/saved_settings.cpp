@@ -31,6 +31,7 @@ DailyTally tallyFrom(const SettingsStore& settings) {
         try {
             return stored->get<DailyTally>();
         } catch (const nlohmann::json::exception&) {
+            // A tally of the wrong shape counts as absent, as any mistyped setting does.
         }
     }
     return DailyTally("", {});
