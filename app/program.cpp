@@ -96,7 +96,8 @@ int pelto::runProgram(int argc, char** argv) {
     const auto quick = shell::moduleQuickViews();
     {
         // The delegate, and the stage within its model, go before the desktop.
-        shell::AppDelegate delegate(AppModel::discoverPacks(), AppEnvironment::standard(settings), services, *quick);
+        shell::AppDelegate delegate(shell::AppModel::discoverPacks(), shell::AppEnvironment::standard(settings), services,
+                                    *quick);
         status = application.exec();
     }
     return status;

@@ -120,6 +120,7 @@ fs::path moveCorruptCopyAside(const fs::path& file) {
     const std::size_t surplus =
         numbers.size() > static_cast<std::size_t>(kKeptCorruptCopies) ? numbers.size() - kKeptCorruptCopies : 0;
     for (std::size_t i = 0; i < surplus; ++i) {
+        // An old copy that stays is only clutter, and the next move aside tries again.
         std::error_code ignored;
         fs::remove(copyPath(file, numbers[i]), ignored);
     }

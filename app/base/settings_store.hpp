@@ -89,9 +89,9 @@ private:
     const nlohmann::json* stored(std::string_view key) const;
     const std::string* overlaid(std::string_view key) const;
     void load();
-    bool moveCorruptFileAside();
+    [[nodiscard]] bool moveCorruptFileAside();
     void changed();
-    bool write();
+    [[nodiscard]] bool write();
 
     std::filesystem::path file_;
     Overlay overlay_;

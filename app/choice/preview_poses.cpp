@@ -104,6 +104,7 @@ std::vector<Manifest::State> manifestPoses(const Pack& pack, PetState state) {
     try {
         return pack.manifestState(state).poses();
     } catch (const std::exception&) {
+        // A state the pack cannot resolve has no poses: its preview stays empty.
         return {};
     }
 }

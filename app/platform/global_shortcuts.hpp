@@ -15,7 +15,7 @@ public:
     virtual ~GlobalShortcuts() = default;
     // Binds (or rebinds) the name. False when the keys cannot be had, above all
     // when another program already holds them: the name is then unbound.
-    virtual bool bind(std::string_view name, const KeyCombination& keys) = 0;
+    [[nodiscard]] virtual bool bind(std::string_view name, const KeyCombination& keys) = 0;
     virtual void unbind(std::string_view name) = 0;
     virtual bool isBound(std::string_view name) const = 0;
 };

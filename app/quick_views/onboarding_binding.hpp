@@ -2,11 +2,9 @@
 
 #include "app/onboarding/onboarding_model.hpp"
 
-namespace pelto {
-class AppModel;
-}
-
 namespace pelto::shell {
+
+class AppModel;
 
 // The first-run window's view of the application model: it forwards, and tells
 // the window when the packs, the character, the name or the hiding keys change.

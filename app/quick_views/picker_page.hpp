@@ -9,15 +9,13 @@
 
 class QQuickWidget;
 
-namespace pelto {
-class AppModel;
-}
-
 namespace pelto::choice {
 class PickerState;
 }
 
 namespace pelto::shell {
+
+class AppModel;
 
 // The content of the "Choose a Character" window: the picker's Qt Quick view
 // over its state, which reads and changes the model's pet session. It

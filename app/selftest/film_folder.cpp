@@ -46,10 +46,12 @@ std::filesystem::path filmBase() {
     return base;
 }
 
-void prepareFilmFolder(const std::filesystem::path& folder) {
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
-    std::filesystem::create_directories(folder, ignored);
+std::optional<std::string> prepareFilmFolder(const std::filesystem::path& folder) {
+    std::error_code error;
+    std::filesystem::remove_all(folder, error);
+    if (!error) std::filesystem::create_directories(folder, error);
+    if (error) return folder.string() + ": " + error.message();
+    return std::nullopt;
 }
 
 }  // namespace pelto::selftest

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
+#include <string>
 
 namespace pelto::selftest {
 
@@ -12,7 +14,8 @@ namespace pelto::selftest {
 std::filesystem::path filmBase();
 
 // Removes whatever lies at `folder` and makes it afresh with any missing
-// parents. Failures are ignored: the pictures then simply go missing.
-void prepareFilmFolder(const std::filesystem::path& folder);
+// parents. None when that worked, else what went wrong; the film runs either
+// way, and its pictures then go missing.
+[[nodiscard]] std::optional<std::string> prepareFilmFolder(const std::filesystem::path& folder);
 
 }  // namespace pelto::selftest

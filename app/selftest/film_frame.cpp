@@ -6,6 +6,7 @@
 #include <QPixmap>
 #include <QString>
 
+#include "app/base/log.hpp"
 #include "app/rendering/layer.hpp"
 #include "app/rendering/layer_view.hpp"
 #include "app/stage/overlay_panel.hpp"
@@ -62,7 +63,9 @@ void renderFilmFrame(const std::filesystem::path& url, double margin, stage::Pet
         }
     }
     painter.end();
-    picture.save(QString::fromStdString(url.string()), "PNG");
+    if (!picture.save(QString::fromStdString(url.string()), "PNG")) {
+        appLogger().error("Film picture could not be written: " + url.string());
+    }
 }
 
 }  // namespace pelto::selftest

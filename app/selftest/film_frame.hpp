@@ -17,7 +17,7 @@ Rect filmArea(stage::PetController& controller, double margin);
 
 // Draws the pets, and the holding box while it shows, over a light gray at two
 // pixels per point, and writes the picture to `url` as a PNG file. A picture
-// that cannot be made or written is skipped.
+// that cannot be made is skipped; one that cannot be written is logged.
 void renderFilmFrame(const std::filesystem::path& url, double margin, stage::PetController& controller);
 
 }  // namespace pelto::selftest

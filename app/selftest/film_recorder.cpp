@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "app/base/log.hpp"
 #include "app/base/timers.hpp"
 #include "app/selftest/film_folder.hpp"
 #include "app/selftest/film_frame.hpp"
@@ -17,7 +18,9 @@ FilmRecorder::FilmRecorder(stage::PetController& controller, Script script,
 
 void FilmRecorder::start() {
     if (folder_) {
-        prepareFilmFolder(*folder_);
+        if (const auto problem = prepareFilmFolder(*folder_)) {
+            appLogger().error("Film folder could not be made: " + *problem);
+        }
         // Line buffering first, so that the line reaches a pipe at once.
         std::fflush(stdout);
         std::setvbuf(stdout, nullptr, _IOLBF, 0);

@@ -3,7 +3,7 @@
 #include "app/base/build_config.hpp"
 #include "app/shell/configured_value.hpp"
 
-namespace pelto {
+namespace pelto::shell {
 
 AnalyticsConfiguration analyticsConfiguration() {
     return {QUrl(configuredValue("PELTO_ANALYTICS_URL", build_config::analyticsURL)),
@@ -34,4 +34,4 @@ void Analytics::send(const QString& name, const AnalyticsClient::Parameters& par
     if (active_) client_->send(name, parameters, value);
 }
 
-}  // namespace pelto
+}  // namespace pelto::shell

@@ -10,7 +10,7 @@
 #include "app/shell/analytics_client.hpp"
 #include "pelto_app_export.hpp"
 
-namespace pelto {
+namespace pelto::shell {
 
 // Where signals go and which application they belong to; either empty leaves
 // analytics off.
@@ -57,4 +57,4 @@ private:
     bool active_ = false;
 };
 
-}  // namespace pelto
+}  // namespace pelto::shell

@@ -9,7 +9,7 @@
 #include "app/shell/reply_limits.hpp"
 #include "app/shell/web_address.hpp"
 
-namespace pelto {
+namespace pelto::shell {
 
 namespace {
 
@@ -73,4 +73,4 @@ void AnalyticsClient::send(const QString& name, const Parameters& parameters, st
     });
 }
 
-}  // namespace pelto
+}  // namespace pelto::shell

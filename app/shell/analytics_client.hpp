@@ -10,7 +10,7 @@
 class QNetworkAccessManager;
 class QNetworkReply;
 
-namespace pelto {
+namespace pelto::shell {
 
 // Our own usage-analytics client. Each signal is one JSON POST to the
 // collector, sent at once:
@@ -59,4 +59,4 @@ private:
     QNetworkAccessManager* network_ = nullptr;
 };
 
-}  // namespace pelto
+}  // namespace pelto::shell

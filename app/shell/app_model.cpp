@@ -7,7 +7,7 @@
 #include "app/shell/settings_keys.hpp"
 #include "core/packs/pack_staging.hpp"
 
-namespace pelto {
+namespace pelto::shell {
 
 AppEnvironment AppEnvironment::standard(SettingsStore& settings, const Clock& clock) {
     return {settings,
@@ -32,7 +32,7 @@ std::filesystem::path withoutAbandonedStaging(std::filesystem::path packsFolder)
 std::vector<Pack> AppModel::discoverPacks() { return discoverPacks(Resources(), userPacksFolder()); }
 
 std::vector<Pack> AppModel::discoverPacks(const Resources& resources, const std::filesystem::path& packsFolder) {
-    return pelto::discoverPacks({resources.packs(), packsFolder, resources.previews()}, logSkippedPack);
+    return shell::discoverPacks({resources.packs(), packsFolder, resources.previews()}, logSkippedPack);
 }
 
 AppModel::AppModel(std::vector<Pack> packs, AppEnvironment environment, QObject* parent)
@@ -51,7 +51,7 @@ AppModel::AppModel(std::vector<Pack> packs, AppEnvironment environment, QObject*
       session_({settings_, preferences_, *catalogue_, *analytics_, resources_, packsFolder_}, *saved_),
       status_({settings_, clock_, *usage_, session_, preferences_}, saved_->tally),
       launcher_({settings_, clock_, resources_, *analytics_, *usage_, session_, preferences_, status_,
-                 [this](shell::UtilityWindowID id, shell::OpenRequest request) { return openWindow(id, request); }}) {
+                 [this](UtilityWindowID id, OpenRequest request) { return openWindow(id, request); }}) {
     saved_.reset();
     if (auto updater = Updater::make(environment.updateFeedURL, environment.version)) {
         updater_ = updater.release();
@@ -70,12 +70,12 @@ std::optional<PackDownloader> AppModel::makeDownloader() const {
     return PackDownloader(*url, packsFolder_);
 }
 
-bool AppModel::openWindow(shell::UtilityWindowID id, shell::OpenRequest request) {
+bool AppModel::openWindow(UtilityWindowID id, OpenRequest request) {
     return !windows_ || windows_->open(id, request);
 }
 
-void AppModel::closeWindow(shell::UtilityWindowID id) {
+void AppModel::closeWindow(UtilityWindowID id) {
     if (windows_) windows_->close(id);
 }
 
-}  // namespace pelto
+}  // namespace pelto::shell

@@ -32,7 +32,7 @@
 #include "app/stage/pet_character.hpp"
 #include "pelto_app_export.hpp"
 
-namespace pelto {
+namespace pelto::shell {
 
 // What the model needs of the world outside it. Tests hand in a temporary
 // settings file, a manual clock and loopback addresses.
@@ -73,10 +73,10 @@ public:
     ~AppModel() override;
 
     // ---- Its parts ----
-    shell::SettingsState& preferences() { return preferences_; }
-    shell::PetSession& session() { return session_; }
-    shell::MenuStatus& status() { return status_; }
-    shell::Launcher& launcher() { return launcher_; }
+    SettingsState& preferences() { return preferences_; }
+    PetSession& session() { return session_; }
+    MenuStatus& status() { return status_; }
+    Launcher& launcher() { return launcher_; }
 
     // ---- The services they share ----
     const std::vector<Pack>& packs() const { return catalogue_->packs(); }
@@ -92,16 +92,16 @@ public:
 
     // ---- Utility windows ----
     // Who opens them; none (tests of the model) opens nothing. Not owned.
-    void setWindowOpener(shell::WindowOpener* windows) { windows_ = windows; }
+    void setWindowOpener(WindowOpener* windows) { windows_ = windows; }
     // False only when the opener could not build the window's view.
-    bool openWindow(shell::UtilityWindowID id, shell::OpenRequest request = shell::OpenRequest::user);
-    void closeWindow(shell::UtilityWindowID id);
-    void openPicker() { openWindow(shell::UtilityWindowID::picker); }
-    void openOnboarding() { openWindow(shell::UtilityWindowID::onboarding); }
-    void openSettings() { openWindow(shell::UtilityWindowID::settings); }
-    void openAbout() { openWindow(shell::UtilityWindowID::about); }
-    void closePicker() { closeWindow(shell::UtilityWindowID::picker); }
-    void closeOnboarding() { closeWindow(shell::UtilityWindowID::onboarding); }
+    bool openWindow(UtilityWindowID id, OpenRequest request = OpenRequest::user);
+    void closeWindow(UtilityWindowID id);
+    void openPicker() { openWindow(UtilityWindowID::picker); }
+    void openOnboarding() { openWindow(UtilityWindowID::onboarding); }
+    void openSettings() { openWindow(UtilityWindowID::settings); }
+    void openAbout() { openWindow(UtilityWindowID::about); }
+    void closePicker() { closeWindow(UtilityWindowID::picker); }
+    void closeOnboarding() { closeWindow(UtilityWindowID::onboarding); }
 
 signals:
     void packsChanged();
@@ -117,16 +117,16 @@ private:
     UsageTracker* usage_ = nullptr;
     PackCatalogue* catalogue_ = nullptr;
     Updater* updater_ = nullptr;
-    shell::WindowOpener* windows_ = nullptr;
+    WindowOpener* windows_ = nullptr;
     // The settings as read at the start, handed to the parts and then dropped.
     std::optional<SavedSettings> saved_;
 
     // The status and the launcher follow the session's stage from their start,
     // so the session is made before them and goes after them.
-    shell::SettingsState preferences_;
-    shell::PetSession session_;
-    shell::MenuStatus status_;
-    shell::Launcher launcher_;
+    SettingsState preferences_;
+    PetSession session_;
+    MenuStatus status_;
+    Launcher launcher_;
 };
 
-}  // namespace pelto
+}  // namespace pelto::shell

@@ -5,7 +5,7 @@
 #include <thread>
 #include <utility>
 
-namespace pelto {
+namespace pelto::shell {
 
 struct ClipBuilder::Job {
     Completion completion;
@@ -74,4 +74,4 @@ void ClipBuilder::finish(JobID id, std::vector<stage::PetCharacter> characters) 
     if (wanted && job->completion) job->completion(std::move(characters));
 }
 
-}  // namespace pelto
+}  // namespace pelto::shell

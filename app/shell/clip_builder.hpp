@@ -10,7 +10,7 @@
 
 #include "app/stage/pet_character.hpp"
 
-namespace pelto {
+namespace pelto::shell {
 
 // Decodes characters' clips on worker threads, the way the pack installer runs
 // its downloads, so that taking a character never stalls the pets on screen.
@@ -50,4 +50,4 @@ private:
     std::map<Slot, JobID> current_;
 };
 
-}  // namespace pelto
+}  // namespace pelto::shell

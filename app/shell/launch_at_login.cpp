@@ -94,7 +94,10 @@ std::optional<std::string> LaunchAtLogin::change(bool enabled) const {
     if (error) return error.message() + ": " + entryFile_.parent_path().string();
     QSaveFile file(QString::fromStdString(entryFile_.string()));
     const std::string text = entryText();
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), static_cast<qint64>(text.size())) < 0 ||
+    // Unbuffered, as the settings file is written: a write the disk refuses
+    // fails here rather than unseen in commit(), which would leave an empty entry.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
+        file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) ||
         !file.commit()) {
         return file.errorString().toStdString() + ": " + entryFile_.string();
     }

@@ -35,7 +35,7 @@ public:
     std::string entryText() const;
 
 private:
-    std::optional<std::string> change(bool enabled) const;
+    [[nodiscard]] std::optional<std::string> change(bool enabled) const;
 
     std::filesystem::path entryFile_;
     std::filesystem::path program_;

@@ -79,6 +79,7 @@ void Launcher::launch() {
     services_.analytics.configure(services_.preferences.sendsTelemetry());
     if (shortcut_) {
         // The launcher lives as long as the process; the shortcut dies with it.
+        // A refused grab is logged by the shortcut, and the menu then names no keys.
         shortcut_->activate([this] { handleVisibilityShortcut(); });
     }
     PetSession& session = services_.session;
@@ -132,6 +133,7 @@ void Launcher::applyDebugOpen() {
     const auto open = services_.settings.text("debugOpen");
     if (!open) return;
     if (const auto window = utilityWindowNamed(*open)) {
+        // A view that cannot be built has said why where it failed.
         services_.openWindow(*window, OpenRequest::launchOption);
     } else if (*open == "menu") {
         scheduleOnce(*this, 1.5, [this] { clickStatusItem(); });

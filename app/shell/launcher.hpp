@@ -19,17 +19,17 @@
 #include "app/stage/stage_services.hpp"
 #include "pelto_app_export.hpp"
 
-namespace pelto {
-class Analytics;
-namespace stage { class PetStage; }
-class UsageTracker;
-}  // namespace pelto
+namespace pelto::stage {
+class PetStage;
+}
 
 namespace pelto::shell {
 
+class Analytics;
 class MenuStatus;
 class PetSession;
 class SettingsState;
+class UsageTracker;
 
 // True when the launch option "debugSelfTest" asks for the self-test run.
 bool isSelfTest(const SettingsStore& settings);

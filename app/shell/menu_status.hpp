@@ -17,8 +17,8 @@
 #include "core/engine/command.hpp"
 #include "pelto_app_export.hpp"
 
-namespace pelto {
-namespace stage { class PetStage; }
+namespace pelto::stage {
+class PetStage;
 }
 
 namespace pelto::shell {

@@ -7,7 +7,7 @@
 #include "app/shell/analytics.hpp"
 #include "core/packs/pack_download_error.hpp"
 
-namespace pelto {
+namespace pelto::shell {
 
 std::optional<std::string> chosenPackServerURL(const std::optional<QString>& debugPacksURL,
                                                const std::optional<std::string>& configured) {
@@ -68,4 +68,4 @@ void PackCatalogue::settle(const std::string& id, const InstallOutcome& outcome,
                                                          {QStringLiteral("seconds"), QString::number(seconds)}});
 }
 
-}  // namespace pelto
+}  // namespace pelto::shell

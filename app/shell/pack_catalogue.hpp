@@ -16,7 +16,7 @@
 #include "core/packs/pack_downloader.hpp"
 #include "pelto_app_export.hpp"
 
-namespace pelto {
+namespace pelto::shell {
 
 // The pack server's base URL: the diagnostic setting when it is set at all
 // (an empty text then means no server), else `configured` (the build's URL or
@@ -79,4 +79,4 @@ private:
     PackInstaller* installer_ = nullptr;
 };
 
-}  // namespace pelto
+}  // namespace pelto::shell

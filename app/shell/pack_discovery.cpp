@@ -6,7 +6,7 @@
 
 #include "app/base/log.hpp"
 
-namespace pelto {
+namespace pelto::shell {
 
 std::vector<Pack> discoverPacks(const PackLocations& locations, const InvalidPackHandler& onSkipped) {
     std::vector<std::filesystem::path> installedFolders;
@@ -29,4 +29,4 @@ void logSkippedPack(const std::filesystem::path& folder, const std::exception& e
     appLogger().error("Pack " + folder.filename().string() + " dilewati: " + error.what());
 }
 
-}  // namespace pelto
+}  // namespace pelto::shell

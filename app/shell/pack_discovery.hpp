@@ -7,7 +7,7 @@
 
 #include "core/packs/pack.hpp"
 
-namespace pelto {
+namespace pelto::shell {
 
 // The folders of pack folders the application offers characters from.
 struct PackLocations {
@@ -30,4 +30,4 @@ std::vector<Pack> discoverPacks(const PackLocations& locations, const InvalidPac
 // naming the folder and the error.
 void logSkippedPack(const std::filesystem::path& folder, const std::exception& error);
 
-}  // namespace pelto
+}  // namespace pelto::shell

@@ -4,7 +4,7 @@
 #include <thread>
 #include <vector>
 
-namespace pelto {
+namespace pelto::shell {
 
 struct PackInstaller::Job {
     struct Caller {
@@ -84,4 +84,4 @@ void PackInstaller::finish(const std::string& id, const InstallOutcome& outcome)
     }
 }
 
-}  // namespace pelto
+}  // namespace pelto::shell

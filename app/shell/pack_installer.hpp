@@ -14,7 +14,7 @@
 #include "core/packs/pack_downloader.hpp"
 #include "pelto_app_export.hpp"
 
-namespace pelto {
+namespace pelto::shell {
 
 // What an install ended with: the freshly loaded pack, or the downloader's
 // error exactly as it was thrown.
@@ -63,4 +63,4 @@ private:
     std::map<std::string, std::shared_ptr<Job>> jobs_;
 };
 
-}  // namespace pelto
+}  // namespace pelto::shell

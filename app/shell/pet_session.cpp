@@ -237,7 +237,8 @@ bool PetSession::chooseCompanion(const Character& companion) {
 
 void PetSession::offerDownloadAgain(const Pack& pack, const std::exception& error) {
     // Only a pack's own fault counts, and only a download can be fetched anew:
-    // a bundled pack has no preview to go back to.
+    // a bundled pack has no preview to go back to. A folder that cannot be
+    // compared is not known to be the downloads, so nothing is offered.
     std::error_code ignored;
     if (!dynamic_cast<const PackError*>(&error) || pack.isPreview() ||
         !std::filesystem::equivalent(pack.folder().parent_path(), services_.packsFolder, ignored)) {

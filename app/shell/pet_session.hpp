@@ -18,14 +18,11 @@
 #include "app/shell/saved_settings.hpp"
 #include "pelto_app_export.hpp"
 
-namespace pelto {
+namespace pelto::shell {
+
 class Analytics;
 class ClipBuilder;
 class PackCatalogue;
-}  // namespace pelto
-
-namespace pelto::shell {
-
 class SettingsState;
 
 // The pets themselves: the main character and its friend, the stage that shows

@@ -9,11 +9,9 @@
 
 class QWidget;
 
-namespace pelto {
-class AppModel;
-}
-
 namespace pelto::shell {
+
+class AppModel;
 
 // The windows drawn with Qt Quick, the character picker and the welcome, as the
 // window owner builds them. Qt Quick and QML cost several MiB from the moment

@@ -26,6 +26,7 @@ extern "C" void onQuitSignal(int signal) {
     signalsSeen = 1;
     const int savedErrno = errno;
     const char byte = 1;
+    // Nothing more is safe in a signal handler; a full pipe already holds a wake-up.
     [[maybe_unused]] const auto written = ::write(pipeEnds[1], &byte, 1);
     errno = savedErrno;
 }

@@ -4,7 +4,7 @@
 
 #include "app/base/timers.hpp"
 
-namespace pelto {
+namespace pelto::shell {
 
 namespace {
 
@@ -53,4 +53,4 @@ void ReplyLimits::stop(Ending why) {
     reply_.abort();
 }
 
-}  // namespace pelto
+}  // namespace pelto::shell

@@ -5,7 +5,7 @@
 
 class QNetworkReply;
 
-namespace pelto {
+namespace pelto::shell {
 
 // Keeps one network reply within bounds, whatever the server sends: Qt reads
 // only a small buffer ahead of us, every byte is counted as it arrives, and the
@@ -42,4 +42,4 @@ private:
     Ending ending_ = Ending::none;
 };
 
-}  // namespace pelto
+}  // namespace pelto::shell

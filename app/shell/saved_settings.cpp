@@ -5,7 +5,7 @@
 
 #include "app/shell/settings_keys.hpp"
 
-namespace pelto {
+namespace pelto::shell {
 
 namespace {
 
@@ -31,6 +31,7 @@ DailyTally tallyFrom(const SettingsStore& settings) {
         try {
             return stored->get<DailyTally>();
         } catch (const nlohmann::json::exception&) {
+            // A tally of the wrong shape counts as absent, as any mistyped setting does.
         }
     }
     return DailyTally("", {});
@@ -87,4 +88,4 @@ SavedSettings SavedSettings::read(const SettingsStore& settings, const std::vect
     return saved;
 }
 
-}  // namespace pelto
+}  // namespace pelto::shell

@@ -11,7 +11,7 @@
 #include "core/engine/trackers/daily_tally.hpp"
 #include "core/packs/pack.hpp"
 
-namespace pelto {
+namespace pelto::shell {
 
 // A saved main character whose pack is only offered for download: the picker
 // downloads it and then chooses it, in the colours the user had given it.
@@ -42,4 +42,4 @@ struct SavedSettings {
     static SavedSettings read(const SettingsStore& settings, const std::vector<Pack>& packs);
 };
 
-}  // namespace pelto
+}  // namespace pelto::shell

@@ -4,7 +4,7 @@
 
 // The keys of the user's settings, as stored in settings.json. Diagnostic keys
 // begin with "debug" and are given as launch arguments.
-namespace pelto::keys {
+namespace pelto::shell::keys {
 
 inline constexpr std::string_view sizeStep = "sizeStep";
 inline constexpr std::string_view speed = "speed";
@@ -34,4 +34,4 @@ inline constexpr std::string_view debugSelfTest = "debugSelfTest";
 inline constexpr std::string_view debugState = "debugState";
 inline constexpr std::string_view debugPose = "debugPose";
 
-}  // namespace pelto::keys
+}  // namespace pelto::shell::keys

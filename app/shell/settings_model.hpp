@@ -67,7 +67,7 @@ public:
     virtual std::optional<platform::KeyCombination> visibilityShortcut() const = 0;
     // Binds and stores new keys (none clears them). False when another program
     // holds the keys: the old keys are then bound again and nothing is stored.
-    virtual bool setVisibilityShortcut(const std::optional<platform::KeyCombination>& keys) = 0;
+    [[nodiscard]] virtual bool setVisibilityShortcut(const std::optional<platform::KeyCombination>& keys) = 0;
 };
 
 }  // namespace pelto::shell

@@ -12,16 +12,13 @@
 #include "app/stage/pet_character.hpp"
 #include "pelto_app_export.hpp"
 
-namespace pelto {
-class Analytics;
-struct SavedSettings;
-}  // namespace pelto
-
 namespace pelto::shell {
 
+class Analytics;
 class Launcher;
 class MenuStatus;
 class PetSession;
+struct SavedSettings;
 
 // The user's settings as Settings, the picker and the stage read them: read
 // once when made, each written back and pushed into the running stage when it

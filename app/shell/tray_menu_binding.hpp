@@ -4,11 +4,9 @@
 
 #include "app/shell/tray_menu_entries.hpp"
 
-namespace pelto {
-class AppModel;
-}
-
 namespace pelto::shell {
+
+class AppModel;
 
 // What the tray menu shows of the model right now.
 TrayMenuSnapshot menuSnapshot(AppModel& model);

@@ -3,9 +3,10 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "app/base/log.hpp"
 #include "app/shell/update_notice.hpp"
 
-namespace pelto {
+namespace pelto::shell {
 
 void showUpdateDialog(const UpdateNotice& notice) {
     auto* box = new QMessageBox(notice.kind == UpdateNotice::Kind::failed ? QMessageBox::Warning : QMessageBox::Information,
@@ -21,7 +22,11 @@ void showUpdateDialog(const UpdateNotice& notice) {
     if (notice.kind == UpdateNotice::Kind::available) {
         if (notice.downloadPage) {
             QPushButton* open = box->addButton(QStringLiteral("Open Download Page"), QMessageBox::AcceptRole);
-            QObject::connect(open, &QPushButton::clicked, box, [page = *notice.downloadPage] { QDesktopServices::openUrl(page); });
+            QObject::connect(open, &QPushButton::clicked, box, [page = *notice.downloadPage] {
+                if (!QDesktopServices::openUrl(page)) {
+                    appLogger().error("The download page could not be opened: " + page.toString().toStdString());
+                }
+            });
         }
         box->addButton(QStringLiteral("Later"), QMessageBox::RejectRole);
     } else {
@@ -30,4 +35,4 @@ void showUpdateDialog(const UpdateNotice& notice) {
     box->open();
 }
 
-}  // namespace pelto
+}  // namespace pelto::shell

@@ -7,7 +7,7 @@
 #include <QStringList>
 
 
-namespace pelto {
+namespace pelto::shell {
 
 std::variant<UpdateFeed, QString> parseUpdateFeed(const QByteArray& body) {
     QJsonParseError error;
@@ -48,4 +48,4 @@ int compareVersions(const std::vector<unsigned long long>& a, const std::vector<
     return 0;
 }
 
-}  // namespace pelto
+}  // namespace pelto::shell

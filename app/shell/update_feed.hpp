@@ -7,7 +7,7 @@
 #include <QByteArray>
 #include <QString>
 
-namespace pelto {
+namespace pelto::shell {
 
 // The update feed: one JSON object naming the newest release.
 //
@@ -30,4 +30,4 @@ std::optional<std::vector<unsigned long long>> dottedVersion(const QString& text
 // `b`. Missing parts count as 0, so "1.2" equals "1.2.0".
 int compareVersions(const std::vector<unsigned long long>& a, const std::vector<unsigned long long>& b);
 
-}  // namespace pelto
+}  // namespace pelto::shell

@@ -5,7 +5,7 @@
 #include <QString>
 #include <QUrl>
 
-namespace pelto {
+namespace pelto::shell {
 
 // What an update check tells the user, in the words of its dialog.
 struct UpdateNotice {
@@ -22,4 +22,4 @@ struct UpdateNotice {
 // Page" and "Later" for a newer version, a plain acknowledgement otherwise.
 void showUpdateDialog(const UpdateNotice& notice);
 
-}  // namespace pelto
+}  // namespace pelto::shell

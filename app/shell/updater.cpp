@@ -9,7 +9,7 @@
 #include "app/shell/update_feed.hpp"
 #include "app/shell/web_address.hpp"
 
-namespace pelto {
+namespace pelto::shell {
 
 namespace {
 
@@ -113,4 +113,4 @@ void Updater::conclude(Mode mode, const UpdateNotice& notice, const QString& ver
     if (present_) present_(notice);
 }
 
-}  // namespace pelto
+}  // namespace pelto::shell

@@ -12,7 +12,7 @@
 
 class QNetworkAccessManager;
 
-namespace pelto {
+namespace pelto::shell {
 
 // Checks the update feed and tells the user about a newer release; it never
 // downloads or installs anything. The feed must be https (plain http only on
@@ -50,4 +50,4 @@ private:
     std::set<QString> announced_;
 };
 
-}  // namespace pelto
+}  // namespace pelto::shell

@@ -3,7 +3,7 @@
 #include "app/base/timers.hpp"
 #include "app/shell/analytics.hpp"
 
-namespace pelto {
+namespace pelto::shell {
 
 namespace {
 
@@ -59,4 +59,4 @@ void UsageTracker::flush() {
     visibleSeconds_ = 0;
 }
 
-}  // namespace pelto
+}  // namespace pelto::shell

@@ -10,7 +10,7 @@
 #include "app/base/clock.hpp"
 #include "app/stage/interaction.hpp"
 
-namespace pelto {
+namespace pelto::shell {
 
 class Analytics;
 
@@ -52,4 +52,4 @@ private:
     LocalCalendar dayStartCalendar_;
 };
 
-}  // namespace pelto
+}  // namespace pelto::shell

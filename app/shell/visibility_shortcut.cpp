@@ -42,6 +42,7 @@ std::string VisibilityShortcut::menuHint() const {
 bool VisibilityShortcut::record(const std::optional<KeyCombination>& wanted) {
     const auto previous = keys();
     if (onRelease_ && !bind(wanted)) {
+        // Taken back if it still can be; a refusal of the old keys is logged too.
         bind(previous);
         emit changed();
         return false;

@@ -2,7 +2,7 @@
 
 #include <QHostAddress>
 
-namespace pelto {
+namespace pelto::shell {
 
 bool isLoopbackHost(const QUrl& url) {
     const QString host = url.host();
@@ -18,4 +18,4 @@ bool isTrustedWebAddress(const QUrl& url) {
     return scheme == QStringLiteral("http") && isLoopbackHost(url);
 }
 
-}  // namespace pelto
+}  // namespace pelto::shell

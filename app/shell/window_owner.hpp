@@ -7,11 +7,9 @@
 #include "app/shell/utility_window.hpp"
 #include "app/shell/window_opener.hpp"
 
-namespace pelto {
-class AppModel;
-}
-
 namespace pelto::shell {
+
+class AppModel;
 
 // Creates, raises and destroys the utility windows, each with the view that
 // reads the model. One window per id: an open one is raised, a closed one gets

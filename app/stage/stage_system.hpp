@@ -18,7 +18,7 @@ struct StageSystem {
     std::unique_ptr<platform::SoundOutput> sound;
 
     // None, with the reason logged, when the X display cannot be had.
-    static std::optional<StageSystem> open();
+    [[nodiscard]] static std::optional<StageSystem> open();
 };
 
 // The seed of a run: the launch option "debugSeed" as written, a whole number

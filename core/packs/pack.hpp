@@ -113,9 +113,9 @@ using InvalidPackHandler = std::function<void(const std::filesystem::path& entry
 std::string replacingVariant(std::string_view text, std::string_view variantID);
 
 // Loads every pack in the given folders: folders in order, entries by name,
-// the first pack of an id wins. Unlistable folders count as empty and entries
-// without "manifest.json" are skipped silently; each entry that fails to load is
-// reported once and left out. Never throws.
+// the first pack of an id wins. Missing folders count as empty and entries
+// without "manifest.json" are skipped silently; a folder that cannot be listed
+// and each entry that fails to load are reported once and left out. Never throws.
 std::vector<Pack> loadPacks(const std::vector<std::filesystem::path>& folders, bool preview,
                             const InvalidPackHandler& onInvalid);
 

@@ -217,6 +217,7 @@ std::optional<fs::path> Pack::reactSoundPath() const {
     try {
         return location(*manifest_->sounds->react);
     } catch (const PackError&) {
+        // Loading refuses such a pack first; a path that leaves the pack is no sound.
         return std::nullopt;
     }
 }

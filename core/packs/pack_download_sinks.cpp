@@ -42,6 +42,7 @@ VerifiedFileSink::VerifiedFileSink(PackIndex::File file, const std::string& part
 VerifiedFileSink::~VerifiedFileSink() {
     if (fd_ >= 0) ::close(fd_);
     if (!placed_) {
+        // A part file that stays is removed at the next start.
         std::error_code ignored;
         fs::remove(part_, ignored);
     }

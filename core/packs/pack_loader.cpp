@@ -168,7 +168,13 @@ std::vector<Pack> loadPacks(const std::vector<fs::path>& folders, bool preview, 
         for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
             entries.push_back(it->path());
         }
-        if (error) continue;
+        if (error) {
+            // A missing folder is only empty; one that cannot be read hides packs the user has.
+            if (error != std::errc::no_such_file_or_directory && onInvalid) {
+                onInvalid(folder, fs::filesystem_error("cannot list the pack folder", folder, error));
+            }
+            continue;
+        }
         std::sort(entries.begin(), entries.end(),
                   [](const fs::path& a, const fs::path& b) { return a.filename().native() < b.filename().native(); });
         for (const auto& entry : entries) {

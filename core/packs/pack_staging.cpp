@@ -83,6 +83,7 @@ StagingFolder::StagingFolder(const fs::path& packsFolder, std::string_view id)
     if (lock_ < 0 || !lockWithoutWaiting(lock_)) {
         const std::error_code error(errno, std::generic_category());
         if (lock_ >= 0) ::close(lock_);
+        // The lock's error is the one to tell; an empty folder left here goes at the next start.
         std::error_code ignored;
         fs::remove(path_, ignored);
         throw fs::filesystem_error("cannot lock", path_, error);
@@ -90,6 +91,7 @@ StagingFolder::StagingFolder(const fs::path& packsFolder, std::string_view id)
 }
 
 StagingFolder::~StagingFolder() {
+    // Whatever cannot be removed now, the next start's cleanup removes.
     std::error_code ignored;
     fs::remove_all(path_, ignored);
     ::close(lock_);
@@ -106,7 +108,7 @@ void removeAbandonedStaging(const fs::path& packsFolder) {
             return std::nullopt;
         }
     }();
-    if (!turn) return;  // another Pelto is staging or swapping right now
+    if (!turn) return;  // another Pelto is staging or swapping, or no lock now: the next start tries again
 
     std::vector<fs::path> entries;
     for (fs::directory_iterator entry(downloads, error), end; !error && entry != end; entry.increment(error)) {
@@ -125,7 +127,8 @@ void removeAbandonedStaging(const fs::path& packsFolder) {
             if (!fs::exists(fs::symlink_status(home, ignored))) {
                 fs::create_directories(packsFolder, ignored);
                 fs::rename(entry, home, ignored);
-                if (!ignored) continue;
+                // Back in place, or kept for the next start: it is the pack's only copy.
+                continue;
             }
         }
         fs::remove_all(entry, ignored);
@@ -167,6 +170,7 @@ void replaceFolder(const fs::path& staged, const fs::path& destination, const fs
     try {
         fs::rename(staged, destination);
     } catch (...) {
+        // The rename's own error is the one to tell; a copy left aside goes back at the next start.
         std::error_code ignored;
         if (hadCopy) fs::rename(aside, destination, ignored);
         throw;
@@ -174,12 +178,14 @@ void replaceFolder(const fs::path& staged, const fs::path& destination, const fs
     try {
         accept();
     } catch (...) {
+        // As above: the refusal is what the caller hears, and the next start puts back what stays aside.
         std::error_code ignored;
         fs::rename(destination, staged, ignored);
         if (ignored) fs::remove_all(destination, ignored);
         if (hadCopy) fs::rename(aside, destination, ignored);
         throw;
     }
+    // The new copy is in place; an old one that stays aside is removed at the next start.
     std::error_code ignored;
     if (hadCopy) fs::remove_all(aside, ignored);
 }

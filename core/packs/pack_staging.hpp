@@ -45,9 +45,10 @@ private:
 // Removes what killed installs left in the Downloads folder: staging folders
 // that no running install holds, their part files, and the installed copies
 // they had set aside; a set-aside copy whose pack folder is missing (the
-// install died between its two renames) goes back in place instead. Does
-// nothing while another Pelto is creating a staging folder or swapping a pack
-// in. Never throws: what cannot be removed now is tried at the next start.
+// install died between its two renames) goes back in place instead, or stays
+// where it is when it cannot. Does nothing while another Pelto is creating a
+// staging folder or swapping a pack in. Never throws: what cannot be removed
+// or put back now is tried at the next start.
 void removeAbandonedStaging(const std::filesystem::path& packsFolder);
 
 // Holds an exclusive lock on a folder while it lives, so installs (in any
@@ -57,7 +58,7 @@ public:
     // Throws the file system's error when the folder cannot be opened or locked.
     explicit FolderLock(const std::filesystem::path& folder);
     // None, without waiting, when another holder has the folder.
-    static std::optional<FolderLock> tryLock(const std::filesystem::path& folder);
+    [[nodiscard]] static std::optional<FolderLock> tryLock(const std::filesystem::path& folder);
     FolderLock(FolderLock&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
     ~FolderLock();
     FolderLock(const FolderLock&) = delete;

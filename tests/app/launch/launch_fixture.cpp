@@ -21,9 +21,10 @@ LaunchFixture::LaunchFixture(const std::string& json, SettingsStore::Overlay ove
     settings = std::make_unique<SettingsStore>(file, std::move(overlay));
     const Resources resources(stage::testing::shareFolder());
     const auto packsFolder = dir / "data/pelto/Packs";
-    model = std::make_unique<AppModel>(AppModel::discoverPacks(resources, packsFolder),
-                                       AppEnvironment{*settings, stage.clock, resources, packsFolder,
-                                                      [] { return AnalyticsConfiguration{}; }, "", "1.0"});
+    model = std::make_unique<shell::AppModel>(
+        shell::AppModel::discoverPacks(resources, packsFolder),
+        shell::AppEnvironment{*settings, stage.clock, resources, packsFolder,
+                              [] { return shell::AnalyticsConfiguration{}; }, "", "1.0"});
     model->launcher().attachDesktop(stage.services());
     windows = std::make_unique<shell::WindowOwner>(*model, views ? *views : shell::linkedQuickViews());
     model->setWindowOpener(windows.get());

@@ -36,7 +36,7 @@ public:
     TempDir dir;
     stage::testing::StageFixture stage;
     std::unique_ptr<SettingsStore> settings;
-    std::unique_ptr<AppModel> model;
+    std::unique_ptr<shell::AppModel> model;
     // After the model, so that it goes first.
     std::unique_ptr<shell::WindowOwner> windows;
 };

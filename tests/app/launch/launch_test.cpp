@@ -39,8 +39,8 @@ TEST(Launch, OpensTheWindowTheSavedStateCallsFor) {
 // The views of a program whose Qt Quick module cannot be opened.
 class MissingViews : public shell::QuickViews {
 public:
-    QWidget* makePicker(AppModel&, std::function<void()>) override { return nullptr; }
-    QWidget* makeOnboarding(AppModel&, std::function<void()>) override { return nullptr; }
+    QWidget* makePicker(shell::AppModel&, std::function<void()>) override { return nullptr; }
+    QWidget* makeOnboarding(shell::AppModel&, std::function<void()>) override { return nullptr; }
 };
 
 TEST(Launch, WithoutTheWindowToChooseInTheFirstCatStarts) {

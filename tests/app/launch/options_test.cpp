@@ -151,8 +151,8 @@ TEST(SelfTestFriend, IsTheFirstCatOfAnotherPackAndNoneForADog) {
     const auto seal = character("realistic-cats-siamese", "seal");
     struct Case {
         const char* name;
-        AppModel::Character main;
-        std::vector<AppModel::Character> characters;
+        shell::AppModel::Character main;
+        std::vector<shell::AppModel::Character> characters;
         std::optional<std::string> friendPack;
     };
     const Case cases[] = {

@@ -69,7 +69,7 @@ TEST(FilmFolder, ReplacesWhatLayThereWithAnEmptyFolder) {
     const fs::path folder = dir / "command-sit";
     fs::create_directories(folder / "inner");
     std::ofstream(folder / "007.png") << "old picture";
-    prepareFilmFolder(folder);
+    EXPECT_EQ(prepareFilmFolder(folder), std::nullopt);
     EXPECT_TRUE(fs::is_directory(folder));
     EXPECT_TRUE(fs::is_empty(folder));
 
@@ -78,14 +78,20 @@ TEST(FilmFolder, ReplacesWhatLayThereWithAnEmptyFolder) {
     std::ofstream(elsewhere / "precious.txt") << "keep";
     fs::remove(folder);
     fs::create_directory_symlink(elsewhere.path(), folder);
-    prepareFilmFolder(folder);
+    EXPECT_EQ(prepareFilmFolder(folder), std::nullopt);
     EXPECT_FALSE(fs::is_symlink(folder));
     EXPECT_TRUE(fs::is_empty(folder));
     EXPECT_TRUE(fs::exists(elsewhere / "precious.txt"));
 
     // Missing parents are made.
-    prepareFilmFolder(dir / "a" / "b" / "toy-box");
+    EXPECT_EQ(prepareFilmFolder(dir / "a" / "b" / "toy-box"), std::nullopt);
     EXPECT_TRUE(fs::is_directory(dir / "a" / "b" / "toy-box"));
+
+    // A folder that cannot be made says why, naming it.
+    std::ofstream(dir / "plain") << "a file";
+    const auto problem = prepareFilmFolder(dir / "plain" / "duet-gasp");
+    ASSERT_TRUE(problem.has_value());
+    EXPECT_NE(problem->find((dir / "plain" / "duet-gasp").string()), std::string::npos) << *problem;
 }
 
 }  // namespace

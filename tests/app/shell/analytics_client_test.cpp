@@ -8,7 +8,7 @@
 #include "tests/app/shell/event_wait.hpp"
 #include "tests/support/http_recorder.hpp"
 
-namespace pelto {
+namespace pelto::shell {
 namespace {
 
 using namespace std::chrono_literals;
@@ -189,4 +189,4 @@ TEST(AnalyticsClient, SwitchStartsOnceAndOnlyWithAnIdentifier) {
 }
 
 }  // namespace
-}  // namespace pelto
+}  // namespace pelto::shell

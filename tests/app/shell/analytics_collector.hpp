@@ -17,8 +17,8 @@ namespace pelto::testing {
 // that reached it.
 struct AnalyticsCollector {
     HttpRecorder collector;
-    Analytics analytics{[this] {
-        return AnalyticsConfiguration{QUrl(QString::fromStdString(collector.url("/collect"))), "pelto-test"};
+    shell::Analytics analytics{[this] {
+        return shell::AnalyticsConfiguration{QUrl(QString::fromStdString(collector.url("/collect"))), "pelto-test"};
     }};
 
     AnalyticsCollector() { analytics.configure(true); }

@@ -2,7 +2,7 @@
 
 #include "tests/app/shell/stage_model_fixture.hpp"
 
-namespace pelto {
+namespace pelto::shell {
 namespace {
 
 using testing::StageModelFixture;
@@ -141,4 +141,4 @@ TEST(DailyRoutine, TheSelfTestAndAModelWithoutPetsWriteNothing) {
 }
 
 }  // namespace
-}  // namespace pelto
+}  // namespace pelto::shell

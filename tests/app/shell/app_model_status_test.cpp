@@ -4,7 +4,7 @@
 
 #include "tests/app/shell/stage_model_fixture.hpp"
 
-namespace pelto {
+namespace pelto::shell {
 namespace {
 
 using testing::StageModelFixture;
@@ -154,4 +154,4 @@ TEST(MenuStatus, NamesSpeciesAndToysComeFromTheModel) {
 }
 
 }  // namespace
-}  // namespace pelto
+}  // namespace pelto::shell

@@ -16,7 +16,7 @@
 #include "tests/support/scoped_environment.hpp"
 #include "tests/support/temp_dir.hpp"
 
-namespace pelto {
+namespace pelto::shell {
 namespace {
 
 namespace fs = std::filesystem;
@@ -331,4 +331,4 @@ TEST(AppModel, AnEmptyDiagnosticPackServerSwitchesDownloadsOff) {
 }
 
 }  // namespace
-}  // namespace pelto
+}  // namespace pelto::shell

@@ -11,7 +11,7 @@
 #include "tests/app/shell/event_wait.hpp"
 #include "tests/app/shell/stage_model_fixture.hpp"
 
-namespace pelto {
+namespace pelto::shell {
 namespace {
 
 namespace fs = std::filesystem;
@@ -60,4 +60,4 @@ TEST(BrokenDownload, ADownloadedPackThatCannotStartIsOfferedForDownloadAgain) {
 }
 
 }  // namespace
-}  // namespace pelto
+}  // namespace pelto::shell

@@ -8,7 +8,7 @@
 #include "app/shell/saved_settings.hpp"
 #include "tests/app/shell/stage_model_fixture.hpp"
 
-namespace pelto {
+namespace pelto::shell {
 namespace {
 
 using testing::StageModelFixture;
@@ -231,4 +231,4 @@ TEST(Friend, ReleasingForgetsItEvenWithoutOne) {
 }
 
 }  // namespace
-}  // namespace pelto
+}  // namespace pelto::shell

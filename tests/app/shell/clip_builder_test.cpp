@@ -7,7 +7,7 @@
 #include "tests/app/shell/event_wait.hpp"
 #include "tests/support/temp_dir.hpp"
 
-namespace pelto {
+namespace pelto::shell {
 namespace {
 
 namespace fs = std::filesystem;
@@ -43,4 +43,4 @@ TEST(ClipBuilder, AFailureMetOnTheWorkerIsCarriedNotDecodedAgain) {
 }
 
 }  // namespace
-}  // namespace pelto
+}  // namespace pelto::shell

@@ -14,7 +14,7 @@
 #include "tests/app/shell/event_wait.hpp"
 #include "tests/support/http_recorder.hpp"
 
-namespace pelto {
+namespace pelto::shell {
 namespace {
 
 using namespace std::chrono_literals;
@@ -91,4 +91,4 @@ TEST(HostileServers, QuittingWithASignalStillUnansweredDoesNotWait) {
 }
 
 }  // namespace
-}  // namespace pelto
+}  // namespace pelto::shell

@@ -17,7 +17,7 @@
 #include "tests/support/pack_server.hpp"
 #include "tests/support/temp_dir.hpp"
 
-namespace pelto {
+namespace pelto::shell {
 namespace {
 
 namespace fs = std::filesystem;
@@ -331,4 +331,4 @@ TEST(PackCatalogue, TwoInstallsOfOnePackShareOneDownload) {
 }
 
 }  // namespace
-}  // namespace pelto
+}  // namespace pelto::shell

@@ -17,7 +17,7 @@
 #include "tests/support/image_files.hpp"
 #include "tests/support/temp_dir.hpp"
 
-namespace pelto {
+namespace pelto::shell {
 namespace {
 
 using choice::DownloadCard;
@@ -351,9 +351,9 @@ TEST(PickerPage, TheLaunchPhotoIsAnalysedAndTheSectionSaysWhatWasFound) {
 }
 
 }  // namespace
-}  // namespace pelto
+}  // namespace pelto::shell
 
-namespace pelto {
+namespace pelto::shell {
 namespace {
 
 // Scrolls the choices to their foot; false when they fit without scrolling.
@@ -421,4 +421,4 @@ TEST(PickerPage, ASwitchOfSlotOrSpeciesShowsItsListFromTheTopAndARestoredChoiceI
 }
 
 }  // namespace
-}  // namespace pelto
+}  // namespace pelto::shell

@@ -79,15 +79,16 @@ StageModelFixture::StageModelFixture(const std::string& json, SettingsStore::Ove
     model = makeModel(std::move(packs));
 }
 
-std::unique_ptr<AppModel> StageModelFixture::makeModel(std::vector<Pack> packs) {
+std::unique_ptr<shell::AppModel> StageModelFixture::makeModel(std::vector<Pack> packs) {
     const std::string collectorURL = collector.url("/collect");
-    auto made = std::make_unique<AppModel>(
+    auto made = std::make_unique<shell::AppModel>(
         std::move(packs),
-        AppEnvironment{*settings, clock, Resources(dir / "share"), dir / "data/pelto/Packs",
-                       [collectorURL] {
-                           return AnalyticsConfiguration{QUrl(QString::fromStdString(collectorURL)), "pelto-test"};
-                       },
-                       "", "1.0"});
+        shell::AppEnvironment{*settings, clock, Resources(dir / "share"), dir / "data/pelto/Packs",
+                              [collectorURL] {
+                                  return shell::AnalyticsConfiguration{QUrl(QString::fromStdString(collectorURL)),
+                                                                       "pelto-test"};
+                              },
+                              "", "1.0"});
     made->session().setStageFactory(factory());
     return made;
 }

@@ -58,8 +58,8 @@ public:
     // their header: it loads, but no pet can be built from it.
     Pack brokenPack(const std::string& packID);
 
-    AppModel& operator*() { return *model; }
-    AppModel* operator->() { return model.get(); }
+    shell::AppModel& operator*() { return *model; }
+    shell::AppModel* operator->() { return model.get(); }
     // The controller behind the model's stage; none before the pets started.
     stage::PetController* controller() const { return stage::PetStageProbe::controller(model->session().stage()); }
     nlohmann::json storedSettings() const;
@@ -80,10 +80,10 @@ public:
     // Whether every pack style has its own picture of the toy box.
     bool boxPictures = false;
     std::unique_ptr<SettingsStore> settings;
-    std::unique_ptr<AppModel> model;
+    std::unique_ptr<shell::AppModel> model;
 
 private:
-    std::unique_ptr<AppModel> makeModel(std::vector<Pack> packs);
+    std::unique_ptr<shell::AppModel> makeModel(std::vector<Pack> packs);
     stage::StageFactory factory();
 };
 

@@ -6,7 +6,7 @@
 #include "tests/app/shell/stage_model_fixture.hpp"
 #include "tests/app/stage/pet_controller_probe.hpp"
 
-namespace pelto {
+namespace pelto::shell {
 namespace {
 
 using testing::StageModelFixture;
@@ -173,4 +173,4 @@ TEST(StartPet, ASecondStartReloadsTheMainPetInPlace) {
 }
 
 }  // namespace
-}  // namespace pelto
+}  // namespace pelto::shell

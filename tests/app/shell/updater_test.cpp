@@ -11,7 +11,7 @@
 #include "tests/app/shell/event_wait.hpp"
 #include "tests/support/http_recorder.hpp"
 
-namespace pelto {
+namespace pelto::shell {
 namespace {
 
 using namespace std::chrono_literals;
@@ -164,4 +164,4 @@ TEST(Updater, QuietChecksAnnounceEachNewerVersionOnce) {
 }
 
 }  // namespace
-}  // namespace pelto
+}  // namespace pelto::shell

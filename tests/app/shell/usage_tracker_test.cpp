@@ -5,7 +5,7 @@
 #include "app/shell/usage_tracker.hpp"
 #include "tests/app/shell/analytics_collector.hpp"
 
-namespace pelto {
+namespace pelto::shell {
 namespace {
 
 using Interaction = UsageTracker::Interaction;
@@ -125,4 +125,4 @@ TEST(UsageTracker, HiddenTellsWhetherTheUsageDayIsUnderAnHourOld) {
 }
 
 }  // namespace
-}  // namespace pelto
+}  // namespace pelto::shell

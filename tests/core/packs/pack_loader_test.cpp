@@ -399,7 +399,7 @@ TEST(PackFolders, ScanInOrderFirstIdWinsAndReportFailures) {
 
     std::vector<std::pair<fs::path, std::string>> reports;
     std::optional<PackError> brokenError;
-    const auto packs = loadPacks({bundle.path(), bundle / "missing-folder", user.path()}, false,
+    const auto packs = loadPacks({bundle.path(), bundle / "missing-folder", user.path(), user / "plain-file.txt"}, false,
                                  [&](const fs::path& entry, const std::exception& error) {
                                      reports.emplace_back(entry, error.what());
                                      if (const auto* pe = dynamic_cast<const PackError*>(&error)) brokenError = *pe;
@@ -409,10 +409,11 @@ TEST(PackFolders, ScanInOrderFirstIdWinsAndReportFailures) {
     EXPECT_EQ(loaded, (std::vector<std::pair<std::string, fs::path>>{{"shared", bundle / "a-pack"},
                                                                        {"only-bundle", bundle / "c-pack"},
                                                                        {"only-user", user / "z-pack"}}));
-    ASSERT_EQ(reports.size(), 2u);
+    ASSERT_EQ(reports.size(), 3u);
     EXPECT_EQ(reports[0].first, user / "m-broken");
     EXPECT_EQ(brokenError, PackError::unsupportedVersion(3));
     EXPECT_EQ(reports[1].first, user / "m-json");
+    EXPECT_EQ(reports[2].first, user / "plain-file.txt") << "a folder that cannot be listed is told of";
 }
 
 }  // namespace

@@ -90,6 +90,22 @@ TEST(AbandonedStaging, WhatKilledInstallsLeftIsClearedAndLiveStagingSurvives) {
     EXPECT_EQ(read(live.path() / "manifest.json"), "arriving");
 }
 
+TEST(AbandonedStaging, AnOnlyCopyThatCannotGoBackStaysForTheNextStart) {
+    TempDir dir;
+    const fs::path packs = dir / "Pelto" / "Packs";
+    const fs::path aside = dir / "Pelto" / "Downloads" / "calico-0B1C2D3E-4F50-6172-8394-A5B6C7D8E9F0.previous";
+    writeText(aside / "manifest.json", "calico");
+    // A file where the packs folder belongs: nothing can be put back into it.
+    writeText(packs, "in the way");
+    removeAbandonedStaging(packs);
+    EXPECT_EQ(read(aside / "manifest.json"), "calico");
+
+    fs::remove(packs);
+    removeAbandonedStaging(packs);
+    EXPECT_EQ(read(packs / "calico" / "manifest.json"), "calico");
+    EXPECT_FALSE(fs::exists(aside));
+}
+
 TEST(AbandonedStaging, NoDownloadsFolderIsNothingToDo) {
     TempDir dir;
     removeAbandonedStaging(dir / "Pelto" / "Packs");

@@ -127,8 +127,8 @@ int main(int argc, char** argv) {
     if (!options) return 2;
 
     const Resources resources;
-    const std::vector<Pack> packs = discoverPacks(
-        {resources.packs(), resources.shareFolder() / "no-user-packs", resources.previews()}, logSkippedPack);
+    const std::vector<Pack> packs = shell::discoverPacks(
+        {resources.packs(), resources.shareFolder() / "no-user-packs", resources.previews()}, shell::logSkippedPack);
     const ChoiceWindowSize size = choiceWindowSize(packs);
     auto choices = CatChoice::choices(options->species, packs);
 
