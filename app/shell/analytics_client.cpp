@@ -2,12 +2,10 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 
-#include "app/shell/reply_limits.hpp"
+#include "app/base/timers.hpp"
 #include "app/shell/web_address.hpp"
+#include "core/packs/post_sender.hpp"
 
 namespace pelto::shell {
 
@@ -16,10 +14,10 @@ namespace {
 // A collector that does not answer must not hold its requests for ever: a
 // silent one is dropped after this long, and any one once its signal has been
 // on its way for kSignalDeadline seconds.
-constexpr int kTransferTimeoutMilliseconds = 15'000;
+constexpr std::chrono::seconds kIdleTimeout{15};
 constexpr double kSignalDeadline = 20;
 // Answers are never used; one longer than this is a collector gone wrong.
-constexpr qint64 kMaxAnswerBytes = 64 * 1024;
+constexpr std::size_t kMaxAnswerBytes = 64 * 1024;
 
 QByteArray signalBody(const QString& app, const QString& name, const AnalyticsClient::Parameters& parameters,
                       std::optional<double> value) {
@@ -32,13 +30,12 @@ QByteArray signalBody(const QString& app, const QString& name, const AnalyticsCl
 
 }  // namespace
 
-AnalyticsClient::AnalyticsClient(QUrl endpoint, QObject* parent)
-    : QObject(parent), endpoint_(std::move(endpoint)), network_(new QNetworkAccessManager(this)) {
-    // Cookies would let the collector recognise a returning install.
-    network_->setCookieJar(nullptr);
-}
+AnalyticsClient::AnalyticsClient(QUrl endpoint, QObject* parent) : QObject(parent), endpoint_(std::move(endpoint)) {}
 
-AnalyticsClient::~AnalyticsClient() = default;
+AnalyticsClient::~AnalyticsClient() {
+    // Before the object goes: no answer may be handed to it from now on.
+    sender_.reset();
+}
 
 void AnalyticsClient::configure(const QString& identifier) { identifier_ = identifier; }
 
@@ -49,28 +46,38 @@ bool AnalyticsClient::start() {
 
 void AnalyticsClient::stop() {
     started_ = false;
-    for (QNetworkReply* reply : network_->findChildren<QNetworkReply*>()) {
-        reply->abort();
-    }
+    if (sender_) sender_->cancelAll();
+    if (inFlight_.empty()) return;
+    for (auto& [id, deadline] : inFlight_) deadline.invalidate();
+    inFlight_.clear();
+    emit allAnswered();
 }
 
 void AnalyticsClient::send(const QString& name, const Parameters& parameters, std::optional<double> value) {
     if (!started_) return;
-    QNetworkRequest request(endpoint_);
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
-    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
-    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    // A redirect could lead the signal somewhere the endpoint check never saw.
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    request.setTransferTimeout(kTransferTimeoutMilliseconds);
-    QNetworkReply* reply = network_->post(request, signalBody(identifier_, name, parameters, value));
-    ReplyLimits::attach(*reply, kMaxAnswerBytes, kSignalDeadline, ReplyLimits::Body::discard);
-    ++unanswered_;
-    connect(reply, &QNetworkReply::finished, this, [this, reply] {
-        reply->deleteLater();
-        if (--unanswered_ == 0) emit allAnswered();
+    if (!sender_) {
+        PostSender::Options options;
+        options.maxAnswerBytes = kMaxAnswerBytes;
+        options.idleTimeout = kIdleTimeout;
+        // Answers come on the sender's thread and are handed over to this one.
+        sender_ = std::make_unique<PostSender>(options, [this](std::uint64_t id, int) {
+            QMetaObject::invokeMethod(this, [this, id] { finish(id); }, Qt::QueuedConnection);
+        });
+    }
+    const std::uint64_t id = sender_->post(endpoint_.toString(QUrl::FullyEncoded).toStdString(), "application/json",
+                                           signalBody(identifier_, name, parameters, value).toStdString());
+    inFlight_[id] = scheduleOnce(*this, kSignalDeadline, [this, id] {
+        sender_->cancel(id);
+        finish(id);
     });
+}
+
+void AnalyticsClient::finish(std::uint64_t id) {
+    const auto found = inFlight_.find(id);
+    if (found == inFlight_.end()) return;  // dropped already
+    found->second.invalidate();
+    inFlight_.erase(found);
+    if (inFlight_.empty()) emit allAnswered();
 }
 
 }  // namespace pelto::shell

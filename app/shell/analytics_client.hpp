@@ -1,16 +1,19 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 
 #include <QObject>
 #include <QString>
 #include <QUrl>
 
-class QNetworkAccessManager;
-class QNetworkReply;
+#include "app/base/timer_handle.hpp"
 
 namespace pelto::shell {
+
+class PostSender;
 
 // Our own usage-analytics client. Each signal is one JSON POST to the
 // collector, sent at once:
@@ -19,8 +22,9 @@ namespace pelto::shell {
 //
 // "value" is left out when the signal has no number. The client adds nothing
 // that could tell users, machines or installs apart (no cookies either), never
-// retries, keeps nothing on disk and never blocks: answers are read only to
-// free them, and one that runs long or comes too slowly is cut off.
+// retries, keeps nothing on disk and never blocks: signals go out on a thread
+// of their own, answers are read only to free them, and one that runs long or
+// comes too slowly is cut off.
 class AnalyticsClient : public QObject {
     Q_OBJECT
 
@@ -45,18 +49,23 @@ public:
     void send(const QString& name, const Parameters& parameters, std::optional<double> value = std::nullopt);
 
     // Signals sent and not yet answered (or failed).
-    int unanswered() const { return unanswered_; }
+    int unanswered() const { return static_cast<int>(inFlight_.size()); }
 
 signals:
     // The last signal in flight has been answered or has failed.
     void allAnswered();
 
 private:
+    void finish(std::uint64_t id);
+
     QUrl endpoint_;
     QString identifier_;
     bool started_ = false;
-    int unanswered_ = 0;
-    QNetworkAccessManager* network_ = nullptr;
+    // Made on the first signal, so a client that sends nothing opens no
+    // thread and no transfer library.
+    std::unique_ptr<PostSender> sender_;
+    // Each signal on its way, with its deadline.
+    std::map<std::uint64_t, TimerHandle> inFlight_;
 };
 
 }  // namespace pelto::shell

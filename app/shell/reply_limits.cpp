@@ -14,14 +14,14 @@ constexpr qint64 kReadAheadBytes = 16 * 1024;
 
 }  // namespace
 
-ReplyLimits& ReplyLimits::attach(QNetworkReply& reply, qint64 maxBytes, double deadline, Body body) {
-    auto* limits = new ReplyLimits(reply, maxBytes, body);
+ReplyLimits& ReplyLimits::attach(QNetworkReply& reply, qint64 maxBytes, double deadline) {
+    auto* limits = new ReplyLimits(reply, maxBytes);
     scheduleOnce(*limits, deadline, [limits] { limits->stop(Ending::overdue); });
     return *limits;
 }
 
-ReplyLimits::ReplyLimits(QNetworkReply& reply, qint64 maxBytes, Body body)
-    : QObject(&reply), reply_(reply), maxBytes_(maxBytes), keep_(body) {
+ReplyLimits::ReplyLimits(QNetworkReply& reply, qint64 maxBytes)
+    : QObject(&reply), reply_(reply), maxBytes_(maxBytes) {
     reply.setReadBufferSize(kReadAheadBytes);
     connect(&reply, &QNetworkReply::metaDataChanged, this, [this] {
         bool known = false;
@@ -42,7 +42,7 @@ void ReplyLimits::drain() {
             stop(Ending::oversized);
             return;
         }
-        if (keep_ == Body::keep) body_.append(chunk, static_cast<qsizetype>(got));
+        body_.append(chunk, static_cast<qsizetype>(got));
     }
 }
 

@@ -17,26 +17,24 @@ class ReplyLimits : public QObject {
 
 public:
     enum class Ending { none, oversized, overdue };
-    enum class Body { keep, discard };
 
     // Attach before connecting to the reply's finished signal: the last bytes
     // are read before any later handler runs.
-    static ReplyLimits& attach(QNetworkReply& reply, qint64 maxBytes, double deadline, Body body);
+    static ReplyLimits& attach(QNetworkReply& reply, qint64 maxBytes, double deadline);
 
     // Why the reply was aborted here, if it was.
     Ending ending() const { return ending_; }
-    // The body so far; always empty when discarded.
+    // The body so far.
     const QByteArray& body() const { return body_; }
     qint64 received() const { return received_; }
 
 private:
-    ReplyLimits(QNetworkReply& reply, qint64 maxBytes, Body body);
+    ReplyLimits(QNetworkReply& reply, qint64 maxBytes);
     void drain();
     void stop(Ending why);
 
     QNetworkReply& reply_;
     qint64 maxBytes_;
-    Body keep_;
     QByteArray body_;
     qint64 received_ = 0;
     Ending ending_ = Ending::none;

@@ -78,7 +78,7 @@ void Updater::check(Mode mode) {
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
     request.setTransferTimeout(kFeedTimeoutMilliseconds);
     QNetworkReply* reply = network_->get(request);
-    const ReplyLimits& limits = ReplyLimits::attach(*reply, kMaxFeedBytes, kFeedDeadline, ReplyLimits::Body::keep);
+    const ReplyLimits& limits = ReplyLimits::attach(*reply, kMaxFeedBytes, kFeedDeadline);
     connect(reply, &QNetworkReply::finished, this, [this, reply, &limits, mode] {
         reply->deleteLater();
         if (limits.ending() == ReplyLimits::Ending::oversized) {

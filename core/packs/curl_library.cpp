@@ -55,6 +55,9 @@ const CurlLibrary& CurlLibrary::get() {
         bind(handle, loaded->multi_info_read, "curl_multi_info_read");
         bind(handle, loaded->multi_strerror, "curl_multi_strerror");
         bind(handle, loaded->multi_cleanup, "curl_multi_cleanup");
+        bind(handle, loaded->multi_setopt, "curl_multi_setopt");
+        bind(handle, loaded->slist_append, "curl_slist_append");
+        bind(handle, loaded->slist_free_all, "curl_slist_free_all");
         bind(handle, loaded->url, "curl_url");
         bind(handle, loaded->url_set, "curl_url_set");
         bind(handle, loaded->url_get, "curl_url_get");

@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <optional>
 #include <stdexcept>
 #include <strings.h>
 
@@ -17,13 +18,13 @@ HttpRecorder::HttpRecorder() : server_(std::make_unique<httplib::Server>()) {
     server_->set_keep_alive_timeout(1);
     const auto handle = [this](const httplib::Request& request, httplib::Response& response) {
         Answer answer{404, "not found", "text/plain", {}};
-        bool endless = false;
+        std::optional<Framing> endless;
         {
             std::unique_lock lock(mutex_);
             requests_.push_back({request.method, request.path, {request.headers.begin(), request.headers.end()}, request.body});
             changed_.notify_all();
             changed_.wait_for(lock, kLongestHold, [&] { return !holding_ || stopping_; });
-            endless = endless_.count(request.path) > 0;
+            if (auto found = endless_.find(request.path); found != endless_.end()) endless = found->second;
             if (auto found = answers_.find(request.path); found != answers_.end()) {
                 answer = found->second;
             } else if (request.method == "POST") {
@@ -32,17 +33,26 @@ HttpRecorder::HttpRecorder() : server_(std::make_unique<httplib::Server>()) {
         }
         if (endless) {
             response.status = 200;
-            response.set_chunked_content_provider("application/octet-stream", [this](std::size_t, httplib::DataSink& sink) {
+            const auto provide = [this](std::size_t, httplib::DataSink& sink) {
                 static const std::string chunk(64 * 1024, 'x');
                 {
                     std::lock_guard lock(mutex_);
                     if (stopping_) return false;
                 }
-                if (sink.write(chunk.data(), chunk.size())) return true;
+                const bool taken = sink.write(chunk.data(), chunk.size());
                 std::lock_guard lock(mutex_);
+                if (taken) {
+                    endlessBytes_ += chunk.size();
+                    return true;
+                }
                 ++hungUp_;
                 return false;
-            });
+            };
+            if (*endless == Framing::chunked) {
+                response.set_chunked_content_provider("application/octet-stream", provide);
+            } else {
+                response.set_content_provider("application/octet-stream", provide);
+            }
             return;
         }
         response.status = answer.status;
@@ -82,9 +92,9 @@ void HttpRecorder::answer(const std::string& path, int status, std::string body,
     answers_[path] = {status, std::move(body), std::move(contentType), std::move(headers)};
 }
 
-void HttpRecorder::answerEndlessly(const std::string& path) {
+void HttpRecorder::answerEndlessly(const std::string& path, Framing framing) {
     std::lock_guard lock(mutex_);
-    endless_.insert(path);
+    endless_[path] = framing;
 }
 
 void HttpRecorder::hold() {
@@ -108,6 +118,11 @@ std::vector<HttpRecorder::Request> HttpRecorder::requests() const {
 std::size_t HttpRecorder::hungUpCount() const {
     std::lock_guard lock(mutex_);
     return hungUp_;
+}
+
+std::size_t HttpRecorder::endlessBytesSent() const {
+    std::lock_guard lock(mutex_);
+    return endlessBytes_;
 }
 
 std::size_t HttpRecorder::requestCount() const {

@@ -6,7 +6,6 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -47,11 +46,18 @@ public:
     void answer(const std::string& path, int status, std::string body, std::string contentType = "application/json",
                 Headers headers = {});
 
-    // Answers the path with 200 and a body that never ends: chunks as fast as
-    // the client takes them, until it hangs up or the recorder closes.
-    void answerEndlessly(const std::string& path);
+    // How an endless body is framed: in HTTP chunks, or as plain bytes that
+    // end only when the connection closes.
+    enum class Framing { chunked, untilClose };
+    // Answers the path with 200 and a body that never ends: 64 KiB at a time
+    // as fast as the client takes them, until it hangs up or the recorder
+    // closes.
+    void answerEndlessly(const std::string& path, Framing framing = Framing::chunked);
     // Endless answers whose client hung up.
     std::size_t hungUpCount() const;
+    // The bytes of endless bodies the client has taken from the socket so far
+    // (what the system's socket buffers hold included).
+    std::size_t endlessBytesSent() const;
 
     // While held, requests are recorded on arrival and answered only once
     // released (or when the recorder closes).
@@ -78,8 +84,9 @@ private:
     bool holding_ = false;
     bool stopping_ = false;
     std::map<std::string, Answer> answers_;
-    std::set<std::string> endless_;
+    std::map<std::string, Framing> endless_;
     std::size_t hungUp_ = 0;
+    std::size_t endlessBytes_ = 0;
     std::vector<Request> requests_;
 };
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -28,16 +29,37 @@ std::unique_ptr<AnalyticsClient> startedClient(const HttpRecorder& collector) {
     return client;
 }
 
-TEST(HostileServers, AnEndlessAnswerToASignalIsCutOffUnread) {
-    HttpRecorder collector;
-    collector.answerEndlessly("/collect");
-    const auto client = startedClient(collector);
-    for (int i = 0; i < 4; ++i) client->send("pet.usage", {});
-    // An unbounded reader would still be reading, taking gigabytes, and one
-    // that merely stopped reading would leave the server blocked: each reply
-    // must end with Pelto hanging up.
-    EXPECT_TRUE(runEventsUntil([&] { return client->unanswered() == 0 && collector.hungUpCount() == 4; }, 60s))
-        << collector.hungUpCount() << " of 4 endless answers hung up";
+// Endless answers as fast as loopback carries them, framed either way, while
+// the main thread is busy elsewhere for a while (as when a window is built).
+// The client takes no more than a small read-ahead: anything more would pile
+// up in memory, since Pelto reads none of it. It hangs up on each, and going
+// away waits for nothing.
+TEST(HostileServers, AFastEndlessAnswerIsCutOffUnreadWithoutPilingUp) {
+    constexpr std::size_t kMostTakenBytes = std::size_t{32} << 20;
+    for (const auto framing : {HttpRecorder::Framing::chunked, HttpRecorder::Framing::untilClose}) {
+        SCOPED_TRACE(framing == HttpRecorder::Framing::chunked ? "chunked" : "until the connection closes");
+        HttpRecorder collector;
+        collector.answerEndlessly("/collect", framing);
+        auto client = startedClient(collector);
+        for (int i = 0; i < 4; ++i) client->send("pet.usage", {});
+        ASSERT_TRUE(runEventsUntil([&] { return collector.requestCount() == 4; }));
+        std::this_thread::sleep_for(1s);
+        // An unbounded reader would still be reading, taking gigabytes, and one
+        // that merely stopped reading would leave the server blocked: each reply
+        // must end with Pelto hanging up.
+        EXPECT_TRUE(runEventsUntil([&] { return client->unanswered() == 0 && collector.hungUpCount() == 4; }, 60s))
+            << collector.hungUpCount() << " of 4 endless answers hung up";
+        EXPECT_LT(collector.endlessBytesSent(), kMostTakenBytes);
+
+        for (int i = 0; i < 4; ++i) client->send("pet.usage", {});
+        ASSERT_TRUE(runEventsUntil([&] { return collector.requestCount() == 8; }));
+        QElapsedTimer clock;
+        clock.start();
+        client.reset();
+        // A bound for a hang, not a measure of speed: quitting allows this much.
+        EXPECT_LT(clock.elapsed(), 3000);
+        EXPECT_LT(collector.endlessBytesSent(), 2 * kMostTakenBytes);
+    }
 }
 
 TEST(HostileServers, AnEndlessUpdateFeedIsCutOffAtItsCap) {
