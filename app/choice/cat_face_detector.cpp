@@ -32,6 +32,15 @@ pelto_face_box innerPixels(const Rect& box) {
     return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
+// The share of `box` that a lift's mask (`width` floats a row) keeps.
+double liftedShare(const std::vector<float>& mask, int width, const pelto_face_box& box) {
+    std::size_t kept = 0;
+    for (int y = box.y; y < box.y + box.height; ++y) {
+        for (int x = box.x; x < box.x + box.width; ++x) kept += mask[std::size_t(y) * std::size_t(width) + std::size_t(x)] > 0.5F;
+    }
+    return double(kept) / (double(box.width) * double(box.height));
+}
+
 // Where a face found in the searched image lies in the photo.
 struct FoundFaces {
     Size padded;
@@ -131,12 +140,20 @@ CatDetection CatFaceDetector::detect(const Bitmap& photo) {
 
     // GrabCut fails on a box it cannot work with, such as one that leaves it
     // no background to learn from: then there is no mask.
-    std::vector<float> mask(photo.pixelCount());
-    if (search_->module.lift(photo.bgra.data(), width, height, innerPixels(body), kGrabCutIterations, mask.data()) ==
-        0) {
-        detection.maskWidth = width;
-        detection.maskHeight = height;
-        detection.maskBytesPerRow = static_cast<std::size_t>(width) * sizeof(float);
+    const PixelBox lifted = liftSize(width, height);
+    const double sx = double(lifted.width) / width;
+    const double sy = double(lifted.height) / height;
+    const Rect bodyLifted = Rect(body.minX() * sx, body.minY() * sy, body.width() * sx, body.height() * sy)
+                                .intersection(Rect(0, 0, lifted.width, lifted.height));
+    const pelto_face_box box = innerPixels(bodyLifted);
+    std::vector<float> mask(std::size_t(lifted.width) * std::size_t(lifted.height));
+    if (box.width > 0 && box.height > 0 &&
+        search_->module.lift(photo.bgra.data(), width, height, box, kGrabCutIterations, lifted.width, lifted.height,
+                             mask.data()) == 0 &&
+        liftedShare(mask, lifted.width, box) >= kLeastLiftedShare) {
+        detection.maskWidth = lifted.width;
+        detection.maskHeight = lifted.height;
+        detection.maskBytesPerRow = static_cast<std::size_t>(lifted.width) * sizeof(float);
         const auto* bytes = reinterpret_cast<const std::uint8_t*>(mask.data());
         detection.maskBytes.assign(bytes, bytes + mask.size() * sizeof(float));
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 namespace pelto::choice {
 
@@ -101,11 +102,32 @@ Rect confirmedFace(const std::vector<FaceHit>& hits) {
 
 int smallestFaceSide(int width, int height) { return std::max(1, std::min(width, height) / 10); }
 
+namespace {
+
+// The span [start, start + length) grown to at least `least` about its middle
+// and then moved to lie in [0, limit]; a span long enough is left as it is.
+std::pair<double, double> grownSpan(double start, double length, double least, double limit) {
+    if (length >= least) return {start, length};
+    start = std::clamp(start - (least - length) / 2, 0.0, std::max(0.0, limit - least));
+    return {start, least};
+}
+
+}  // namespace
+
 Rect bodyBoxAround(const Rect& face, int width, int height) {
-    const double bodyWidth = face.width() * kBodyWidthPerFace;
-    const Rect body(face.midX() - bodyWidth / 2, face.minY() - face.height() * kBodyAbovePerFace, bodyWidth,
-                    face.height() * kBodyHeightPerFace);
-    return body.intersection(Rect(0, 0, width, height));
+    const auto [x, bodyWidth] = grownSpan(face.midX() - face.width() * kBodyWidthPerFace / 2,
+                                          face.width() * kBodyWidthPerFace, width * kLeastBodyShare, width);
+    const auto [y, bodyHeight] = grownSpan(face.minY() - face.height() * kBodyAbovePerFace,
+                                           face.height() * kBodyHeightPerFace, height * kLeastBodyShare, height);
+    return Rect(x, y, bodyWidth, bodyHeight).intersection(Rect(0, 0, width, height));
+}
+
+PixelBox liftSize(int width, int height) {
+    const int longer = std::max(width, height);
+    if (longer <= kLiftLongSide) return {0, 0, width, height};
+    const double factor = static_cast<double>(kLiftLongSide) / longer;
+    return {0, 0, std::max(1, static_cast<int>(std::lround(width * factor))),
+            std::max(1, static_cast<int>(std::lround(height * factor)))};
 }
 
 Rect normalizedBox(const Rect& box, int width, int height) {

@@ -70,12 +70,29 @@ Rect confirmedFace(const std::vector<FaceHit>& hits);
 // shorter side. A face smaller than that leaves too little fur to read.
 int smallestFaceSide(int width, int height);
 
-// A face's middle is eyes and nose: the box the fur is read from is widened
-// around the face and reaches down over the chest, clipped to the photo.
-inline constexpr double kBodyWidthPerFace = 1.6;
-inline constexpr double kBodyAbovePerFace = 0.1;
-inline constexpr double kBodyHeightPerFace = 2.2;
+// The box the cat is taken to fill, grown from its face: the head with its
+// ears and the body below, clipped to the photo. The cascades as often find
+// only a muzzle or an eye as the whole face, so a box grown from the face alone
+// would be the nose and chin one time and the forehead the next; a cat whose
+// face is found is the photo's subject, so the box also spans at least
+// kLeastBodyShare of the photo each way, shifted to stay inside it.
+inline constexpr double kBodyWidthPerFace = 3.0;
+inline constexpr double kBodyAbovePerFace = 0.5;
+inline constexpr double kBodyHeightPerFace = 4.0;
+inline constexpr double kLeastBodyShare = 0.6;
 Rect bodyBoxAround(const Rect& face, int width, int height);
+
+// The size the subject is lifted at (GrabCut's cost grows with the pixels and
+// a mask needs no fine detail): the photo with its longer side at most
+// kLiftLongSide, never enlarged.
+inline constexpr int kLiftLongSide = 320;
+PixelBox liftSize(int width, int height);
+
+// A lift that kept less than kLeastLiftedShare of the body box as the subject
+// has found a patch that stands out from the fur (an eye, the nose), not the
+// cat: as when the cat fills the photo and GrabCut learns its background from
+// fur. Such a mask is not used.
+inline constexpr double kLeastLiftedShare = 0.5;
 
 // A pixel box as a recogniser reports it: normalised to 0...1, origin at the
 // photo's bottom-left.

@@ -1,6 +1,6 @@
 #include "core/photo/photo_analysis.hpp"
 
-#include "core/packs/fur_palette.hpp"
+#include "core/photo/fur_colors.hpp"
 #include "core/photo/photo_error.hpp"
 
 namespace pelto {
@@ -17,7 +17,7 @@ PhotoAnalysis analyzeRecognizedPhoto(const Bitmap& photo, const std::vector<Reco
         // The middle half of the box in each direction is mostly the pet.
         samples = sampleFurPixels(photo, std::nullopt, box.insetBy(box.width() / 4, box.height() / 4));
     }
-    return {candidate->species, dominantColors(samples, 3, 12)};
+    return {candidate->species, furColors(samples)};
 }
 
 }  // namespace pelto

@@ -14,7 +14,7 @@ extern "C" {
 #endif
 
 // Raised whenever the functions below change.
-#define PELTO_FACE_SEARCH_ABI 2
+#define PELTO_FACE_SEARCH_ABI 3
 
 typedef struct pelto_face_search pelto_face_search;
 
@@ -48,10 +48,12 @@ int pelto_face_search_find(pelto_face_search* search, const uint8_t* bgra, int w
                            pelto_face_found found, void* context, char* error, size_t errorSize);
 
 // Lifts the subject inside `body` from the background (GrabCut, `iterations`
-// rounds) into `mask`: width x height floats, row by row, 1 for the subject and
-// 0 for the rest. Returns 0, or -1 when the lift cannot work with the box.
+// rounds) into `mask`: maskWidth x maskHeight floats, row by row, 1 for the
+// subject and 0 for the rest. The photo is scaled to the mask's size first, and
+// `body` is in the mask's pixels. Returns 0, or -1 when the lift cannot work
+// with the box.
 int pelto_face_search_lift(const uint8_t* bgra, int width, int height, pelto_face_box body, int iterations,
-                           float* mask);
+                           int maskWidth, int maskHeight, float* mask);
 
 #ifdef __cplusplus
 }

@@ -99,18 +99,21 @@ PELTO_EXPORT int pelto_face_search_find(pelto_face_search* search, const uint8_t
 }
 
 PELTO_EXPORT int pelto_face_search_lift(const uint8_t* bgra, int width, int height, pelto_face_box body,
-                                        int iterations, float* mask) {
+                                        int iterations, int maskWidth, int maskHeight, float* mask) {
     try {
         const cv::Mat photo(height, width, CV_8UC4, const_cast<uint8_t*>(bgra));
         cv::Mat bgr;
         cv::cvtColor(photo, bgr, cv::COLOR_BGRA2BGR);
-        cv::Mat labels(height, width, CV_8UC1, cv::Scalar(cv::GC_BGD));
+        if (maskWidth != width || maskHeight != height) {
+            cv::resize(bgr, bgr, cv::Size(maskWidth, maskHeight), 0, 0, cv::INTER_AREA);
+        }
+        cv::Mat labels(maskHeight, maskWidth, CV_8UC1, cv::Scalar(cv::GC_BGD));
         cv::Mat background;
         cv::Mat foreground;
         cv::grabCut(bgr, labels, cv::Rect(body.x, body.y, body.width, body.height), background, foreground,
                     iterations, cv::GC_INIT_WITH_RECT);
         const cv::Mat subject = (labels == cv::GC_FGD) | (labels == cv::GC_PR_FGD);
-        cv::Mat out(height, width, CV_32F, mask);
+        cv::Mat out(maskHeight, maskWidth, CV_32F, mask);
         subject.convertTo(out, CV_32F, 1.0 / 255.0);
         return 0;
     } catch (const std::exception&) {

@@ -12,6 +12,7 @@
 #include "app/choice/cat_face_detector.hpp"
 #include "app/choice/detector_geometry.hpp"
 #include "app/choice/photo_analyzer.hpp"
+#include "core/photo/fur_colors.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace pelto::choice {
@@ -60,15 +61,22 @@ TEST(DetectorGeometry, TheLargestFaceWinsAndGrowsIntoABodyInsideThePhoto) {
               Rect(50, 50, 30, 20));
     EXPECT_TRUE(largestBox({}).isNull());
 
-    const Rect face(100, 100, 50, 50);
-    const Rect body = bodyBoxAround(face, 1000, 1000);
-    EXPECT_DOUBLE_EQ(body.midX(), face.midX());
-    EXPECT_DOUBLE_EQ(body.width(), 50 * kBodyWidthPerFace);
-    EXPECT_DOUBLE_EQ(body.minY(), 100 - 50 * kBodyAbovePerFace);
-    EXPECT_DOUBLE_EQ(body.height(), 50 * kBodyHeightPerFace);
-    // Near the edges the body stops at the photo.
-    EXPECT_EQ(bodyBoxAround(Rect(0, 0, 100, 100), 120, 150), Rect(0, 0, 120, 150));
+    // A 1000 x 1000 photo: a body spans at least 600 each way.
+    struct Case {
+        const char* name;
+        Rect face;
+        Rect body;
+    };
+    const std::vector<Case> cases{
+        {"a large face: head and body around it", Rect(300, 200, 250, 250), Rect(50, 75, 750, 925)},
+        {"a small face: the least share, about it", Rect(470, 300, 60, 60), Rect(200, 90, 600, 600)},
+        {"a small face by the corner: moved inside", Rect(0, 950, 40, 40), Rect(0, 400, 600, 600)},
+        {"a face as large as the photo", Rect(0, 0, 1000, 1000), Rect(0, 0, 1000, 1000)},
+    };
+    for (const auto& c : cases) EXPECT_TRUE(sameBox(bodyBoxAround(c.face, 1000, 1000), c.body)) << c.name;
 
+    EXPECT_EQ(liftSize(640, 480), (PixelBox{0, 0, kLiftLongSide, 240}));
+    EXPECT_EQ(liftSize(200, 100), (PixelBox{0, 0, 200, 100}));
     EXPECT_TRUE(sameBox(normalizedBox(Rect(20, 50, 100, 30), 200, 100), Rect(0.1, 0.2, 0.5, 0.3)));
 }
 
@@ -191,6 +199,36 @@ TEST(CatFaceDetector, TheCatIsFoundHoweverItsPhotoIsHeld) {
     ASSERT_FALSE(cat.isNull());
     for (const HeldCopy& copy : heldCopies()) {
         EXPECT_EQ(verdict(photoOutcome(savedCopy(copy, cat, dir.path()))), "cat") << copy.name;
+    }
+}
+
+// The same photo saved as PNG and as JPEG gives the same fur, though the cascades
+// find its muzzle in one, its whole face in another and an eye in a third.
+TEST(CatFaceDetector, APhotoAsPngOrJpegGivesTheSameFirstColor) {
+    testing::TempDir dir;
+    for (const char* name : {"chelsea.png"}) {
+        const QImage cat(QString::fromStdString((kPhotos / name).string()));
+        ASSERT_FALSE(cat.isNull()) << name;
+        struct Encoding {
+            const char* format;
+            int quality;
+        };
+        std::vector<RGB> firsts;
+        for (const Encoding& encoding : {Encoding{"PNG", -1}, Encoding{"JPEG", 95}, Encoding{"JPEG", 90},
+                                         Encoding{"JPEG", 85}, Encoding{"JPEG", 75}, Encoding{"JPEG", 60}}) {
+            const std::string label = std::string(name) + " as " + encoding.format + " " + std::to_string(encoding.quality);
+            const auto file = dir / (std::to_string(encoding.quality) + "." + encoding.format);
+            ASSERT_TRUE(cat.save(QString::fromStdString(file.string()), encoding.format, encoding.quality)) << label;
+            const PhotoOutcome outcome = photoOutcome(file);
+            const auto* analysis = std::get_if<PhotoAnalysis>(&outcome);
+            ASSERT_TRUE(analysis != nullptr && !analysis->colors.empty()) << label << ": " << verdict(outcome);
+            if (!firsts.empty()) {
+                EXPECT_LT(labDifference(analysis->colors.front(), firsts.front()), 10)
+                    << label << " gives " << analysis->colors.front().hex() << " against the PNG's "
+                    << firsts.front().hex();
+            }
+            firsts.push_back(analysis->colors.front());
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/photo/fur_colors.hpp"
 #include "core/photo/photo_analysis.hpp"
 #include "core/photo/photo_error.hpp"
 
@@ -202,5 +203,38 @@ TEST(AnalyzeRecognizedPhoto, NoCatOrDogIsAnError) {
     }
 }
 
+
+// Shades of one fur are one colour; markings stay apart.
+TEST(FurColors, ShadesOfOneFurMergeAndMarkingsStayApart) {
+    const auto many = [](RGB color, int count) { return std::vector<RGB>(static_cast<std::size_t>(count), color); };
+    const auto joined = [](std::vector<std::vector<RGB>> parts) {
+        std::vector<RGB> all;
+        for (auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+        return all;
+    };
+    EXPECT_TRUE(furColors({}).empty());
+    EXPECT_EQ(furColors(many(kRed, 5)), std::vector<RGB>{kRed});
+
+    // A lit and a shaded tan, nearly equal, and dark stripes: whichever tan has
+    // a few samples more, the fur is their mean and comes first.
+    const RGB lit = RGB{177, 140, 111};
+    const RGB shaded = RGB{148, 105, 67};
+    const RGB stripes = RGB{84, 54, 27};
+    ASSERT_LT(labDifference(lit, shaded), kSameFurDifference);
+    ASSERT_GT(labDifference(shaded, stripes), kSameFurDifference);
+    const auto litFirst = furColors(joined({many(lit, 410), many(shaded, 400), many(stripes, 300)}));
+    const auto shadedFirst = furColors(joined({many(lit, 400), many(shaded, 410), many(stripes, 300)}));
+    ASSERT_EQ(litFirst.size(), 2u);
+    ASSERT_EQ(shadedFirst.size(), 2u);
+    EXPECT_LT(labDifference(litFirst[0], shadedFirst[0]), 1);
+    EXPECT_EQ(litFirst[1], stripes);
+
+    // Distinct colours keep their clusters, the largest first.
+    EXPECT_EQ(furColors(joined({many(kBlue, 30), many(kRed, 50), many(RGB{250, 250, 250}, 20)})),
+              (std::vector<RGB>{kRed, kBlue, RGB{250, 250, 250}}));
+    // The difference: 0 for equal colours, about 100 from black to white.
+    EXPECT_DOUBLE_EQ(labDifference(kRed, kRed), 0);
+    EXPECT_NEAR(labDifference(RGB{0, 0, 0}, RGB{255, 255, 255}), 100, 0.01);
+}
 }  // namespace
 }  // namespace pelto
