@@ -41,7 +41,7 @@ void FilmRecorder::start() {
 void FilmRecorder::walkToMiddle() {
     const auto pets = controller_.petsView();
     if (pets.empty()) return;
-    controller_.walk(pets.front().world.bounds.midX());
+    controller_.walk(pets.front().get().world.bounds.midX());
 }
 
 void FilmRecorder::captureFilmFrame() {

@@ -8,7 +8,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <ranges>
 #include <string>
 #include <vector>
 
@@ -135,8 +134,11 @@ public:
 
     // ---- Readings for the owner, the panel and the self-test ----
     // The pets, main character first, to look at.
-    auto petsView() const {
-        return pets_ | std::views::transform([](const std::unique_ptr<Pet>& pet) -> const Pet& { return *pet; });
+    // (A plain list: clang 14 cannot compile libstdc++ 12's range adaptors.)
+    std::vector<std::reference_wrapper<const Pet>> petsView() const {
+        std::vector<std::reference_wrapper<const Pet>> view;
+        for (const auto& pet : pets_) view.emplace_back(*pet);
+        return view;
     }
     const std::optional<Duet>& duet() const { return duet_; }
     holding_box::ShelfController& shelf() { return *shelf_; }

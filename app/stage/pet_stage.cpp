@@ -53,7 +53,7 @@ std::vector<Command> PetStage::availableCommands() const { return controller_->a
 
 bool PetStage::firstPetPlaysWithToys() const {
     const auto pets = controller_->petsView();
-    return !pets.empty() && pets.front().playsWithToys();
+    return !pets.empty() && pets.front().get().playsWithToys();
 }
 
 bool PetStage::isUserPresent() const { return controller_->isUserPresent(); }
