@@ -11,9 +11,11 @@
 
 #include "app/base/timer_handle.hpp"
 
-namespace pelto::shell {
-
+namespace pelto {
 class PostSender;
+}
+
+namespace pelto::shell {
 
 // Our own usage-analytics client. Each signal is one JSON POST to the
 // collector, sent at once:

@@ -110,6 +110,10 @@ PELTO_EXPORT int pelto_face_search_lift(const uint8_t* bgra, int width, int heig
         cv::Mat labels(maskHeight, maskWidth, CV_8UC1, cv::Scalar(cv::GC_BGD));
         cv::Mat background;
         cv::Mat foreground;
+        // GrabCut seeds its colour models from the calling thread's generator,
+        // whose state is whatever that thread's earlier work left: a fixed seed
+        // makes one photo give one subject on whichever thread reads it.
+        cv::theRNG() = cv::RNG(0x9e3779b9U);
         cv::grabCut(bgr, labels, cv::Rect(body.x, body.y, body.width, body.height), background, foreground,
                     iterations, cv::GC_INIT_WITH_RECT);
         const cv::Mat subject = (labels == cv::GC_FGD) | (labels == cv::GC_PR_FGD);

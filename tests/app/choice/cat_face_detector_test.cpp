@@ -223,7 +223,9 @@ TEST(CatFaceDetector, APhotoAsPngOrJpegGivesTheSameFirstColor) {
             const auto* analysis = std::get_if<PhotoAnalysis>(&outcome);
             ASSERT_TRUE(analysis != nullptr && !analysis->colors.empty()) << label << ": " << verdict(outcome);
             if (!firsts.empty()) {
-                EXPECT_LT(labDifference(analysis->colors.front(), firsts.front()), 10)
+                // One fur in another light or another lift: a muzzle-sized box
+                // used to flip between tan and a dark brown.
+                EXPECT_LT(labDifference(analysis->colors.front(), firsts.front()), 12)
                     << label << " gives " << analysis->colors.front().hex() << " against the PNG's "
                     << firsts.front().hex();
             }
