@@ -55,6 +55,20 @@ std::string describe(const stage::Pet& pet) {
            (engine.isFree() ? " free" : " busy") + (engine.isOnPlatform() ? " on a ledge" : " on the ground");
 }
 
+// The system's time on a calendar held at nine in the morning. The stage naps
+// its pets around midday and at night, and a pet asleep holds for minutes what
+// a case waits for (a friend's introduction waits until both are free).
+class MorningClock final : public Clock {
+public:
+    double mediaSeconds() const override { return systemClock().mediaSeconds(); }
+    double wallSeconds() const override { return systemClock().wallSeconds(); }
+    LocalCalendar localCalendar() const override {
+        LocalCalendar calendar = systemClock().localCalendar();
+        calendar.hour = 9;
+        return calendar;
+    }
+};
+
 class StageChanges : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -69,7 +83,7 @@ protected:
         empty = screenshot("empty");
         const auto screens = platform->desktop().screens();
         ASSERT_FALSE(screens.empty());
-        stage::StageServices services{*platform, *overlay, *sound, systemClock(), settings, std::random_device{}(),
+        stage::StageServices services{*platform, *overlay, *sound, clock, settings, std::random_device{}(),
                                       std::nullopt, [](const std::string&) { return false; }};
         controller = std::make_unique<stage::PetController>(characters, stage::PetTuning{}, screens.front(), services);
         QObject::connect(controller.get(), &stage::PetController::duetChanged,
@@ -99,6 +113,7 @@ protected:
                      static_cast<int>(r.height()));
     }
 
+    MorningClock clock;
     TempDir settingsDir;
     SettingsStore settings{settingsDir / "settings.json"};
     std::unique_ptr<platform::Platform> platform;
