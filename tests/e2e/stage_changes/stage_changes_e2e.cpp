@@ -138,10 +138,11 @@ TEST_F(StageChanges, AFriendDropsFromTheTopAndIsIntroduced) {
         << "the friend landed";
 
     // The introduction waits until both cats are free, and the first may be
-    // in the middle of a hunt of several rounds when its friend lands.
+    // in the middle of a hunt of several rounds, or of a sit of up to a minute,
+    // when its friend lands: the bound is that minute and a start's on top.
     EXPECT_TRUE(waitUntil([&] { return std::find(scenes.begin(), scenes.end(), DuetScene::intro) != scenes.end(); },
                           [&] { return describe(*probe(*controller).pets()[0]) + "; " + describe(friendPet); },
-                          startupDeadline()))
+                          2 * startupDeadline()))
         << "the introduction";
     const QImage shot = screenshot("friend-added");
     // Both cats show on the left monitor's lower part.
