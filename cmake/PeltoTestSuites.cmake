@@ -10,11 +10,15 @@
 # After each link the program lists its suites (as GoogleTest's own discovery
 # does, so a new suite needs no CMake change) and the entries are written to a
 # file ctest includes.
+#
+# A costly suite (COSTLY names it) runs each case as an entry of its own,
+# named Suite.Case, and with the end-to-end entries' cost: ctest starts them
+# first, side by side, rather than one long process late in the run.
 set(PELTO_LIST_TEST_SUITES_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/PeltoListTestSuites.cmake)
 
-# pelto_add_test_suites(target [DISCOVERY_TIMEOUT seconds] [PROPERTIES name value ...])
+# pelto_add_test_suites(target [DISCOVERY_TIMEOUT seconds] [COSTLY suite ...] [PROPERTIES name value ...])
 function(pelto_add_test_suites target)
-  cmake_parse_arguments(ARG "" "DISCOVERY_TIMEOUT" "PROPERTIES" ${ARGN})
+  cmake_parse_arguments(ARG "" "DISCOVERY_TIMEOUT" "COSTLY;PROPERTIES" ${ARGN})
   if(NOT ARG_DISCOVERY_TIMEOUT)
     set(ARG_DISCOVERY_TIMEOUT 60)
   endif()
@@ -28,6 +32,7 @@ function(pelto_add_test_suites target)
             -D "TEST_EXECUTOR=${executor}"
             -D "TEST_WORKING_DIR=${CMAKE_CURRENT_BINARY_DIR}"
             -D "TEST_PROPERTIES=${ARG_PROPERTIES}"
+            -D "COSTLY_SUITES=${ARG_COSTLY}"
             -D "TEST_DISCOVERY_TIMEOUT=${ARG_DISCOVERY_TIMEOUT}"
             -D "CTEST_FILE=${suites_file}"
             -P "${PELTO_LIST_TEST_SUITES_SCRIPT}"

@@ -77,8 +77,9 @@ protected:
     QImage stillPet() {
         // The pet answers a click and then turns towards the pointer, about
         // 2 s of frames together: a hold longer than any of its frames, seen
-        // in two pictures, comes after them.
-        const QImage now = stillScreen(kPetArea, "still", std::chrono::milliseconds(1200));
+        // in two pictures, comes after them. A sitting cat still breathes:
+        // its frames differ by up to about 450 pixels, a turn by over 1200.
+        const QImage now = stillScreen(kPetArea, "still", std::chrono::milliseconds(1200), 800);
         EXPECT_EQ(run({binPath("pelto-test-xwait"), "--timeout", std::to_string(reactionDeadline().count() / 1000.0),
                        "input-copied", overlayId()}),
                   0)

@@ -1,21 +1,55 @@
 #include "tests/e2e/support/screenshots.hpp"
 
 #include <QLineF>
+#include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
+#include <cstdio>
+#include <filesystem>
+#include <map>
 #include <vector>
 
 #include "tests/e2e/support/x_test_support.hpp"
 
 namespace pelto::testing::e2e {
 
+namespace {
+
+// The latest picture of each name in the running test. Writing every picture
+// out would cost more than taking it (a wait takes dozens a second), so they
+// are written only for a test that failed, for a person to look at.
+std::map<std::string, QImage>& picturesOfThisTest() {
+    static std::map<std::string, QImage> pictures;
+    return pictures;
+}
+
+class FailedTestPictures : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override { picturesOfThisTest().clear(); }
+    void OnTestEnd(const ::testing::TestInfo& test) override {
+        auto& pictures = picturesOfThisTest();
+        if (test.result()->Failed() && !pictures.empty()) {
+            // Beside ctest's own logs, where they outlive the test's X stack.
+            const auto folder = std::filesystem::path(PELTO_TEST_BIN_DIR) / "../Testing/e2e-pictures" /
+                                (std::string(test.test_suite_name()) + "." + test.name());
+            std::error_code error;
+            std::filesystem::create_directories(folder, error);
+            for (const auto& [name, picture] : pictures) {
+                picture.save(QString::fromStdString((folder / (name + ".png")).string()), "PNG", 80);
+            }
+            std::printf("pictures of the failed test: %s\n", std::filesystem::weakly_canonical(folder, error).c_str());
+            std::fflush(stdout);
+        }
+        pictures.clear();
+    }
+};
+
+}  // namespace
+
+void keepPicturesOfFailedTests() { ::testing::UnitTest::GetInstance()->listeners().Append(new FailedTestPictures); }
+
 QImage screenshot(const std::string& name) {
-    const char* folder = std::getenv("PELTO_XSTACK_DIR");
-    const std::string file = std::string(folder ? folder : "/tmp") + "/" + name + ".png";
     QImage picture = grabRootWindow();
-    // Quickly compressed: the picture is only there for a person to look at.
-    picture.save(QString::fromStdString(file), "PNG", 80);
+    picturesOfThisTest()[name] = picture;
     return picture;
 }
 
@@ -58,14 +92,14 @@ std::optional<QPoint> middleOfChange(const QImage& before, const QImage& after, 
     return deep != changed.end() ? *deep : changed.front();
 }
 
-QImage stillScreen(const QRect& area, const std::string& name, std::chrono::milliseconds holdFor) {
+QImage stillScreen(const QRect& area, const std::string& name, std::chrono::milliseconds holdFor, int moving) {
     using Clock = std::chrono::steady_clock;
     QImage held = screenshot(name);
     auto since = Clock::now();
     int alike = 0;  // pictures since `held` that match it
     EXPECT_TRUE(waitUntil([&] {
         const QImage next = screenshot(name);
-        if (changedPixels(held, next, area) >= 300) {
+        if (changedPixels(held, next, area) >= moving) {
             held = next;
             since = Clock::now();
             alike = 0;

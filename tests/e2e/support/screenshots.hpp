@@ -14,8 +14,13 @@ namespace pelto::testing::e2e {
 // How far inside a painted pet a point to click on lies, in pixels.
 inline constexpr int kChangeMargin = 3;
 
-// The root window now, saved as <name>.png in the test stack's folder.
+// The root window now. The latest picture of each name is kept, and a test
+// that fails leaves them as <name>.png in Testing/e2e-pictures/<Suite.Case>
+// of the build folder (see keepPicturesOfFailedTests).
 QImage screenshot(const std::string& name);
+
+// Has the pictures of each failed test written out; called once from main.
+void keepPicturesOfFailedTests();
 
 // The sum of the channel differences of two pixels.
 int difference(QRgb a, QRgb b);
@@ -34,11 +39,11 @@ bool deepInChange(const QImage& before, const QImage& after, QPoint point, int m
 // its outline or a tail that moves. None when fewer than 50 changed.
 std::optional<QPoint> middleOfChange(const QImage& before, const QImage& after, const QRect& area);
 
-// The screen once what shows inside `area` holds still (fewer than 300
+// The screen once what shows inside `area` holds still (fewer than `moving`
 // pixels change) between two pictures and for at least `holdFor`, which
 // outlasts a short animation whose frames a slow picture may miss; the test
 // fails when it never does.
 QImage stillScreen(const QRect& area, const std::string& name = "still",
-                   std::chrono::milliseconds holdFor = std::chrono::milliseconds(0));
+                   std::chrono::milliseconds holdFor = std::chrono::milliseconds(0), int moving = 300);
 
 }  // namespace pelto::testing::e2e

@@ -28,6 +28,9 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
 
 namespace pelto::testing::e2e {
 namespace {
@@ -282,11 +285,17 @@ namespace {
 // Runs the event loop until the check holds or the deadline passes.
 bool pumpUntil(const std::function<bool()>& check, std::chrono::steady_clock::time_point deadline) {
     while (true) {
+        const auto checked = std::chrono::steady_clock::now();
         if (check()) return true;
-        if (std::chrono::steady_clock::now() >= deadline) return false;
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= deadline) return false;
         // A real, blocking loop: the pump also runs when the loop goes to sleep.
+        // A costly check (a picture of the screen, a program started) waits
+        // as long as it took, so that waiting takes at most half a core from
+        // the program under test and the tests beside it.
         QEventLoop loop;
-        QTimer::singleShot(20, &loop, &QEventLoop::quit);
+        QTimer::singleShot(std::max(milliseconds(20), std::chrono::duration_cast<milliseconds>(now - checked)), &loop,
+                           &QEventLoop::quit);
         loop.exec();
     }
 }
@@ -467,6 +476,48 @@ int maskShift(unsigned long mask) { return mask == 0 ? 0 : __builtin_ctzl(mask);
 
 }  // namespace
 
+namespace {
+
+bool attachRefused = false;
+int noteAttachRefusal(Display*, XErrorEvent*) {
+    attachRefused = true;
+    return 0;
+}
+
+// The root window's picture through a shared memory segment, which spares the
+// 8 MB of a picture the trip through the socket and the client library's
+// buffers; null where the server offers no shared memory (or refuses it).
+// The segment is gone once the image is destroyed and the connection closed.
+XImage* sharedRootImage(Display* display, const XWindowAttributes& attributes, XShmSegmentInfo& segment) {
+    if (!XShmQueryExtension(display)) return nullptr;
+    XImage* image = XShmCreateImage(display, attributes.visual, static_cast<unsigned>(attributes.depth), ZPixmap,
+                                    nullptr, &segment, static_cast<unsigned>(attributes.width),
+                                    static_cast<unsigned>(attributes.height));
+    if (!image) return nullptr;
+    segment.shmid = shmget(IPC_PRIVATE, static_cast<std::size_t>(image->bytes_per_line) * image->height, IPC_CREAT | 0600);
+    segment.shmaddr = segment.shmid < 0 ? nullptr : static_cast<char*>(shmat(segment.shmid, nullptr, 0));
+    if (segment.shmaddr == reinterpret_cast<char*>(-1)) segment.shmaddr = nullptr;
+    bool attached = false;
+    if (segment.shmaddr) {
+        image->data = segment.shmaddr;
+        segment.readOnly = False;
+        attachRefused = false;
+        const XErrorHandler before = XSetErrorHandler(noteAttachRefusal);
+        attached = XShmAttach(display, &segment) && (XSync(display, False), !attachRefused);
+        XSetErrorHandler(before);
+    }
+    // Marked for removal once the server holds it: it goes when both let go.
+    if (segment.shmid >= 0) shmctl(segment.shmid, IPC_RMID, nullptr);
+    if (attached && XShmGetImage(display, DefaultRootWindow(display), image, 0, 0, AllPlanes)) return image;
+    if (attached) XShmDetach(display, &segment);
+    if (segment.shmaddr) shmdt(segment.shmaddr);
+    image->data = nullptr;
+    XDestroyImage(image);
+    return nullptr;
+}
+
+}  // namespace
+
 QImage grabRootWindow() {
     // A connection per picture: a test that takes the server away must not
     // leave a broken connection behind for the next one.
@@ -477,10 +528,14 @@ QImage grabRootWindow() {
     }
     const Window root = DefaultRootWindow(display);
     XWindowAttributes attributes{};
-    XImage* image = XGetWindowAttributes(display, root, &attributes)
-                        ? XGetImage(display, root, 0, 0, static_cast<unsigned>(attributes.width),
-                                    static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap)
-                        : nullptr;
+    XShmSegmentInfo segment{};
+    const bool described = XGetWindowAttributes(display, root, &attributes);
+    XImage* image = described ? sharedRootImage(display, attributes, segment) : nullptr;
+    const bool shared = image != nullptr;
+    if (described && !shared) {
+        image = XGetImage(display, root, 0, 0, static_cast<unsigned>(attributes.width),
+                          static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+    }
     QImage picture;
     if (image) {
         picture = QImage(image->width, image->height, QImage::Format_RGB32);
@@ -501,6 +556,11 @@ QImage grabRootWindow() {
                                static_cast<int>((value & image->green_mask) >> maskShift(image->green_mask)),
                                static_cast<int>((value & image->blue_mask) >> maskShift(image->blue_mask)));
             }
+        }
+        if (shared) {
+            XShmDetach(display, &segment);
+            shmdt(segment.shmaddr);
+            image->data = nullptr;
         }
         XDestroyImage(image);
     } else {
