@@ -291,11 +291,12 @@ bool pumpUntil(const std::function<bool()>& check, std::chrono::steady_clock::ti
         if (now >= deadline) return false;
         // A real, blocking loop: the pump also runs when the loop goes to sleep.
         // A costly check (a picture of the screen, a program started) waits
-        // as long as it took, so that waiting takes at most half a core from
-        // the program under test and the tests beside it.
+        // as long as it took, up to a quarter second, so that waiting takes
+        // about half a core at most from the program under test and the tests
+        // beside it.
+        const auto took = std::chrono::duration_cast<milliseconds>(now - checked);
         QEventLoop loop;
-        QTimer::singleShot(std::max(milliseconds(20), std::chrono::duration_cast<milliseconds>(now - checked)), &loop,
-                           &QEventLoop::quit);
+        QTimer::singleShot(std::clamp(took, milliseconds(20), milliseconds(250)), &loop, &QEventLoop::quit);
         loop.exec();
     }
 }
