@@ -204,6 +204,7 @@ void PostSender::run(const std::shared_ptr<Shared>& shared, const Options& optio
         curl().multi_setopt(multi, CURLMOPT_MAX_HOST_CONNECTIONS, options.connectionsPerHost);
     }
     std::map<CURL*, std::unique_ptr<Post>> running;
+    const auto limit = static_cast<std::size_t>(std::max(1L, options.connectionsPerHost));
     const auto drop = [&](CURL* easy) {
         curl().multi_remove_handle(multi, easy);
         running.erase(easy);
@@ -219,7 +220,13 @@ void PostSender::run(const std::shared_ptr<Shared>& shared, const Options& optio
             }
             if (shared->stopping) break;
             shared->multi = multi;
-            fresh.swap(shared->queued);
+            // No more are handed to the library than it may run at once: the
+            // rest wait in the queue, where a cancel reaches them before this
+            // thread could start one.
+            while (running.size() + fresh.size() < limit && !shared->queued.empty()) {
+                fresh.push_back(std::move(shared->queued.front()));
+                shared->queued.pop_front();
+            }
             cancelled.swap(shared->cancelled);
             std::swap(cancelAll, shared->cancelAll);
         }
@@ -255,6 +262,11 @@ void PostSender::run(const std::shared_ptr<Shared>& shared, const Options& optio
             const std::uint64_t id = found->second->id;
             drop(message->easy_handle);
             shared->report(id, status);
+        }
+        {
+            // A connection came free for a POST that waits.
+            const std::lock_guard lock(shared->mutex);
+            if (!shared->queued.empty() && running.size() < limit) continue;
         }
         // Woken at once by a new POST, a cancel or the end.
         curl().multi_poll(multi, nullptr, 0, 1000, nullptr);
