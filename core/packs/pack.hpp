@@ -18,6 +18,7 @@
 #include "core/packs/manifest.hpp"
 #include "core/packs/pet_state.hpp"
 #include "core/packs/rgb.hpp"
+#include "core/packs/safe_path.hpp"
 #include "core/packs/sprite_animation.hpp"
 
 namespace pelto {
@@ -101,6 +102,9 @@ private:
 
     std::shared_ptr<const Manifest> manifest_;
     std::filesystem::path folder_;
+    // The folder resolved at load: each location the pack names then costs
+    // one resolution of its own.
+    ResolvedFolder resolvedFolder_;
     bool isPreview_ = false;
     int frameWidth_ = 0;
     int frameHeight_ = 0;
