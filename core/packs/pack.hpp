@@ -120,6 +120,8 @@ std::string replacingVariant(std::string_view text, std::string_view variantID);
 // the first pack of an id wins. Missing folders count as empty and entries
 // without "manifest.json" are skipped silently; a folder that cannot be listed
 // and each entry that fails to load are reported once and left out. Never throws.
+// A folder's entries load side by side on worker threads; `onInvalid` is called
+// on the calling thread only, after them, in the order above.
 std::vector<Pack> loadPacks(const std::vector<std::filesystem::path>& folders, bool preview,
                             const InvalidPackHandler& onInvalid);
 
