@@ -6,7 +6,6 @@
 
 #include "core/packs/natural_order.hpp"
 #include "core/packs/pack_error.hpp"
-#include "core/packs/safe_path.hpp"
 
 namespace pelto {
 
@@ -34,7 +33,7 @@ std::string replacingVariant(std::string_view text, std::string_view variantID) 
 }
 
 Pack::Pack(std::shared_ptr<const Manifest> manifest, fs::path folder, bool preview)
-    : manifest_(std::move(manifest)), folder_(std::move(folder)), isPreview_(preview) {
+    : manifest_(std::move(manifest)), folder_(std::move(folder)), resolvedFolder_(folder_), isPreview_(preview) {
     const auto& idle = manifest_->states.at("idle");
     frameWidth_ = static_cast<int>(idle.frameSize.at(0));
     frameHeight_ = static_cast<int>(idle.frameSize.at(1));
@@ -43,7 +42,7 @@ Pack::Pack(std::shared_ptr<const Manifest> manifest, fs::path folder, bool previ
 fs::path Pack::location(std::string_view relative) const {
     const auto joined = joinInside(folder_, relative);
     if (!joined) throw PackError::missingFile(reportedLocation(folder_, relative));
-    if (!staysInside(folder_, *joined)) throw PackError::missingFile(*joined);
+    if (!resolvedFolder_.holds(*joined)) throw PackError::missingFile(*joined);
     return *joined;
 }
 
@@ -56,7 +55,7 @@ bool Pack::supportsRecolor() const {
 std::optional<fs::path> Pack::photoPath() const {
     const fs::path photo = folder_ / "photo.jpg";
     std::error_code error;
-    if (!fs::exists(photo, error) || !staysInside(folder_, photo)) return std::nullopt;
+    if (!fs::exists(photo, error) || !resolvedFolder_.holds(photo)) return std::nullopt;
     return photo;
 }
 
@@ -95,7 +94,7 @@ FrameSource Pack::frameSource(const Manifest::State& clip, std::string_view vari
     FrameSource::Sequence sequence;
     for (std::int64_t i = 0; i < clip.frames; ++i) {
         const fs::path file = folder / names[static_cast<std::size_t>(i)];
-        if (!staysInside(folder_, file)) throw PackError::missingFile(file);
+        if (!resolvedFolder_.holds(file)) throw PackError::missingFile(file);
         sequence.files.push_back(file);
     }
     return {std::move(sequence)};

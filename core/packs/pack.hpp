@@ -18,6 +18,7 @@
 #include "core/packs/manifest.hpp"
 #include "core/packs/pet_state.hpp"
 #include "core/packs/rgb.hpp"
+#include "core/packs/safe_path.hpp"
 #include "core/packs/sprite_animation.hpp"
 
 namespace pelto {
@@ -101,6 +102,9 @@ private:
 
     std::shared_ptr<const Manifest> manifest_;
     std::filesystem::path folder_;
+    // The folder resolved at load: each location the pack names then costs
+    // one resolution of its own.
+    ResolvedFolder resolvedFolder_;
     bool isPreview_ = false;
     int frameWidth_ = 0;
     int frameHeight_ = 0;
@@ -116,6 +120,8 @@ std::string replacingVariant(std::string_view text, std::string_view variantID);
 // the first pack of an id wins. Missing folders count as empty and entries
 // without "manifest.json" are skipped silently; a folder that cannot be listed
 // and each entry that fails to load are reported once and left out. Never throws.
+// A folder's entries load side by side on worker threads; `onInvalid` is called
+// on the calling thread only, after them, in the order above.
 std::vector<Pack> loadPacks(const std::vector<std::filesystem::path>& folders, bool preview,
                             const InvalidPackHandler& onInvalid);
 

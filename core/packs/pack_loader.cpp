@@ -1,10 +1,16 @@
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 #include "core/packs/decoding_error.hpp"
 #include "core/packs/image_reader.hpp"
@@ -140,6 +146,44 @@ void checkReactSound(const Pack& pack, const std::string& name) {
     if (!fs::exists(file, error)) throw PackError::missingFile(file);
 }
 
+// What loading one folder entry gave: a pack, a failure, or neither for an
+// entry without a manifest.
+struct EntryOutcome {
+    std::optional<Pack> pack;
+    std::exception_ptr failure;
+};
+
+void loadEntry(const fs::path& entry, bool preview, EntryOutcome& outcome) {
+    std::error_code missing;
+    if (!fs::exists(entry / "manifest.json", missing)) return;
+    try {
+        outcome.pack.emplace(Pack::load(entry, preview));
+    } catch (...) {
+        outcome.failure = std::current_exception();
+    }
+}
+
+// Loads the entries side by side: a pack is mostly waiting on its files, and a
+// folder may hold a thousand. Each outcome stays in its entry's place.
+std::vector<EntryOutcome> loadEntries(const std::vector<fs::path>& entries, bool preview) {
+    std::vector<EntryOutcome> outcomes(entries.size());
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+        for (std::size_t i = next++; i < entries.size(); i = next++) loadEntry(entries[i], preview, outcomes[i]);
+    };
+    const std::size_t wanted = std::min<std::size_t>(entries.size(), std::max(1u, std::thread::hardware_concurrency()));
+    {
+        std::vector<std::jthread> workers;
+        try {
+            while (workers.size() + 1 < wanted) workers.emplace_back(work);
+        } catch (const std::system_error&) {
+            // Fewer threads only make the load slower; this thread works too.
+        }
+        work();
+    }
+    return outcomes;
+}
+
 }  // namespace
 
 Pack Pack::load(const fs::path& folder, bool preview) {
@@ -162,6 +206,7 @@ Pack Pack::load(const fs::path& folder, bool preview) {
 
 std::vector<Pack> loadPacks(const std::vector<fs::path>& folders, bool preview, const InvalidPackHandler& onInvalid) {
     std::vector<Pack> packs;
+    std::unordered_set<std::string> ids;
     for (const auto& folder : folders) {
         std::vector<fs::path> entries;
         std::error_code error;
@@ -177,16 +222,18 @@ std::vector<Pack> loadPacks(const std::vector<fs::path>& folders, bool preview, 
         }
         std::sort(entries.begin(), entries.end(),
                   [](const fs::path& a, const fs::path& b) { return a.filename().native() < b.filename().native(); });
-        for (const auto& entry : entries) {
-            std::error_code missing;
-            if (!fs::exists(entry / "manifest.json", missing)) continue;
-            try {
-                Pack pack = Pack::load(entry, preview);
-                const bool known = std::any_of(packs.begin(), packs.end(),
-                                               [&](const Pack& other) { return other.id() == pack.id(); });
-                if (!known) packs.push_back(std::move(pack));
-            } catch (const std::exception& failure) {
-                if (onInvalid) onInvalid(entry, failure);
+        // Merged in name order, so the packs kept and the reports given are
+        // those of one entry after the other.
+        auto outcomes = loadEntries(entries, preview);
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            if (outcomes[i].pack) {
+                if (ids.insert(outcomes[i].pack->id()).second) packs.push_back(std::move(*outcomes[i].pack));
+            } else if (outcomes[i].failure) {
+                try {
+                    std::rethrow_exception(outcomes[i].failure);
+                } catch (const std::exception& failure) {
+                    if (onInvalid) onInvalid(entries[i], failure);
+                }
             }
         }
     }

@@ -43,10 +43,24 @@ std::optional<std::filesystem::path> joinInside(const std::filesystem::path& fol
 }
 
 bool staysInside(const std::filesystem::path& folder, const std::filesystem::path& location) {
+    return ResolvedFolder(folder).holds(location);
+}
+
+ResolvedFolder::ResolvedFolder(const std::filesystem::path& folder) {
+    Resolution resolution{folder, std::nullopt};
     std::error_code error;
-    if (!std::filesystem::exists(std::filesystem::symlink_status(location, error))) return true;
-    const auto base = std::filesystem::weakly_canonical(folder, error);
-    if (error) return false;
+    auto base = std::filesystem::weakly_canonical(folder, error);
+    if (!error) resolution.canonical = std::move(base);
+    resolution_ = std::make_shared<const Resolution>(std::move(resolution));
+}
+
+bool ResolvedFolder::holds(const std::filesystem::path& location) const {
+    std::error_code error;
+    const auto status = std::filesystem::symlink_status(location, error);
+    if (!std::filesystem::exists(status)) return true;
+    if (!resolution_->canonical) return false;
+    if (plainlyBelow(location, status)) return true;
+    const auto& base = *resolution_->canonical;
     const auto target = std::filesystem::weakly_canonical(location, error);
     if (error) return false;
     // Component-wise prefix test, so "/p/packs-evil" is not inside "/p/packs".
@@ -57,6 +71,26 @@ bool staysInside(const std::filesystem::path& folder, const std::filesystem::pat
         if (targetIt == target.end() || *baseIt != *targetIt) return false;
     }
     return true;
+}
+
+bool ResolvedFolder::plainlyBelow(const std::filesystem::path& location, std::filesystem::file_status status) const {
+    const auto& folder = resolution_->folder;
+    auto folderIt = folder.begin();
+    auto it = location.begin();
+    for (; folderIt != folder.end(); ++folderIt, ++it) {
+        if (folderIt->empty() && std::next(folderIt) == folder.end()) break;  // trailing separator
+        if (it == location.end() || *folderIt != *it) return false;
+    }
+    if (it == location.end()) return false;
+    std::filesystem::path walked = folder;
+    for (; it != location.end(); ++it) {
+        if (it->empty() || *it == "." || *it == "..") return false;
+        walked /= *it;
+        if (std::next(it) == location.end()) break;
+        std::error_code error;
+        if (!std::filesystem::is_directory(std::filesystem::symlink_status(walked, error))) return false;
+    }
+    return !std::filesystem::is_symlink(status);
 }
 
 std::filesystem::path reportedLocation(const std::filesystem::path& folder, std::string_view relative) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -20,6 +21,30 @@ std::optional<std::filesystem::path> joinInside(const std::filesystem::path& fol
 // False when an existing item at `location` resolves (through symlinks) to a
 // place outside `folder`; true when it stays inside or does not exist.
 bool staysInside(const std::filesystem::path& folder, const std::filesystem::path& location);
+
+// A folder resolved through its symlinks once, for checking many locations
+// against it at one resolution each (a pack's frames against its folder).
+// Copies share the resolution.
+class ResolvedFolder {
+public:
+    explicit ResolvedFolder(const std::filesystem::path& folder);
+
+    // As staysInside, against the folder as it resolved when this was made. A
+    // folder that could not be resolved holds no existing item.
+    bool holds(const std::filesystem::path& location) const;
+
+private:
+    // True for a location below the folder by plain names none of which is a
+    // symlink: such a path resolves inside the folder without resolving it.
+    bool plainlyBelow(const std::filesystem::path& location, std::filesystem::file_status status) const;
+
+    struct Resolution {
+        std::filesystem::path folder;
+        // None when the folder could not be resolved.
+        std::optional<std::filesystem::path> canonical;
+    };
+    std::shared_ptr<const Resolution> resolution_;
+};
 
 // The text joined to the folder without giving the folder away, for reporting
 // a location that joinInside refused ("/p" + "/etc/x" gives "/p//etc/x").

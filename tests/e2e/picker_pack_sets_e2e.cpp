@@ -29,8 +29,13 @@ struct PackSet {
 // The peak resident memory allowed while the picker shows a set. The address
 // sanitizer's shadow memory and quarantine keep freed blocks and add about two
 // bytes in eight to every live one, so a sanitized build gets a wider bound.
+// The previews decode and free many large frames: with the default quarantine
+// of 256 MiB the freed blocks alone took the program from about 360 MiB to
+// about 990 MiB, so the program runs with a smaller one and its peak stays a
+// measure of what it holds.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr long kPeakCapMiB = 900;
+constexpr const char* kQuarantineOption = "quarantine_size_mb=64";
 #else
 constexpr long kPeakCapMiB = 300;
 #endif
@@ -69,12 +74,17 @@ protected:
         std::filesystem::create_directories(config.path() / "pelto");
         std::ofstream(config.path() / "pelto/settings.json")
             << R"({"hasOnboarded": true, "packID": "realistic-cats", "variantID": "grey"})";
-        for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME"}) {
+        for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "ASAN_OPTIONS"}) {
             const char* value = std::getenv(name);
             saved.emplace_back(name, value ? value : "");
         }
         ::setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
         ::setenv("XDG_DATA_HOME", data.path().c_str(), 1);
+#if defined(__SANITIZE_ADDRESS__)
+        std::string asan = saved.back().second;
+        if (!asan.empty()) asan += ':';
+        ::setenv("ASAN_OPTIONS", (asan + kQuarantineOption).c_str(), 1);
+#endif
     }
     void TearDown() override {
         for (const auto& [name, value] : saved) ::setenv(name.c_str(), value.c_str(), 1);

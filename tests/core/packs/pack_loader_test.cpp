@@ -348,6 +348,11 @@ TEST(PackLoading, PathsThatLeaveThePackFolderAreMissingFiles) {
              testing::writePng(p.file("seq/f1.png"), RgbaImage(8, 8));
              fs::create_symlink(dir / "outside-seq/f2.png", p.file("seq/f2.png"));
          }, [](const PackFixture& p) { return p.file("seq/f2.png"); }},
+        {"strip in a symlinked folder", [&dir](PackFixture& p) {
+             testing::writePng(dir / "outside-folder/sit.png", RgbaImage(16, 8));
+             p.manifest["states"]["sit"]["file"] = "linked/sit.png";
+             fs::create_directory_symlink(dir / "outside-folder", p.file("linked"));
+         }, [](const PackFixture& p) { return p.file("linked/sit.png"); }},
     };
     for (const auto& [name, edit, reported] : cases) {
         PackFixture pack(dir / ("pack-" + std::to_string(&name - &cases[0].name)));
@@ -355,6 +360,31 @@ TEST(PackLoading, PathsThatLeaveThePackFolderAreMissingFiles) {
         edit(pack);
         pack.writeManifest();
         EXPECT_EQ(loadError(pack.folder), PackError::missingFile(reported(pack))) << name;
+    }
+}
+
+// Symlinks are refused only for where they lead: a pack reached through one,
+// or linking its own files, loads and reads its frames.
+TEST(PackLoading, SymlinksThatStayInsideThePackAreFollowed) {
+    TempDir dir;
+    PackFixture pack(dir / "real/pack");
+    pack.manifest["states"]["groom"] = clipJson("seq", 8, 8, 2, true);
+    pack.write();
+    pack.manifest["states"]["sit"]["file"] = "linked-strip.png";
+    pack.manifest["states"]["walk"]["file"] = "linked-folder/walk.png";
+    pack.writeManifest();
+    fs::create_symlink("tabby/idle.png", pack.file("linked-strip.png"));
+    fs::create_directory_symlink("tabby", pack.file("linked-folder"));
+    fs::remove(pack.file("seq/f2.png"));
+    fs::create_symlink("f1.png", pack.file("seq/f2.png"));
+    fs::create_directory_symlink(dir / "real", dir / "via-link");
+
+    for (const fs::path& folder : {pack.folder, dir / "via-link/pack"}) {
+        EXPECT_EQ(loadError(folder), std::nullopt) << folder;
+        const Pack loaded = Pack::load(folder, false);
+        EXPECT_EQ(loaded.animation(PetState::sit, "tabby", std::nullopt).frames.size(), 2u) << folder;
+        EXPECT_EQ(loaded.animation(PetState::walk, "tabby", std::nullopt).frames.size(), 2u) << folder;
+        EXPECT_EQ(loaded.animation(PetState::groom, "tabby", std::nullopt).frames.size(), 2u) << folder;
     }
 }
 
@@ -414,6 +444,64 @@ TEST(PackFolders, ScanInOrderFirstIdWinsAndReportFailures) {
     EXPECT_EQ(brokenError, PackError::unsupportedVersion(3));
     EXPECT_EQ(reports[1].first, user / "m-json");
     EXPECT_EQ(reports[2].first, user / "plain-file.txt") << "a folder that cannot be listed is told of";
+}
+
+// Entries load side by side, yet what comes out is one entry after the other by
+// name, whichever finishes first: each id's first-named pack is slow to load (a
+// long sequence) and its namesake right after it quick.
+TEST(PackFolders, ManyEntriesGivePacksAndReportsInNameOrder) {
+    TempDir user;
+    std::vector<std::pair<std::string, fs::path>> expectedPacks;
+    std::vector<fs::path> expectedReports;
+    for (int i = 0; i < 48; ++i) {
+        const fs::path folder = user / ((i < 10 ? "e0" : "e") + std::to_string(i));
+        const std::string id = "pack-" + std::to_string(i);
+        switch (i % 6) {
+        case 0: {
+            PackFixture slow(folder, id);
+            slow.manifest["states"]["sit"] = clipJson("seq", 8, 8, 96, true);
+            slow.write();
+            expectedPacks.emplace_back(id, folder);
+            break;
+        }
+        case 1:
+            PackFixture(folder, "pack-" + std::to_string(i - 1)).write();
+            break;
+        case 2: {
+            PackFixture broken(folder, id);
+            broken.manifest["version"] = 3;
+            broken.write();
+            expectedReports.push_back(folder);
+            break;
+        }
+        case 3:
+            testing::writeText(folder / "manifest.json", "{");
+            expectedReports.push_back(folder);
+            break;
+        case 4:
+            fs::create_directories(folder);
+            break;
+        default:
+            PackFixture(folder, id).write();
+            expectedPacks.emplace_back(id, folder);
+        }
+    }
+
+    std::vector<fs::path> reports;
+    std::vector<std::string> kinds;
+    const auto packs = loadPacks({user.path()}, false, [&](const fs::path& entry, const std::exception& error) {
+        reports.push_back(entry);
+        if (const auto* pe = dynamic_cast<const PackError*>(&error)) {
+            kinds.push_back(*pe == PackError::unsupportedVersion(3) ? "version" : "other pack error");
+        } else {
+            kinds.push_back(dynamic_cast<const DecodingError*>(&error) ? "decoding" : "other");
+        }
+    });
+    std::vector<std::pair<std::string, fs::path>> loaded;
+    for (const auto& pack : packs) loaded.emplace_back(pack.id(), pack.folder());
+    EXPECT_EQ(loaded, expectedPacks);
+    EXPECT_EQ(reports, expectedReports);
+    for (std::size_t i = 0; i < kinds.size(); ++i) EXPECT_EQ(kinds[i], i % 2 ? "decoding" : "version") << reports[i];
 }
 
 }  // namespace
