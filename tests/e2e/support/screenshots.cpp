@@ -27,11 +27,13 @@ class FailedTestPictures : public ::testing::EmptyTestEventListener {
     void OnTestStart(const ::testing::TestInfo&) override { picturesOfThisTest().clear(); }
     void OnTestEnd(const ::testing::TestInfo& test) override {
         auto& pictures = picturesOfThisTest();
+        // Beside ctest's own logs, where they outlive the test's X stack.
+        const auto folder = std::filesystem::path(PELTO_TEST_BIN_DIR) / "../Testing/e2e-pictures" /
+                            (std::string(test.test_suite_name()) + "." + test.name());
+        std::error_code error;
+        // Those of an earlier failure would pass for this run's.
+        std::filesystem::remove_all(folder, error);
         if (test.result()->Failed() && !pictures.empty()) {
-            // Beside ctest's own logs, where they outlive the test's X stack.
-            const auto folder = std::filesystem::path(PELTO_TEST_BIN_DIR) / "../Testing/e2e-pictures" /
-                                (std::string(test.test_suite_name()) + "." + test.name());
-            std::error_code error;
             std::filesystem::create_directories(folder, error);
             for (const auto& [name, picture] : pictures) {
                 picture.save(QString::fromStdString((folder / (name + ".png")).string()), "PNG", 80);
