@@ -331,7 +331,11 @@ bool read(std::FILE* file, PixelSize& size, std::uint8_t* pixels) {
 
 File openRegularFile(const std::filesystem::path& file) {
     std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error)) return nullptr;
+    return openRegularFile(file, std::filesystem::status(file, error));
+}
+
+File openRegularFile(const std::filesystem::path& file, std::filesystem::file_status status) {
+    if (!std::filesystem::is_regular_file(status)) return nullptr;
     return File(std::fopen(file.c_str(), "rb"));
 }
 

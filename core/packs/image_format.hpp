@@ -21,6 +21,8 @@ using File = std::unique_ptr<std::FILE, FileCloser>;
 // Opens a regular file for reading; none for anything else. A FIFO or device
 // placed in a pack would otherwise block or never end.
 File openRegularFile(const std::filesystem::path& file);
+// The same for a file whose status the caller has read already.
+File openRegularFile(const std::filesystem::path& file, std::filesystem::file_status status);
 
 // Reads bytes held in memory as a file; none for an empty buffer. The buffer
 // must outlive the handle and is never written.

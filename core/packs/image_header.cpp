@@ -17,9 +17,7 @@ PixelSize imagePixelSize(const std::filesystem::path& file) {
     std::error_code error;
     const auto status = std::filesystem::status(file, error);
     if (!std::filesystem::exists(status)) throw PackError::missingFile(file);
-    // Only a regular file is opened: a FIFO would block the read.
-    if (!std::filesystem::is_regular_file(status)) throw PackError::unreadableImage(file);
-    const image_format::File handle(std::fopen(file.c_str(), "rb"));
+    const auto handle = image_format::openRegularFile(file, status);
     if (!handle) throw PackError::unreadableImage(file);
     const auto size = image_format::readHeader(handle.get());
     if (!size) throw PackError::unreadableImage(file);

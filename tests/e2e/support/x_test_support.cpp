@@ -485,6 +485,15 @@ int noteAttachRefusal(Display*, XErrorEvent*) {
     return 0;
 }
 
+// Lets go of a shared image's segment (on the server's side too, once it was
+// attached) and frees the image, whose data is the segment's.
+void destroySharedImage(Display* display, XImage* image, XShmSegmentInfo& segment, bool attached) {
+    if (attached) XShmDetach(display, &segment);
+    if (segment.shmaddr) shmdt(segment.shmaddr);
+    image->data = nullptr;
+    XDestroyImage(image);
+}
+
 // The root window's picture through a shared memory segment, which spares the
 // 8 MB of a picture the trip through the socket and the client library's
 // buffers; null where the server offers no shared memory (or refuses it).
@@ -510,10 +519,7 @@ XImage* sharedRootImage(Display* display, const XWindowAttributes& attributes, X
     // Marked for removal once the server holds it: it goes when both let go.
     if (segment.shmid >= 0) shmctl(segment.shmid, IPC_RMID, nullptr);
     if (attached && XShmGetImage(display, DefaultRootWindow(display), image, 0, 0, AllPlanes)) return image;
-    if (attached) XShmDetach(display, &segment);
-    if (segment.shmaddr) shmdt(segment.shmaddr);
-    image->data = nullptr;
-    XDestroyImage(image);
+    destroySharedImage(display, image, segment, attached);
     return nullptr;
 }
 
@@ -559,11 +565,10 @@ QImage grabRootWindow() {
             }
         }
         if (shared) {
-            XShmDetach(display, &segment);
-            shmdt(segment.shmaddr);
-            image->data = nullptr;
+            destroySharedImage(display, image, segment, true);
+        } else {
+            XDestroyImage(image);
         }
-        XDestroyImage(image);
     } else {
         ADD_FAILURE() << "the server gave no picture of the root window";
     }
